@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class EntryBox;
+class FindReplaceDialog;
+class HelpViewer;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class TAboutBox;
+class WordBook;
+
+// The main window: the word book editor M1, the guided entry in Eng and Jap,
+// the prompt and count lines, and the buttons.
+class TDForm2 : public QWidget
+{
+    Q_OBJECT
+public:
+    // Builds the window and its controls, hidden. executablePath decides where the
+    // word book and the settings lie.
+    explicit TDForm2(const QString& executablePath, QWidget* parent = nullptr);
+    ~TDForm2() override;
+
+    // Controls, named as in the layout.
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPlainTextEdit* M1 = nullptr;
+    EntryBox* Eng = nullptr;
+    EntryBox* Jap = nullptr;
+    QListWidget* LB1 = nullptr;
+    QPushButton* TestButton = nullptr;
+    QPushButton* ReplaceButton1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* L1 = nullptr;
+    QPushButton* UndoButton = nullptr;
+    QPushButton* BackColorButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+    QPushButton* AboutButton = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Label4 = nullptr;
+    FindReplaceDialog* ReplaceDialog1 = nullptr;
+
+    QString WordFileName;
+    QString SettingsFileName;
+
+    // The word book held by M1.
+    WordBook wordBook() const;
+
+    // The editor colour rule: M1, Eng and Jap get background c and text c xor 0xFFFFFF.
+    void applyEditorColour(const QColor& background);
+
+    // The about box that AboutButtonClick shows (made after this window).
+    void setAboutBox(TAboutBox* aboutBox) { m_aboutBox = aboutBox; }
+    TAboutBox* aboutBox() const { return m_aboutBox; }
+    HelpViewer* helpViewer() const { return m_helpViewer; }
+
+    // Handlers.
+    void FormCreate();
+    void FormDestroy();
+    void FormShow();
+    bool EngKeyPress();
+    bool JapKeyPress();
+    void EngChange();
+    void JapChange();
+    void M1Change();
+    void UndoButtonClick();
+    void OKButtonClick();
+    void TestButtonClick();
+    void ReplaceButton1Click();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace(bool replaceAll);
+    void ReplaceDialog1Close();
+    void BackColorButtonClick();
+    void HelpButtonClick();
+    void AboutButtonClick();
+
+signals:
+    // "テスト": the shell shows the direction dialog, then hides this window.
+    void testRequested();
+    // The main window was closed: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildTools();
+
+    TAboutBox* m_aboutBox = nullptr;
+    HelpViewer* m_helpViewer = nullptr;
+};

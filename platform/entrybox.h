@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+// A single-line edit box with the two input-method modes of the program and an
+// Enter handler that may consume the key.
+class EntryBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    enum class InputMethod { Hiragana, Disabled };
+
+    explicit EntryBox(QWidget* parent = nullptr);
+
+    // Hiragana: the input method is switched on whenever the box takes the focus.
+    // Disabled: the box takes no composition, only direct typing. A change takes
+    // effect the next time the box takes the focus.
+    void setInputMethod(InputMethod mode);
+    InputMethod inputMethod() const { return m_inputMethod; }
+
+    // Runs on a real Enter key press (never on the Enter that confirms a
+    // composition); returning true consumes the key.
+    void setEnterHandler(std::function<bool()> handler) { m_enterHandler = std::move(handler); }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    InputMethod m_inputMethod = InputMethod::Hiragana;
+    bool m_inputMethodEnabled = true;  // what the box answers to ImEnabled right now
+    std::function<bool()> m_enterHandler;
+};

@@ -1,0 +1,5 @@
+#include "platform/inputmethod.h"
+
+void activateHiraganaInput(QWidget*)
+{
+}

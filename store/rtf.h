@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+#include <optional>
+
+// Whether data is an RTF document: it begins with "{\rtf".
+bool isRtf(QByteArrayView data);
+
+// The lines of any RTF document, paragraph by paragraph; std::nullopt when data is
+// not RTF. Never fails on damaged RTF: what could be read is returned.
+std::optional<QStringList> readRtf(QByteArrayView data);
+
+// An RTF document in code page 932 whose paragraphs are the lines. Characters CP932
+// cannot hold are written as \uN with a '?' fallback.
+QByteArray writeRtf(const QStringList& lines);
+
+// Plain text in code page 932: CR LF, lone LF and lone CR each end a line; a final
+// line end starts no further line; empty data has no lines.
+QStringList readPlainText(QByteArrayView data);

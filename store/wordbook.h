@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextDocument;
+
+// The word book's lines, read from and written to the editor's document, which
+// holds the only copy of the word book. One line is one text block; nothing is cached.
+class WordBook
+{
+public:
+    explicit WordBook(QTextDocument* document);
+
+    // Number of lines: the block count, less one when the last block is empty. O(1).
+    int count() const;
+    // Line index (0 <= index < count()), without its line break, whole however long.
+    QString line(int index) const;
+    // Every line, in order.
+    QStringList lines() const;
+    // Every line followed by "\r\n"; empty for a word book without lines.
+    QString wholeText() const;
+    // Appends text (no line breaks) as the new last line and returns the document
+    // position right after the inserted text. The append is not undoable.
+    // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
+    int appendLine(const QString& text);
+    // The document becomes exactly these lines, each followed by a line break.
+    void replaceLines(const QStringList& lines);
+
+private:
+    QTextDocument* m_document;
+};
+
+// An entry line split at its first "_".
+struct EntrySplit
+{
+    bool isEntry = false;  // false when the line holds no "_"
+    QString english;       // the text before the first "_"
+    QString japanese;      // the text after it, further "_" included
+};
+
+EntrySplit splitEntry(QStringView line);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextDocument;
+class TDForm3;
+struct WordTest;
+
+// The direction dialog: chooses the direction of a test and starts it.
+class TDForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // wordBook is the main window's editor document, read at every Start.
+    TDForm1(WordTest& test, QTextDocument* wordBook, QWidget* parent = nullptr);
+    // The test window that Start shows (made after this dialog).
+    void setTestWindow(TDForm3* testWindow) { m_testWindow = testWindow; }
+
+signals:
+    // Cancel or a close request: the shell shows the main window.
+    void mainWindowRequested();
+
+private:
+    WordTest& m_test;
+    QTextDocument* m_wordBook;
+    TDForm3* m_testWindow = nullptr;
+};
