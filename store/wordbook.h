@@ -21,10 +21,13 @@ public:
     // Every line followed by "\r\n"; empty for a word book without lines.
     QString wholeText() const;
     // Appends text (no line breaks) as the new last line and returns the document
-    // position right after the inserted text. The append is not undoable.
+    // position right after the inserted text (the end), where the caller puts the caret.
+    // The append is not undoable: it clears the document's undo and redo stacks.
     // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
     int appendLine(const QString& text);
-    // The document becomes exactly these lines, each followed by a line break.
+    // The document becomes exactly these lines, each followed by a line break, in one
+    // change (contentsChange/contentsChanged fire once); formatting and undo history go.
+    // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
     void replaceLines(const QStringList& lines);
 
 private:
@@ -34,7 +37,7 @@ private:
 // An entry line split at its first "_".
 struct EntrySplit
 {
-    bool isEntry = false;  // false when the line holds no "_"
+    bool isEntry = false;  // false when the line holds no "_" (U+005F)
     QString english;       // the text before the first "_"
     QString japanese;      // the text after it, further "_" included
 };

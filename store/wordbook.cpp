@@ -1,0 +1,100 @@
+#include "wordbook.h"
+
+#include "error.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+WordBook::WordBook(QTextDocument* document)
+    : m_document(document)
+{
+}
+
+// A document always has at least one block; the last one is empty exactly when the
+// text is empty or ends with a line break, and that empty piece is no line.
+int WordBook::count() const
+{
+    const int blocks = m_document->blockCount();
+    return m_document->lastBlock().length() == 1 ? blocks - 1 : blocks;
+}
+
+QString WordBook::line(int index) const
+{
+    return m_document->findBlockByNumber(index).text();
+}
+
+QStringList WordBook::lines() const
+{
+    const int lineCount = count();
+    QStringList result;
+    result.reserve(lineCount);
+    QTextBlock block = m_document->begin();
+    for (int i = 0; i < lineCount; ++i, block = block.next())
+        result.append(block.text());
+    return result;
+}
+
+QString WordBook::wholeText() const
+{
+    const QStringList all = lines();
+    qsizetype size = 0;
+    for (const QString& line : all)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : all) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+int WordBook::appendLine(const QString& text)
+{
+    const bool endsWithBreak = m_document->lastBlock().length() == 1;
+    const QString insertion = endsWithBreak ? text + QLatin1Char('\n') : QLatin1Char('\n') + text;
+
+    QTextCursor cursor(m_document);
+    cursor.movePosition(QTextCursor::End);
+    const int start = cursor.position();
+    cursor.insertText(insertion);
+    // An append is not the learner's edit: like an insertion marked as not undoable,
+    // it leaves nothing on the undo stack, so an undo can never take back part of the
+    // word book the program itself wrote (the guided entry, the write-back at close).
+    m_document->clearUndoRedoStacks();
+
+    if (cursor.position() != start + insertion.size())
+        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+    return cursor.position();
+}
+
+void WordBook::replaceLines(const QStringList& lines)
+{
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1Char('\n');
+    }
+    // One operation: the document reports one change, and setPlainText also drops any
+    // character formatting the old text carried and the undo history.
+    m_document->setPlainText(text);
+    if (m_document->characterCount() != text.size() + 1)
+        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+}
+
+EntrySplit splitEntry(QStringView line)
+{
+    EntrySplit split;
+    const qsizetype separator = line.indexOf(QLatin1Char('_'));
+    if (separator < 0)
+        return split;
+    split.isEntry = true;
+    split.english = line.left(separator).toString();
+    split.japanese = line.mid(separator + 1).toString();
+    return split;
+}
