@@ -6,7 +6,11 @@
 #include <QStringView>
 
 // Code page 932 at the file boundary and wherever a rule counts bytes.
-// Conversion goes through glibc iconv ("CP932", Microsoft's table).
+// Conversion goes through glibc iconv ("CP932", Microsoft's table): the tables
+// are built from it once, then every conversion is a plain loop over them.
+// Only characters that survive the way there and back count as encodable, so
+// the one-way mappings of the table (U+00A5 to 0x5C, U+301C to 0x8160) never
+// turn one character into another.
 class Cp932
 {
 public:
@@ -22,4 +26,15 @@ public:
     static QByteArray sortKey(QStringView line);
     // Number of CP932 bytes of text (a character CP932 cannot hold counts as one '?').
     static qsizetype byteLength(QStringView text);
+
+    // The CP932 code of one UTF-16 unit: below 0x100 a single byte, otherwise
+    // lead byte * 256 + trail byte; noCode when CP932 cannot hold it (surrogates
+    // included).
+    static constexpr quint16 noCode = 0xFFFF;
+    static quint16 codeOf(char16_t unit);
+    // Whether byte begins a two-byte character (0x81-0x9F, 0xE0-0xFC).
+    static constexpr bool isLeadByte(quint8 byte)
+    {
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    }
 };

@@ -1,0 +1,260 @@
+#include "store/cp932.h"
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+
+namespace {
+
+constexpr char16_t replacementCharacter = 0xFFFD;
+
+constexpr bool isTrailByte(quint8 byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+// Index of a lead byte among the 60 lead bytes.
+constexpr int leadIndex(quint8 lead)
+{
+    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 0x1F;
+}
+
+struct Tables
+{
+    // Character of each single byte; replacementCharacter where the byte is a
+    // lead byte or no character.
+    std::array<char16_t, 256> singleByte{};
+    // Character of each lead/trail pair; replacementCharacter for none.
+    std::array<std::array<char16_t, 256>, 60> pair{};
+    // CP932 code of each UTF-16 unit (Cp932::codeOf).
+    std::array<quint16, 0x10000> code{};
+
+    Tables();
+};
+
+// One character through iconv; 0 when iconv has no character for the bytes.
+char16_t decodeWithIconv(iconv_t converter, const char* bytes, size_t size)
+{
+    char in[2] = {bytes[0], size > 1 ? bytes[1] : '\0'};
+    char out[8];
+    char* inPointer = in;
+    char* outPointer = out;
+    size_t inLeft = size;
+    size_t outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == size_t(-1) || inLeft != 0)
+        return 0;
+    if (sizeof out - outLeft != 2)
+        return 0;
+    return char16_t(quint8(out[0]) | quint8(out[1]) << 8);
+}
+
+// The bytes iconv gives for one UTF-16 unit, as a code; Cp932::noCode for none.
+quint16 encodeWithIconv(iconv_t converter, char16_t unit)
+{
+    char in[2] = {char(unit & 0xFF), char(unit >> 8)};
+    char out[8];
+    char* inPointer = in;
+    char* outPointer = out;
+    size_t inLeft = 2;
+    size_t outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == size_t(-1) || inLeft != 0)
+        return Cp932::noCode;
+    const size_t written = sizeof out - outLeft;
+    if (written == 1)
+        return quint8(out[0]);
+    if (written == 2)
+        return quint16(quint8(out[0]) << 8 | quint8(out[1]));
+    return Cp932::noCode;
+}
+
+struct IconvCloser
+{
+    void operator()(void* converter) const { iconv_close(iconv_t(converter)); }
+};
+
+Tables::Tables()
+{
+    singleByte.fill(replacementCharacter);
+    for (auto& row : pair)
+        row.fill(replacementCharacter);
+    code.fill(Cp932::noCode);
+
+    std::unique_ptr<void, IconvCloser> decoder(iconv_open("UTF-16LE", "CP932"));
+    std::unique_ptr<void, IconvCloser> encoder(iconv_open("CP932", "UTF-16LE"));
+    if (decoder.get() == iconv_t(-1) || encoder.get() == iconv_t(-1)) {
+        // Without the glibc converter only ASCII is known; this never happens on
+        // a system with glibc's gconv modules installed.
+        for (int byte = 0; byte < 0x80; ++byte) {
+            singleByte[byte] = char16_t(byte);
+            code[byte] = quint16(byte);
+        }
+        return;
+    }
+
+    // A character may have several byte sequences (NEC and IBM extensions);
+    // the encoder picks the one iconv picks, provided it decodes back.
+    auto remember = [&](char16_t character) {
+        if (character == 0 || code[character] != Cp932::noCode)
+            return;
+        const quint16 encoded = encodeWithIconv(iconv_t(encoder.get()), character);
+        if (encoded == Cp932::noCode)
+            return;
+        const char16_t back = encoded < 0x100
+            ? singleByte[encoded]
+            : (Cp932::isLeadByte(quint8(encoded >> 8)) ? pair[leadIndex(quint8(encoded >> 8))][encoded & 0xFF]
+                                                       : replacementCharacter);
+        if (back == character)
+            code[character] = encoded;
+    };
+
+    singleByte[0] = 0;
+    code[0] = 0;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (Cp932::isLeadByte(quint8(byte)))
+            continue;
+        const char in = char(byte);
+        if (const char16_t character = decodeWithIconv(iconv_t(decoder.get()), &in, 1))
+            singleByte[byte] = character;
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!Cp932::isLeadByte(quint8(lead)))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!isTrailByte(quint8(trail)))
+                continue;
+            const char in[2] = {char(lead), char(trail)};
+            if (const char16_t character = decodeWithIconv(iconv_t(decoder.get()), in, 2))
+                pair[leadIndex(quint8(lead))][trail] = character;
+        }
+    }
+    for (int byte = 1; byte < 256; ++byte) {
+        if (singleByte[byte] != replacementCharacter)
+            remember(singleByte[byte]);
+    }
+    for (const auto& row : pair) {
+        for (char16_t character : row) {
+            if (character != replacementCharacter && !(character >= 0xD800 && character <= 0xDFFF))
+                remember(character);
+        }
+    }
+}
+
+const Tables& tables()
+{
+    static const Tables instance;
+    return instance;
+}
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Calls onCode(code) for each character CP932 holds and onOther(codePoint) for
+// each it cannot hold (a surrogate pair is one character, a lone surrogate is
+// its own code point).
+template <typename OnCode, typename OnOther>
+void forEachCharacter(QStringView text, OnCode onCode, OnOther onOther)
+{
+    const auto& code = tables().code;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        const quint16 value = code[unit];
+        if (value != Cp932::noCode) {
+            onCode(value);
+        } else if (isHighSurrogate(unit) && i + 1 < size && isLowSurrogate(units[i + 1])) {
+            onOther(char32_t(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
+            ++i;
+        } else {
+            onOther(char32_t(unit));
+        }
+    }
+}
+
+} // namespace
+
+quint16 Cp932::codeOf(char16_t unit)
+{
+    return tables().code[unit];
+}
+
+QByteArray Cp932::encode(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    forEachCharacter(
+        text,
+        [&](quint16 value) {
+            if (value >= 0x100)
+                bytes.append(char(value >> 8));
+            bytes.append(char(value & 0xFF));
+        },
+        [&](char32_t) { bytes.append('?'); });
+    return bytes;
+}
+
+QString Cp932::decode(QByteArrayView bytes)
+{
+    const Tables& t = tables();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype written = 0;
+    const auto* data = reinterpret_cast<const quint8*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint8 byte = data[i];
+        if (!isLeadByte(byte)) {
+            out[written++] = t.singleByte[byte];
+            continue;
+        }
+        if (i + 1 < size && isTrailByte(data[i + 1])) {
+            const char16_t character = t.pair[leadIndex(byte)][data[i + 1]];
+            out[written++] = character;
+            // An undefined pair whose second byte is ASCII gives that byte back
+            // to the text, so that a damaged lead byte costs only itself.
+            if (character != replacementCharacter || data[i + 1] >= 0x80)
+                ++i;
+            continue;
+        }
+        out[written++] = replacementCharacter;
+    }
+    text.truncate(written);
+    return text;
+}
+
+bool Cp932::canEncode(char32_t codePoint)
+{
+    return codePoint < 0x10000 && tables().code[codePoint] != noCode;
+}
+
+QByteArray Cp932::sortKey(QStringView line)
+{
+    QByteArray key;
+    key.reserve(line.size() * 2);
+    forEachCharacter(
+        line,
+        [&](quint16 value) {
+            if (value >= 0x100)
+                key.append(char(value >> 8));
+            key.append(char(value & 0xFF));
+        },
+        [&](char32_t codePoint) {
+            key.append(char(0xFF));
+            key.append(char(codePoint >> 24));
+            key.append(char((codePoint >> 16) & 0xFF));
+            key.append(char((codePoint >> 8) & 0xFF));
+            key.append(char(codePoint & 0xFF));
+        });
+    return key;
+}
+
+qsizetype Cp932::byteLength(QStringView text)
+{
+    qsizetype length = 0;
+    forEachCharacter(
+        text, [&](quint16 value) { length += value >= 0x100 ? 2 : 1; }, [&](char32_t) { ++length; });
+    return length;
+}
