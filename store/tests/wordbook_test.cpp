@@ -149,7 +149,7 @@ TEST(WordBook, ReplaceLinesEndsEachLineAndReportsTheChange)
     book.replaceLines({QStringLiteral(""), QStringLiteral("a_y"), QStringLiteral("b_x")});
     EXPECT_EQ(document.toPlainText(), QStringLiteral("\na_y\nb_x\n"));
     EXPECT_EQ(book.count(), 3);
-    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(changes.count(), 1);
 
     book.replaceLines({});
     EXPECT_TRUE(document.isEmpty());

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// An INI file read and written by the rules of the Windows profile functions.
+// The file is bytes in code page 932; lines end with CR LF, LF or CR. Reading:
+// section and key names match without regard to ASCII case, spaces and tabs around
+// names and values are ignored, one pair of quotes around a value is removed, the
+// first of duplicate sections or keys wins, a line starting with ';' is a comment.
+// Writing one key keeps every other line byte for byte. Every call reads the file
+// anew; nothing is cached.
+class ProfileFile
+{
+public:
+    explicit ProfileFile(QString path);
+    const QString& path() const { return m_path; }
+
+    // The value of section/key ("" when the file, section or key is missing).
+    QString readString(const QString& section, const QString& key) const;
+    // The value parsed by parseProfileInteger, or defaultValue.
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // Sets one key: replaces its line in place, else appends it at the end of its
+    // section, else appends the section at the end of the file; writes "key=value"
+    // with CR LF. The file is replaced atomically. A file without any write permission
+    // bit counts as read-only. Throws Error("<full path> に書き込めません").
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+
+private:
+    QString m_path;
+};
+
+// Decimal (-2147483648..2147483647) or hexadecimal ("$", "x", "X", "0x", "0X";
+// at most 8 significant digits as a 32-bit pattern) after optional leading spaces
+// and sign; std::nullopt for anything else.
+std::optional<int> parseProfileInteger(QStringView text);
