@@ -10,10 +10,13 @@ bool isRtf(QByteArrayView data);
 
 // The lines of any RTF document, paragraph by paragraph; std::nullopt when data is
 // not RTF. Never fails on damaged RTF: what could be read is returned.
+// Every \par (and \line) ends a line; text after the last one is one more line.
+// Safe on untrusted input: no recursion, memory in proportion to data.
 std::optional<QStringList> readRtf(QByteArrayView data);
 
 // An RTF document in code page 932 whose paragraphs are the lines. Characters CP932
-// cannot hold are written as \uN with a '?' fallback.
+// cannot hold are written as \uN with a '?' fallback. readRtf gives back exactly
+// the lines (lines hold no CR or LF).
 QByteArray writeRtf(const QStringList& lines);
 
 // Plain text in code page 932: CR LF, lone LF and lone CR each end a line; a final
