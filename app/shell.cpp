@@ -1,1 +1,85 @@
-// The application shell's library.
+#include "app/shell.h"
+
+#include "app/errorbox.h"
+#include "platform/messagebox.h"
+#include "platform/programidentity.h"
+#include "platform/windowframe.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
+{
+    Windows& w = m_windows;
+    w.DForm2 = std::make_unique<TDForm2>(executablePath);
+    runReportingErrors([&w] { w.DForm2->FormCreate(); });
+    w.DForm1 = std::make_unique<TDForm1>(w.test, w.DForm2->M1->document());
+    w.DForm3 = std::make_unique<TDForm3>(w.test, w.DForm1.get());
+    w.DForm1->setTestWindow(w.DForm3.get());
+    w.AboutBox = std::make_unique<TAboutBox>(w.DForm2.get());
+    w.DForm2->setAboutBox(w.AboutBox.get());
+
+    connect(w.DForm2.get(), &TDForm2::testRequested, this, [&w] {
+        showWindow(w.DForm1.get(), FirstPlacement::CentreOnDesktop);
+        w.DForm2->hide();
+    });
+    connect(w.DForm1.get(), &TDForm1::mainWindowRequested, this, &Shell::showMainWindow);
+    connect(w.DForm3.get(), &TDForm3::mainWindowRequested, this, &Shell::showMainWindow);
+    connect(w.DForm2.get(), &TDForm2::closed, this, [this] {
+        m_ending = true;
+        emit endRequested();
+    });
+}
+
+Shell::~Shell()
+{
+    shutDown();
+}
+
+void Shell::start()
+{
+    showWindow(m_windows.DForm2.get());
+}
+
+void Shell::showMainWindow()
+{
+    // While the program ends, a window closing on its way out brings nothing back.
+    if (!m_ending)
+        showWindow(m_windows.DForm2.get());
+}
+
+void Shell::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_ending = true;
+    Windows& w = m_windows;
+    for (QWidget* window : {static_cast<QWidget*>(w.AboutBox.get()), static_cast<QWidget*>(w.DForm3.get()),
+                            static_cast<QWidget*>(w.DForm1.get())}) {
+        if (window)
+            window->hide();
+    }
+    w.DForm2->setAboutBox(nullptr);
+    w.AboutBox.reset();
+    w.DForm1->setTestWindow(nullptr);
+    w.DForm3.reset();
+    w.DForm1.reset();
+
+    w.DForm2->hide();
+    runReportingErrors([&w] { w.DForm2->FormDestroy(); });
+    const QString recoveryPath = w.DForm2->recoveryFilePath();
+    if (!recoveryPath.isEmpty())
+        showMessageBox(nullptr, programTitle,
+                       QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath,
+                       QMessageBox::Information);
+
+    // The help viewer and any other window still open (the find and replace dialog)
+    // close with the program.
+    const auto remaining = QApplication::topLevelWidgets();
+    for (QWidget* window : remaining) {
+        if (window->isVisible())
+            window->close();
+    }
+    w.DForm2.reset();
+}

@@ -51,6 +51,10 @@ public:
 
     // The word book held by M1.
     WordBook wordBook() const;
+    // The background of M1, which the settings keep.
+    QColor editorColour() const;
+    // Where FormDestroy wrote the word book when it could not be saved; empty otherwise.
+    QString recoveryFilePath() const { return m_recoveryFilePath; }
 
     // The editor colour rule: M1, Eng and Jap get background c and text c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
@@ -91,9 +95,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Makes the controls of the layout table and connects them to their handlers,
+    // every button included.
     void buildControls();
+    // Makes the find and replace dialog and whatever else the tool buttons need.
     void buildTools();
+    void setPrompt(const QString& text, const QColor& colour);
 
+    QString m_executablePath;
+    // Set while the word book file is being loaded and left set when the load
+    // failed: the file is then kept under another name before it is replaced.
+    bool m_loadFailed = false;
+    QString m_recoveryFilePath;
     TAboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;
 };

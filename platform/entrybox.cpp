@@ -3,19 +3,30 @@
 #include "platform/inputmethod.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 
 EntryBox::EntryBox(QWidget* parent) : QLineEdit(parent) {}
 
 void EntryBox::setInputMethod(InputMethod mode)
 {
+    if (mode == m_inputMethod)
+        return;
     m_inputMethod = mode;
+    if (hasFocus()) {
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+        if (mode == InputMethod::Hiragana)
+            activateHiraganaInput(this);
+    }
 }
 
 QVariant EntryBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    // Qt 6.4's edit boxes ignore WA_InputMethodEnabled; the answer to ImEnabled is
+    // what keeps a disabled box out of the input method.
     if (query == Qt::ImEnabled)
-        return m_inputMethodEnabled;
+        return m_inputMethod == InputMethod::Hiragana;
     return QLineEdit::inputMethodQuery(query);
 }
 
@@ -31,11 +42,9 @@ void EntryBox::keyPressEvent(QKeyEvent* event)
 
 void EntryBox::focusInEvent(QFocusEvent* event)
 {
-    // The mode takes effect as the box takes the focus.
-    m_inputMethodEnabled = m_inputMethod == InputMethod::Hiragana;
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason)
         selectAll();
-    if (m_inputMethodEnabled)
+    if (m_inputMethod == InputMethod::Hiragana)
         activateHiraganaInput(this);
 }

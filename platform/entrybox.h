@@ -14,13 +14,13 @@ public:
     explicit EntryBox(QWidget* parent = nullptr);
 
     // Hiragana: the input method is switched on whenever the box takes the focus.
-    // Disabled: the box takes no composition, only direct typing. A change takes
-    // effect the next time the box takes the focus.
+    // Disabled: the box takes no composition, only direct typing.
     void setInputMethod(InputMethod mode);
     InputMethod inputMethod() const { return m_inputMethod; }
 
     // Runs on a real Enter key press (never on the Enter that confirms a
-    // composition); returning true consumes the key.
+    // composition, which arrives as an input method event); returning true
+    // consumes the key.
     void setEnterHandler(std::function<bool()> handler) { m_enterHandler = std::move(handler); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -31,6 +31,5 @@ protected:
 
 private:
     InputMethod m_inputMethod = InputMethod::Hiragana;
-    bool m_inputMethodEnabled = true;  // what the box answers to ImEnabled right now
     std::function<bool()> m_enterHandler;
 };

@@ -1,0 +1,23 @@
+#include "app/application.h"
+
+#include "app/errorbox.h"
+#include "store/error.h"
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The name gives the data folder of recovery files. No display name is set:
+    // Qt would append it to the caption of every window but the main one.
+    setApplicationName(QStringLiteral("mimi"));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error& error) {
+        showErrorBox(error.message());
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    }
+    return false;
+}

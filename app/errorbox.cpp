@@ -1,0 +1,30 @@
+#include "app/errorbox.h"
+
+#include "platform/messagebox.h"
+#include "platform/programidentity.h"
+#include "store/error.h"
+
+QString errorBoxText(const QString& message)
+{
+    if (message.isEmpty() || message.back() <= QLatin1Char('.'))
+        return message;
+    return message + QLatin1Char('.');
+}
+
+void showErrorBox(const QString& message)
+{
+    showMessageBox(nullptr, programTitle, errorBoxText(message), QMessageBox::Critical);
+}
+
+bool runReportingErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const Error& error) {
+        showErrorBox(error.message());
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    }
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/windows.h"
+
+#include <QObject>
+#include <QString>
+
+// Start-up, the moves between the windows, and shut-down.
+class Shell : public QObject
+{
+    Q_OBJECT
+public:
+    // Makes the four windows, hidden, in the order DForm2 (then its FormCreate, whose
+    // error goes to the error box without stopping the start), DForm1, DForm3,
+    // AboutBox, and wires the moves between them. executablePath decides where the
+    // word book and the settings lie.
+    explicit Shell(const QString& executablePath, QObject* parent = nullptr);
+    ~Shell() override;
+
+    Windows& windows() { return m_windows; }
+
+    // Shows the main window.
+    void start();
+    // Hides and destroys the windows in reverse order; DForm2's FormDestroy saves the
+    // word book and the settings, its errors going to the error box. Runs once;
+    // the destructor runs it when nobody has.
+    void shutDown();
+
+signals:
+    // The program is to end: the main window was closed.
+    void endRequested();
+
+private:
+    void showMainWindow();
+
+    Windows m_windows;
+    bool m_ending = false;
+    bool m_shutDown = false;
+};

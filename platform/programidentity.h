@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The program's title: the main window's caption, the caption of every message box
+// that has none of its own, and the name the desktop shows for the program.
+inline const QString programTitle = QStringLiteral("ミミズク帳");
+
+// The help file the help button opens, without a folder.
+inline const QString helpFileName = QStringLiteral("MIMI.HLP");
