@@ -1,0 +1,82 @@
+// The byte order of the sort at close.
+#include "wordbookfile.h"
+
+#include "cp932.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int compareKeys(QByteArrayView a, QByteArrayView b)
+{
+    const int common = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    if (common != 0)
+        return common < 0 ? -1 : 1;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
+
+// A line's place in the shared key buffer, with the key's first eight bytes as a
+// big-endian number, so most comparisons never touch the buffer.
+struct SortItem
+{
+    quint64 prefix;
+    qsizetype offset;
+    qsizetype length;
+    qsizetype index;
+};
+
+quint64 prefixOf(const char* key, qsizetype length)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < length ? quint8(key[i]) : 0);
+    return prefix;
+}
+
+} // namespace
+
+int CompareLines(QStringView a, QStringView b)
+{
+    return compareKeys(Cp932::sortKey(a), Cp932::sortKey(b));
+}
+
+QStringList sortedLines(const QStringList& lines)
+{
+    // Each key is computed once, into one buffer; the sort then moves small items.
+    qsizetype textSize = 0;
+    for (const QString& line : lines)
+        textSize += line.size();
+    QByteArray keys;
+    keys.reserve(textSize * 2);
+    std::vector<SortItem> items;
+    items.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray key = Cp932::sortKey(lines[i]);
+        items.push_back({prefixOf(key.constData(), key.size()), keys.size(), key.size(), i});
+        keys += key;
+    }
+
+    const char* buffer = keys.constData();
+    std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int order = compareKeys(QByteArrayView(buffer + a.offset, a.length),
+                                      QByteArrayView(buffer + b.offset, b.length));
+        if (order != 0)
+            return order < 0;
+        // Equal keys come from equal lines, so any order would do; the text and
+        // then the position decide, so that the result never depends on the sort.
+        const int text = QStringView(lines[a.index]).compare(lines[b.index]);
+        return text != 0 ? text < 0 : a.index < b.index;
+    });
+
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const SortItem& item : items)
+        sorted.append(lines[item.index]);
+    return sorted;
+}

@@ -1,0 +1,89 @@
+#include "store/wordbookfile.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+
+// Lines in ascending byte order of their CP932 text; each pair of neighbours
+// shows one rule of the order. The comments give the bytes that decide.
+const QStringList ascending = {
+    QStringLiteral(""),                 // the empty line is a prefix of every line
+    QStringLiteral(" space"),           // 0x20
+    QStringLiteral("0zero"),            // digits
+    QStringLiteral("A"),                // a prefix sorts first
+    QStringLiteral("AB_x"),             // B 0x42 < _ 0x5F
+    QStringLiteral("A_y"),
+    QStringLiteral("GO_行く"),          // O 0x4F < o 0x6F
+    QStringLiteral("Go_行く"),
+    QStringLiteral("Good_良い"),        // _ 0x5F < o 0x6F
+    QStringLiteral("_under"),           // _ after upper case, before lower case
+    QStringLiteral("apple pie_アップルパイ"),  // space 0x20 < _ 0x5F
+    QStringLiteral("apple_りんご"),
+    QStringLiteral("apple_りんご"),     // duplicates stay, side by side
+    QStringLiteral("a\u00e9"),          // é: no CP932 character, after all others at its place
+    QStringLiteral("a\U0001F600"),      // an emoji: also none, its code point is larger
+    QStringLiteral("~tilde"),           // 0x7E, the last ASCII line
+    QStringLiteral("あ"),               // 0x82 0xA0
+    QStringLiteral("ダ_da"),            // 0x83 0x5F
+    QStringLiteral("英語_english"),     // 0x89 0x70
+    QStringLiteral("ｱ"),                // half-width katakana 0xB1
+    QStringLiteral("ﾝ"),                // 0xDD
+    QStringLiteral("倏"),               // 0xE0 0xC5
+    QStringLiteral("髙"),               // 0xEE 0xE0
+    QStringLiteral("\U0001F600"),       // no CP932 character: after every CP932 lead byte
+};
+
+TEST(CompareLines, FollowsTheByteOrder)
+{
+    for (qsizetype i = 0; i + 1 < ascending.size(); ++i) {
+        const QString& a = ascending[i];
+        const QString& b = ascending[i + 1];
+        const int expected = a == b ? 0 : -1;
+        EXPECT_EQ(CompareLines(a, b), expected) << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(CompareLines(b, a), -expected) << b.toStdString() << " / " << a.toStdString();
+        EXPECT_EQ(CompareLines(a, a), 0) << a.toStdString();
+    }
+}
+
+TEST(CompareLines, EnglishBeforeJapaneseWhateverTheAsciiLine)
+{
+    // Every line that begins with an ASCII character, DEL included.
+    for (char16_t first = 0x01; first < 0x80; ++first) {
+        const QString line = QString(QChar(first)) + QStringLiteral("zzz");
+        EXPECT_EQ(CompareLines(line, QStringLiteral("英語_english")), -1) << int(first);
+    }
+}
+
+TEST(SortedLines, GivesTheOrderFromAnyStart)
+{
+    QRandomGenerator random(20261215);
+    for (int round = 0; round < 20; ++round) {
+        QStringList shuffled = ascending;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        EXPECT_EQ(sortedLines(shuffled), ascending) << "round " << round;
+    }
+    EXPECT_EQ(sortedLines({}), QStringList());
+}
+
+TEST(SortedLines, KeepsEveryLineOfALargeBook)
+{
+    // Many lines sharing long prefixes, so that keys differ only after eight bytes.
+    QStringList lines;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 5000; ++i)
+        lines.append(QStringLiteral("prefix_同じ始まり_%1").arg(random.bounded(3000)));
+    const QStringList sorted = sortedLines(lines);
+
+    ASSERT_EQ(sorted.size(), lines.size());
+    for (qsizetype i = 0; i + 1 < sorted.size(); ++i)
+        ASSERT_LE(CompareLines(sorted[i], sorted[i + 1]), 0) << i;
+    QStringList expected = lines;
+    std::sort(expected.begin(), expected.end());  // same multiset of lines
+    QStringList actual = sorted;
+    std::sort(actual.begin(), actual.end());
+    EXPECT_EQ(actual, expected);
+}
+
+} // namespace
