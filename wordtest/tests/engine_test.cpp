@@ -1,0 +1,346 @@
+#include "store/cp932.h"
+#include "wordtest/judge.h"
+#include "wordtest/pairtable.h"
+#include "wordtest/question.h"
+#include "wordtest/wordtest.h"
+
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+namespace {
+// A random source that gives the queued numbers, then always 0; counts its draws.
+struct QueuedSource
+{
+    std::shared_ptr<std::deque<int>> queue;
+    std::shared_ptr<int> draws = std::make_shared<int>(0);
+
+    explicit QueuedSource(std::initializer_list<int> values) : queue(std::make_shared<std::deque<int>>(values)) {}
+    int operator()(int)
+    {
+        ++*draws;
+        if (queue->empty())
+            return 0;
+        const int value = queue->front();
+        queue->pop_front();
+        return value;
+    }
+};
+
+QStringList entryLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("word%1_ことば%1").arg(i);
+    return lines;
+}
+}
+
+struct TableCase
+{
+    const char* name;
+    QStringList lines;
+    std::vector<std::pair<QString, QString>> pairs;
+};
+
+TEST(MakeWordTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
+{
+    const TableCase cases[] = {
+        {"no underscore", {"apple", "りんご", ""}, {}},
+        {"underscore alone", {"_"}, {{"", ""}}},
+        {"trailing underscore", {"apple_"}, {{"apple", ""}}},
+        {"several underscores", {"a_b_c_"}, {{"a", "b_c_"}}},
+        {"nothing trimmed", {" apple _ りんご "}, {{" apple ", " りんご "}}},
+        {"duplicates and other lines",
+         {"dog_犬", "note", "dog_犬", "", "cat_猫"},
+         {{"dog", "犬"}, {"dog", "犬"}, {"cat", "猫"}}},
+    };
+    for (const TableCase& c : cases) {
+        WordTest test;
+        test.WordCount = 99;
+        MakeWordTable(test, c.lines);
+        ASSERT_EQ(test.WordCount, int(c.pairs.size())) << c.name;
+        for (int i = 0; i < test.WordCount; ++i) {
+            EXPECT_EQ(test.EngWords[i], c.pairs[i].first) << c.name;
+            EXPECT_EQ(test.JapWords[i], c.pairs[i].second) << c.name;
+        }
+    }
+}
+
+TEST(MakeWordTable, NineEntriesAmongOtherLinesGiveNine)
+{
+    QStringList lines = entryLines(9);
+    lines.insert(3, QStringLiteral("no separator here"));
+    lines << QString() << QStringLiteral("another");
+    WordTest test;
+    MakeWordTable(test, lines);
+    EXPECT_EQ(test.WordCount, 9);
+}
+
+TEST(MakeWordTable, ReadsTheLinesOfTheEditorDocument)
+{
+    QTextDocument document(QStringLiteral("one_一\nplain\ntwo_二\n"));
+    WordTest test;
+    MakeWordTable(test, &document);
+    ASSERT_EQ(test.WordCount, 2);
+    EXPECT_EQ(test.EngWords[1], QStringLiteral("two"));
+    EXPECT_EQ(test.JapWords[1], QStringLiteral("二"));
+}
+
+TEST(MakeWordTable, RebuildingForgetsTheEarlierTable)
+{
+    WordTest test;
+    MakeWordTable(test, entryLines(20));
+    MakeWordTable(test, {QStringLiteral("x_y")});
+    EXPECT_EQ(test.WordCount, 1);
+    EXPECT_EQ(test.EngWords.size(), 1u);
+}
+
+TEST(MakeWordTable, EveryEntryTakesPartBeyond256)
+{
+    WordTest test;
+    MakeWordTable(test, entryLines(1000));
+    ASSERT_EQ(test.WordCount, 1000);
+    EXPECT_EQ(test.EngWords[999], QStringLiteral("word999"));
+    EXPECT_EQ(test.JapWords[999], QStringLiteral("ことば999"));
+
+    // The last pair can be drawn.
+    test.randomSource = [](int count) { return count - 1; };
+    startTest(test);
+    EXPECT_EQ(drawQuestion(test), 999);
+}
+
+TEST(MakeWordTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
+{
+    const QString a = QStringLiteral("あ");            // two bytes
+    const QString kana = QStringLiteral("ｱ");          // one byte
+    struct CutCase
+    {
+        const char* name;
+        QString japanese;
+        QString stored;
+    };
+    const CutCase cases[] = {
+        {"short", QStringLiteral("りんご"), QStringLiteral("りんご")},
+        {"255 ASCII bytes", QString(255, 'x'), QString(255, 'x')},
+        {"256 ASCII bytes", QString(256, 'x'), QString(255, 'x')},
+        {"two-byte characters ending on 255", QStringLiteral("x") + a.repeated(127),
+         QStringLiteral("x") + a.repeated(127)},
+        {"cut would split a two-byte character", a.repeated(128), a.repeated(127)},
+        {"cut inside after ASCII", QStringLiteral("xx") + a.repeated(127), QStringLiteral("xx") + a.repeated(126)},
+        {"half-width katakana are one byte", kana.repeated(300), kana.repeated(255)},
+    };
+    for (const CutCase& c : cases) {
+        WordTest test;
+        MakeWordTable(test, {QStringLiteral("word_") + c.japanese});
+        ASSERT_EQ(test.WordCount, 1) << c.name;
+        EXPECT_EQ(test.JapWords[0], c.stored) << c.name;
+        EXPECT_LE(Cp932::byteLength(test.JapWords[0]), 255) << c.name;
+    }
+
+    // The English half is never cut.
+    WordTest test;
+    MakeWordTable(test, {QString(400, 'e') + QStringLiteral("_") + a});
+    EXPECT_EQ(test.EngWords[0].size(), 400);
+}
+
+TEST(Draw, TenPairsAreEachAskedOnce)
+{
+    WordTest test;
+    MakeWordTable(test, entryLines(10));
+    startTest(test);
+    for (int i = 0; i < 10; ++i)
+        drawQuestion(test);
+    EXPECT_EQ(test.QuestionCount, 10);
+    std::vector<int> asked(test.AskedIndex.begin(), test.AskedIndex.end());
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(Draw, RetriesARepeatedOrOutOfRangeIndex)
+{
+    WordTest test;
+    MakeWordTable(test, entryLines(12));
+    QueuedSource source{3, 3, 3, -1, 12, 5, 5, 7};
+    test.randomSource = source;
+    startTest(test);
+    EXPECT_EQ(drawQuestion(test), 3);
+    EXPECT_EQ(*source.draws, 1);
+    EXPECT_EQ(drawQuestion(test), 5);
+    EXPECT_EQ(*source.draws, 6);
+    EXPECT_EQ(drawQuestion(test), 7);
+    EXPECT_EQ(*source.draws, 8);
+    EXPECT_EQ(test.QuestionCount, 3);
+    EXPECT_EQ(test.AskedIndex[0], 3);
+    EXPECT_EQ(test.AskedIndex[1], 5);
+    EXPECT_EQ(test.AskedIndex[2], 7);
+}
+
+TEST(Draw, ASourceThatAlwaysRepeatsStillEndsWithDistinctQuestions)
+{
+    WordTest test;
+    MakeWordTable(test, entryLines(10));
+    test.randomSource = [](int) { return 0; };
+    startTest(test);
+    for (int i = 0; i < 10; ++i)
+        drawQuestion(test);
+    const std::set<int> asked(test.AskedIndex.begin(), test.AskedIndex.end());
+    EXPECT_EQ(asked.size(), 10u);
+}
+
+TEST(Draw, ClockSeededDrawStaysInRange)
+{
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int value = clockSeededDraw(10);
+        ASSERT_GE(value, 0);
+        ASSERT_LT(value, 10);
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST(Draw, StartingATestClearsTheCounters)
+{
+    WordTest test;
+    test.QuestionCount = 11;
+    test.CorrectCount = 7;
+    test.questionJudged = true;
+    startTest(test);
+    EXPECT_EQ(test.QuestionCount, 0);
+    EXPECT_EQ(test.CorrectCount, 0);
+    EXPECT_FALSE(test.questionJudged);
+}
+
+TEST(NextQuestion, PresentsThePairByDirection)
+{
+    struct DirectionCase
+    {
+        int itemIndex;
+        QString question;
+        int questionPoints;
+        int answerPoints;
+        QString instruction;
+        AnswerInput input;
+        QString answer;
+    };
+    const DirectionCase cases[] = {
+        {0, "apple", 16, 12, QStringLiteral("次の英語に対応する日本語を答えなさい。"), AnswerInput::Hiragana,
+         QStringLiteral("りんご")},
+        {1, QStringLiteral("りんご"), 12, 16, QStringLiteral("次の日本語に対応する英語を答えなさい。"),
+         AnswerInput::Direct, "apple"},
+        {2, QStringLiteral("りんご"), 12, 16, QStringLiteral("次の日本語に対応する英語を答えなさい。"),
+         AnswerInput::Direct, "apple"},
+    };
+    for (const DirectionCase& c : cases) {
+        WordTest test;
+        QStringList lines = entryLines(10);
+        lines[4] = QStringLiteral("apple_りんご");
+        MakeWordTable(test, lines);
+        test.randomSource = [](int) { return 4; };
+        startTest(test);
+        const QuestionView view = NextQuestion(test, directionOf(c.itemIndex));
+        EXPECT_EQ(view.caption, QStringLiteral(" 問題 1 ")) << c.itemIndex;
+        EXPECT_EQ(view.question, c.question) << c.itemIndex;
+        EXPECT_EQ(view.questionPoints, c.questionPoints) << c.itemIndex;
+        EXPECT_EQ(view.answerPoints, c.answerPoints) << c.itemIndex;
+        EXPECT_EQ(view.instruction, c.instruction) << c.itemIndex;
+        EXPECT_EQ(view.answerInput, c.input) << c.itemIndex;
+        EXPECT_EQ(test.Answer, c.answer) << c.itemIndex;
+    }
+}
+
+TEST(NextQuestion, CaptionCountsTheQuestions)
+{
+    WordTest test;
+    MakeWordTable(test, entryLines(10));
+    startTest(test);
+    QuestionView view;
+    for (int i = 0; i < 10; ++i)
+        view = NextQuestion(test, Direction::EnglishToJapanese);
+    EXPECT_EQ(view.caption, QStringLiteral(" 問題 10 "));
+}
+
+TEST(Judge, TrimsOnlyControlsAndSpacesAndComparesExactly)
+{
+    struct JudgeCase
+    {
+        QString typed;
+        QString expected;
+        QString verdict;
+    };
+    const QString right = QStringLiteral(" 正解です！");
+    const JudgeCase cases[] = {
+        {"apple", "apple", right},
+        {" \tapple \r\n", "apple", right},
+        {QStringLiteral("\x01" "apple\x1f"), "apple", right},
+        {"apple", "  apple\t", right},
+        {"Apple", "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {QStringLiteral("ａｐｐｌｅ"), "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {QStringLiteral("りんご　"), QStringLiteral("りんご"), QStringLiteral(" 残念！ 正解は [ りんご ]")},
+        {QStringLiteral("　りんご"), QStringLiteral("りんご"), QStringLiteral(" 残念！ 正解は [ りんご ]")},
+        {QStringLiteral("apple\u00a0"), "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {"   ", "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {"", "apple", QStringLiteral(" 正解は [ apple ]")},
+        {"", " x ", QStringLiteral(" 正解は [  x  ]")},
+        {"x", " x ", right},
+        {"", "", right},
+        {"   ", "", right},
+        {" ", " \t", right},
+    };
+    for (const JudgeCase& c : cases) {
+        const Verdict verdict = judge(c.typed, c.expected);
+        EXPECT_EQ(verdict.text, c.verdict) << c.typed.toStdString() << " / " << c.expected.toStdString();
+        EXPECT_EQ(verdict.correct, c.verdict == right) << c.typed.toStdString();
+    }
+}
+
+TEST(Judge, OneJudgementPerQuestion)
+{
+    WordTest test;
+    MakeWordTable(test, entryLines(10));
+    test.randomSource = [](int) { return 2; };
+    startTest(test);
+    NextQuestion(test, Direction::JapaneseToEnglish);
+
+    const std::optional<Verdict> first = judgeAnswer(test, "word2");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->correct);
+    EXPECT_FALSE(judgeAnswer(test, "word2").has_value());
+    EXPECT_EQ(test.CorrectCount, 1);
+
+    NextQuestion(test, Direction::JapaneseToEnglish);
+    const std::optional<Verdict> second = judgeAnswer(test, "wrong");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(second->correct);
+    EXPECT_EQ(test.CorrectCount, 1);
+}
+
+TEST(Score, GivesTheScoreAndTheResultLine)
+{
+    struct ScoreCase
+    {
+        int correct;
+        int score;
+        QString line;
+    };
+    const ScoreCase cases[] = {
+        {10, 100, QStringLiteral("10 問正解  100 点です。")},
+        {0, 0, QStringLiteral("0 問正解  0 点です。")},
+        {7, 70, QStringLiteral("7 問正解  70 点です。")},
+    };
+    for (const ScoreCase& c : cases) {
+        EXPECT_EQ(score(c.correct, 10), c.score);
+        EXPECT_EQ(resultLine(c.correct, 10), c.line);
+
+        WordTest test;
+        test.QuestionCount = 10;
+        test.CorrectCount = c.correct;
+        EXPECT_EQ(finishTest(test), c.line);
+        EXPECT_EQ(test.QuestionCount, 11);
+    }
+    EXPECT_EQ(score(1, 3), 33);
+}
