@@ -388,11 +388,16 @@ private:
     {
         switch (symbol) {
         case '\'': {
+            // A damaged escape is dropped with its one hex digit; what follows
+            // is read as usual.
             const int high = m_pos < m_size ? hexValue(m_data[m_pos]) : -1;
-            const int low = m_pos + 1 < m_size ? hexValue(m_data[m_pos + 1]) : -1;
-            if (high < 0 || low < 0)
-                return; // A damaged escape is dropped; what follows is read as usual.
-            m_pos += 2;
+            if (high < 0)
+                return;
+            ++m_pos;
+            const int low = m_pos < m_size ? hexValue(m_data[m_pos]) : -1;
+            if (low < 0)
+                return;
+            ++m_pos;
             textByte(quint8(high << 4 | low));
             return;
         }

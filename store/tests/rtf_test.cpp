@@ -1,0 +1,183 @@
+#include "store/rtf.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+struct RoundTripCase
+{
+    const char* name;
+    QStringList lines;
+};
+
+class RtfRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RtfRoundTrip, ReaderGivesBackTheWrittenLines)
+{
+    const QByteArray rtf = writeRtf(GetParam().lines);
+    const std::optional<QStringList> lines = readRtf(rtf);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, GetParam().lines) << rtf.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RtfRoundTrip,
+    testing::Values(
+        RoundTripCase{"empty", {}},
+        RoundTripCase{"oneEmptyLine", {u""_qs}},
+        RoundTripCase{"emptyLinesAround", {u""_qs, u"a_b"_qs, u""_qs, u""_qs}},
+        RoundTripCase{"ascii", {u"apple_りんご"_qs, u"apple pie_アップルパイ"_qs, u"GO_行く"_qs}},
+        RoundTripCase{"rtfSyntaxInAscii", {u"\\par {\\b x} \\'82 \\u12354? }{"_qs}},
+        // Trail bytes 0x5C, 0x7B, 0x7D and 0x5F.
+        RoundTripCase{"trailBytes", {u"ソ_表"_qs, u"ボマ_ダ雲"_qs, u"能力_ソフト"_qs}},
+        RoundTripCase{"letterTrailBytes", {u"アイウエオカ_ABC"_qs}},
+        RoundTripCase{"halfWidthKatakana", {u"ｱｯﾌﾟﾙ_ﾘﾝｺﾞ"_qs}},
+        RoundTripCase{"necSpecial", {u"①②_㈱≒纊"_qs}},
+        RoundTripCase{"spacesKept", {u"  two before"_qs, u"after  "_qs, u" "_qs, u"\u3000全角"_qs}},
+        RoundTripCase{"tabs", {u"\t"_qs, u"a\tb\t\tc"_qs, u"\t "_qs}},
+        RoundTripCase{"outsideCp932",
+                      {u"😀_smile"_qs, u"𠮷野家"_qs, u"ŝ é ¥ 〜 € ©"_qs, u"a\u00a0b\u200bc\ufeff"_qs}},
+        RoundTripCase{"replacementAndPrivateUse", {u"\uFFFD\uE000\uF8FF"_qs}},
+        RoundTripCase{"loneSurrogates", {u"\xD800x\xDC00"_qs, u"\xDBFF"_qs}},
+        RoundTripCase{"controlCharacters", {u"a\x01\x1F\x7F"_qs, QString(QChar(0)) + QStringLiteral("z")}},
+        RoundTripCase{"questionMarksNextToUnicode", {u"?😀?é?"_qs, u"1é2"_qs, u"é9"_qs}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+QString randomLine(std::mt19937& random)
+{
+    static const QString pool = u"aZ09 _-?;\\{}\t\x01あソ表ボマダ雲ｱﾟ①〜～¥éŝΩ€\u3000\uFFFD\uE000"_qs;
+    static const QString pairs[] = {u"😀"_qs, u"𠮷"_qs, u"\U0010FFFF"_qs};
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> pick(0, int(pool.size()) + 2);
+    QString line;
+    for (int n = length(random); n > 0; --n) {
+        const int i = pick(random);
+        if (i < pool.size())
+            line.append(pool[i]);
+        else
+            line.append(pairs[i - pool.size()]);
+    }
+    return line;
+}
+
+TEST(Rtf, RandomLinesRoundTrip)
+{
+    std::mt19937 random(932);
+    for (int round = 0; round < 200; ++round) {
+        QStringList lines;
+        for (int n = std::uniform_int_distribution<int>(0, 30)(random); n > 0; --n)
+            lines.append(randomLine(random));
+        const QByteArray rtf = writeRtf(lines);
+        ASSERT_EQ(readRtf(rtf).value_or(QStringList{u"not RTF"_qs}), lines) << "round " << round;
+    }
+}
+
+TEST(RtfWriter, WritesCp932HeaderWithTheGothicFontAndOneParagraphALine)
+{
+    const QByteArray rtf = writeRtf({u"b_x"_qs, u""_qs});
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 "
+                               "\\'82\\'6c\\'82\\'72\\'20\\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}"))
+        << rtf.constData();
+    EXPECT_TRUE(rtf.endsWith("b_x\\par\r\n\\par\r\n}")) << rtf.constData();
+}
+
+TEST(RtfWriter, EmptyListIsADocumentWithoutText)
+{
+    const QByteArray rtf = writeRtf({});
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg932"));
+    EXPECT_FALSE(QString::fromLatin1(rtf).contains(QRegularExpression(u"\\\\par(?![a-z])"_qs)));
+    EXPECT_EQ(readRtf(rtf), QStringList());
+}
+
+struct EscapeCase
+{
+    const char* name;
+    QString line;
+    QByteArray written;
+};
+
+class RtfWriterEscapes : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(RtfWriterEscapes, WritesTheLineAs)
+{
+    const QByteArray rtf = writeRtf({GetParam().line});
+    const QByteArray body = rtf.mid(rtf.indexOf("\\f0\r\n") + 5);
+    EXPECT_EQ(body, GetParam().written + "\\par\r\n}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, RtfWriterEscapes,
+    testing::Values(
+        EscapeCase{"asciiSyntax", u"a\\b{c}d"_qs, "a\\\\b\\{c\\}d"},
+        EscapeCase{"twoByteBothEscapedLowerCaseHex", u"ソア"_qs, "\\'83\\'5c\\'83\\'41"},
+        EscapeCase{"halfWidthKatakana", u"ｱ"_qs, "\\'b1"},
+        EscapeCase{"tab", u"a\tb"_qs, "a\\tab b"},
+        EscapeCase{"controlByte", u"\x01"_qs, "\\'01"},
+        EscapeCase{"bmpOutsideCp932", u"é€"_qs, "\\u233?\\u8364?"},
+        EscapeCase{"surrogatePairAsTwoSignedUnits", u"😀"_qs, "\\u-10179?\\u-8704?"},
+        EscapeCase{"highestUnit", u"\uFFFF"_qs, "\\u-1?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfWriter, WritesOnlyAscii)
+{
+    std::mt19937 random(1);
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines.append(randomLine(random));
+    const QByteArray rtf = writeRtf(lines);
+    for (char byte : rtf)
+        ASSERT_LT(quint8(byte), 0x80);
+}
+
+struct PlainTextCase
+{
+    const char* name;
+    QByteArray data;
+    QStringList lines;
+};
+
+class PlainText : public testing::TestWithParam<PlainTextCase> {};
+
+TEST_P(PlainText, ReadsLines)
+{
+    EXPECT_EQ(readPlainText(GetParam().data), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, PlainText,
+    testing::Values(
+        PlainTextCase{"empty", "", {}},
+        PlainTextCase{"noLineEnd", "a_b", {u"a_b"_qs}},
+        PlainTextCase{"finalLineEndStartsNoLine", "a\r\n", {u"a"_qs}},
+        PlainTextCase{"crLfLfCr", "a\r\nb\nc\rd", {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}},
+        PlainTextCase{"crCrLfIsTwoLineEnds", "a\r\r\nb", {u"a"_qs, u""_qs, u"b"_qs}},
+        PlainTextCase{"lfCrIsTwoLineEnds", "a\n\rb", {u"a"_qs, u""_qs, u"b"_qs}},
+        PlainTextCase{"onlyLineEnd", "\r\n", {u""_qs}},
+        PlainTextCase{"twoFinalLineEnds", "a\n\n", {u"a"_qs, u""_qs}},
+        PlainTextCase{"cp932", "\x82\xe8\x82\xf1\x82\xb2_\x83\x5c\n\xb1", {u"りんご_ソ"_qs, u"ｱ"_qs}},
+        PlainTextCase{"damagedLeadKeepsLineEnd", "a\x82\r\nb\x82", {u"a\uFFFD"_qs, u"b\uFFFD"_qs}},
+        PlainTextCase{"notRtfBrace", "{abc}\n", {u"{abc}"_qs}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct IsRtfCase
+{
+    QByteArray data;
+    bool rtf;
+};
+
+TEST(Rtf, IsRtfOnlyWhenItBeginsWithTheRtfGroup)
+{
+    const IsRtfCase cases[] = {
+        {"{\\rtf1\\ansi}", true}, {"{\\rtf", true}, {"{\\rtf1", true},
+        {"", false}, {"{", false}, {"{\\rt", false}, {" {\\rtf1}", false},
+        {"{abc}", false}, {"\xef\xbb\xbf{\\rtf1}", false}, {"{\\RTF1}", false},
+    };
+    for (const IsRtfCase& c : cases) {
+        EXPECT_EQ(isRtf(c.data), c.rtf) << c.data.constData();
+        EXPECT_EQ(readRtf(c.data).has_value(), c.rtf) << c.data.constData();
+    }
+}
+
+} // namespace
