@@ -15,7 +15,8 @@ int CompareLines(QStringView a, QStringView b);
 // The lines in ascending order by CompareLines; nothing lost, duplicates side by side.
 QStringList sortedLines(const QStringList& lines);
 
-// Whether a file (not a folder) exists at path.
+// Whether anything but a folder exists at path (a file that then cannot be opened
+// still counts, so that its load reports the open error).
 bool wordBookFileExists(const QString& path);
 
 // Reads the word book file: RTF, else plain CP932 text.
@@ -23,15 +24,22 @@ bool wordBookFileExists(const QString& path);
 // Error("ストリームからの読み込みに失敗しました") when it cannot be read.
 QStringList loadWordBookFile(const QString& path);
 
-// Writes lines as RTF atomically: the file keeps its previous content on any failure.
+// Writes lines as RTF atomically (a temporary file beside it, flushed to disk, renamed
+// over the old one): the file keeps its previous content on any failure, and keeps its
+// permissions. A file without any write permission bit counts as read-only, for root
+// too, and is not replaced.
 // Throws Error("ファイル \"<path>\". <reason> を作成できません") when the file cannot be
-// created or replaced, Error("ストリームへの書き込みに失敗しました") when writing fails.
+// created or replaced (read-only file, a folder at path, missing or unwritable folder),
+// Error("ストリームへの書き込みに失敗しました") when writing fails (disk full, size limit).
 void saveWordBookFile(const QString& path, const QStringList& lines);
 
 // Keeps a copy of a word book file that could not be loaded, under a free name beside
-// it, before a save replaces it. Returns the copy's path; throws Error on failure.
+// it ("<path>.unreadable", else "<path>.unreadable-2", -3, ...; never replacing a file),
+// before a save replaces it. Returns the copy's path; throws the create Error on failure.
 QString keepUnreadableFile(const QString& path);
 
-// Writes lines to a new recovery file in the user's data folder and returns its path;
-// throws Error when even that fails.
+// Writes lines as RTF to a new file "mimi-recovery-yyyyMMdd-HHmmss.ttk" (a "-N" added
+// when taken; never replacing a file) in the user's data folder
+// (QStandardPaths::AppDataLocation, made when missing) and returns its path; throws
+// the create or write Error when even that fails.
 QString writeRecoveryFile(const QStringList& lines);

@@ -1,0 +1,329 @@
+#include "store/error.h"
+#include "store/rtf.h"
+#include "store/wordbookfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+// Runs action and gives the message of the Error it throws ("" when it throws none).
+template <typename Action>
+QString errorOf(Action action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return {};
+}
+
+QString createMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(path, reason);
+}
+
+const QStringList sampleLines = {
+    QStringLiteral(""),
+    QStringLiteral("apple_りんご"),
+    QStringLiteral("ダ_da"),
+    QStringLiteral("brace{}\\_記号"),
+    QStringLiteral("tab\there_タブ"),
+    QStringLiteral("café_\U0001F600 絵文字"),
+    QStringLiteral("long_") + QString(6000, QChar(u'長')),
+    QStringLiteral("apple_りんご"),
+};
+
+// --- the path rule ---
+
+struct PathCase
+{
+    const char* executable;
+    const char* extension;
+    const char* expected;
+};
+
+class PathRule : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PathRule, ReplacesTheExtensionOfTheFileName)
+{
+    EXPECT_EQ(pathWithExtension(QString::fromUtf8(GetParam().executable), QString::fromUtf8(GetParam().extension)),
+              QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathRule, testing::Values(
+    PathCase{"/home/u/.local/share/mimi/mimi", ".ttk", "/home/u/.local/share/mimi/mimi.ttk"},
+    PathCase{"/home/u/.local/share/mimi/mimi", ".ini", "/home/u/.local/share/mimi/mimi.ini"},
+    PathCase{"/opt/tools/wordbook.exe", ".ttk", "/opt/tools/wordbook.ttk"},
+    PathCase{"/opt/my.tools/wordbook", ".ttk", "/opt/my.tools/wordbook.ttk"},
+    PathCase{"/opt/x.tar.gz", ".ini", "/opt/x.tar.ini"},
+    PathCase{"/opt/mimi.", ".ttk", "/opt/mimi.ttk"},
+    PathCase{"/opt/.mimi", ".ttk", "/opt/.ttk"},
+    PathCase{"/opt/単語帳.bin", ".ttk", "/opt/単語帳.ttk"}));
+
+TEST(WordBookFileExists, OnlyForAFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    EXPECT_FALSE(wordBookFileExists(path));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("mimi.ttk")));
+    EXPECT_FALSE(wordBookFileExists(path));
+    ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("mimi.ttk")));
+    writeBytes(path, "");
+    EXPECT_TRUE(wordBookFileExists(path));
+}
+
+// --- load ---
+
+struct PlainCase
+{
+    const char* name;
+    QByteArray content;
+    QStringList lines;
+};
+
+class PlainTextLoad : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainTextLoad, ReadsLinesOfAFileThatIsNoRtf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, GetParam().content);
+    EXPECT_EQ(loadWordBookFile(path), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlainTextLoad, testing::Values(
+    PlainCase{"LF", "b_x\n\na_y\n", {"b_x", "", "a_y"}},
+    PlainCase{"CRLF", "b_x\r\na_y", {"b_x", "a_y"}},
+    PlainCase{"CR", "b_x\ra_y\r", {"b_x", "a_y"}},
+    PlainCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5f_da\r\n", {"apple_りんご", "ダ_da"}},
+    PlainCase{"BraceIsNoRtf", "{not rtf}\n", {"{not rtf}"}},
+    PlainCase{"Empty", "", {}}),
+    [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
+
+TEST(WordBookFile, PlainTextIsWrittenBackSortedAsRtf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, "b_x\n\na_y\n");
+
+    saveWordBookFile(path, sortedLines(loadWordBookFile(path)));
+
+    EXPECT_TRUE(isRtf(readBytes(path)));
+    EXPECT_EQ(loadWordBookFile(path), QStringList({"", "a_y", "b_x"}));
+}
+
+TEST(WordBookFile, RtfRoundTripKeepsEveryLine)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(path, sampleLines);
+    EXPECT_TRUE(isRtf(readBytes(path)));
+    EXPECT_EQ(loadWordBookFile(path), sampleLines);
+
+    saveWordBookFile(path, {});
+    EXPECT_TRUE(isRtf(readBytes(path)));
+    EXPECT_EQ(loadWordBookFile(path), QStringList());
+}
+
+#ifdef Q_OS_LINUX
+TEST(WordBookFile, FileThatCannotBeOpenedFailsWithTheOpenMessage)
+{
+    // A socket is there, is no folder, and open() refuses it for every user, root
+    // included (ENXIO), as a file locked by another program would be refused.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    EXPECT_TRUE(wordBookFileExists(path));
+    EXPECT_EQ(errorOf([&] { loadWordBookFile(path); }),
+              QStringLiteral("ファイル \"%1\". No such device or address は開けません").arg(path));
+    ::close(socketHandle);
+}
+
+TEST(WordBookFile, FileThatCannotBeReadFailsWithTheReadMessage)
+{
+    // Reading a process's own memory at offset 0 fails with EIO after a good open,
+    // as a damaged disk would.
+    EXPECT_EQ(errorOf([] { loadWordBookFile(QStringLiteral("/proc/self/mem")); }),
+              QStringLiteral("ストリームからの読み込みに失敗しました"));
+}
+#endif
+
+TEST(WordBookFile, MissingFileFailsWithTheOpenMessage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    EXPECT_EQ(errorOf([&] { loadWordBookFile(path); }),
+              QStringLiteral("ファイル \"%1\". No such file or directory は開けません").arg(path));
+}
+
+// --- save ---
+
+TEST(WordBookFile, ReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(path, {QStringLiteral("old_古い")});
+    const QByteArray before = readBytes(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    EXPECT_EQ(errorOf([&] { saveWordBookFile(path, {QStringLiteral("new_新しい")}); }),
+              createMessage(path, QStringLiteral("Permission denied")));
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST(WordBookFile, FolderAtThePathIsNotReplaced)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("mimi.ttk")));
+    EXPECT_EQ(errorOf([&] { saveWordBookFile(path, sampleLines); }),
+              createMessage(path, QStringLiteral("Is a directory")));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(WordBookFile, MissingFolderFailsWithTheCreateMessage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gone/mimi.ttk"));
+    const QString message = errorOf([&] { saveWordBookFile(path, sampleLines); });
+    EXPECT_EQ(message, createMessage(path, QStringLiteral("No such file or directory")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("gone"))));
+}
+
+TEST(WordBookFile, SaveKeepsTheFilePermissions)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(path, {QStringLiteral("a")});
+    const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    saveWordBookFile(path, {QStringLiteral("b")});
+    EXPECT_EQ(QFileInfo(path).permissions() & QFile::Permissions(0x7077), permissions);
+    EXPECT_EQ(loadWordBookFile(path), QStringList{QStringLiteral("b")});
+}
+
+#ifdef Q_OS_UNIX
+TEST(WordBookFile, WriteFailingHalfWayLeavesThePreviousFileWhole)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(path, sampleLines);
+    const QByteArray before = readBytes(path);
+
+    QStringList large;
+    for (int i = 0; i < 20000; ++i)
+        large.append(QStringLiteral("word%1_単語の意味").arg(i));
+
+    // In a child process the file size limit makes the write fail with EFBIG once
+    // 64 KiB are written; the exit code tells which message the save gave.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const QString message = errorOf([&] { saveWordBookFile(path, large); });
+        ::_exit(message == QStringLiteral("ストリームへの書き込みに失敗しました") ? 0 : message.isEmpty() ? 2 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
+
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(loadWordBookFile(path), sampleLines);
+    // The half-written temporary file is gone.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ttk")});
+}
+#endif
+
+// --- keeping an unreadable file, the recovery file ---
+
+TEST(KeepUnreadableFile, CopiesToAFreeNameBeside)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, "{\\rtf1 damaged \x81");
+    writeBytes(folder.filePath(QStringLiteral("mimi.ttk.unreadable-2")), "taken");
+
+    EXPECT_EQ(keepUnreadableFile(path), path + QStringLiteral(".unreadable"));
+    EXPECT_EQ(keepUnreadableFile(path), path + QStringLiteral(".unreadable-3"));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".unreadable")), readBytes(path));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".unreadable-3")), readBytes(path));
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("mimi.ttk.unreadable-2"))), QByteArray("taken"));
+}
+
+class RecoveryFile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", m_savedDataHome); }
+
+    QTemporaryDir m_dataHome;
+    QByteArray m_savedDataHome;
+};
+
+TEST_F(RecoveryFile, WritesANewReadableFileEachTime)
+{
+    const QString first = writeRecoveryFile(sampleLines);
+    const QString second = writeRecoveryFile({QStringLiteral("second_二番目")});
+
+    const QRegularExpression name(QStringLiteral("^mimi-recovery-\\d{8}-\\d{6}(-\\d+)?\\.ttk$"));
+    for (const QString& path : {first, second}) {
+        EXPECT_TRUE(path.startsWith(m_dataHome.path() + QLatin1Char('/'))) << path.toStdString();
+        EXPECT_TRUE(name.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
+    }
+    EXPECT_NE(first, second);
+    EXPECT_EQ(loadWordBookFile(first), sampleLines);
+    EXPECT_EQ(loadWordBookFile(second), QStringList{QStringLiteral("second_二番目")});
+}
+
+TEST_F(RecoveryFile, FailsWhenTheDataFolderCannotBeMade)
+{
+    const QString blocker = m_dataHome.filePath(QStringLiteral("file"));
+    writeBytes(blocker, "");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker));
+    const QString message = errorOf([] { writeRecoveryFile(sampleLines); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ファイル \"") + blocker + QLatin1Char('/'))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" を作成できません"))) << message.toStdString();
+}
+
+} // namespace
