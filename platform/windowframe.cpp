@@ -1,5 +1,6 @@
 #include "platform/windowframe.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -50,4 +51,13 @@ void showWindow(QWidget* window, FirstPlacement placement)
     window->show();
     window->raise();
     window->activateWindow();
+    // A window hidden while it had the focus may still be the platform's focus
+    // window (the offscreen platform never takes it back); the platform then reports
+    // no change, and the widgets would never learn that the window is active again.
+    if (QGuiApplication::focusWindow() == window->windowHandle() && QApplication::activeWindow() != window) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+    }
 }
