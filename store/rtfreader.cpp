@@ -308,8 +308,9 @@ private:
     {
         if (m_bytes.isEmpty())
             return;
-        appendText(m_codePages.decode(m_bytesCodePage, m_bytes));
-        m_bytes.clear();
+        const QString text = m_codePages.decode(m_bytesCodePage, m_bytes);
+        m_bytes.resize(0);
+        appendText(text);
     }
 
     // Text into the current line; a CR or LF that came as \'0d, \'0a or \uN
