@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
+class EntryBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class TDForm1;
+struct QuestionView;
 struct WordTest;
 
 // The test window: asks ten questions, judges the answers, shows the result.
@@ -13,11 +18,47 @@ public:
     // directionDialog holds the direction of the test.
     TDForm3(WordTest& test, TDForm1* directionDialog, QWidget* parent = nullptr);
 
+    // Shows the window for a new test; its activation sets the start texts and
+    // has run when this returns.
+    void showForStart();
+    // Draws the next question and shows it.
+    void NextQuestion();
+
+    void FormActivate();
+
 signals:
     // The window closed: the shell shows the main window.
     void mainWindowRequested();
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void AnsInChange();
+    bool AnsInKeyPress();
+    bool HanteiKeyPress();
+    void HanteiChange();
+    void FormClose();
+
+    void showQuestion(const QuestionView& view);
+    void showResult();
+    void setLabelText(QLabel* label, const QString& text);
+    void setHint(const QString& text);
+    void setJudgementPrompt();
+    void setQuestionLabelFont(const QString& face, int pixels, const QColor& colour);
+
     WordTest& m_test;
     TDForm1* m_directionDialog;
+    // Set by a Start; the activation that follows sets the start texts. Later
+    // activations (coming back from another window mid-test) keep what is shown.
+    bool m_startPending = false;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label2;
+    QLabel* QOut;
+    EntryBox* AnsIn;
+    QLineEdit* Hantei;
+    QLabel* Label1;
 };

@@ -1,0 +1,445 @@
+#include "platform/entrybox.h"
+#include "platform/fonts.h"
+#include "platform/windowframe.h"
+#include "wordtest/tdform1.h"
+#include "wordtest/tdform3.h"
+#include "wordtest/wordtest.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+const QString promptText = QStringLiteral("答えを入力してください");
+const QString hintEmpty = QStringLiteral("わからない時は [ Enter ] を押してね");
+const QString hintTyped = QStringLiteral("答えを入力したら  [ Enter ]  を押してね");
+const QString hintJudged = QStringLiteral("[ Enter ] で次へ進みます");
+const QString hintResult = QStringLiteral("[ Enter ] で終了します");
+const QString right = QStringLiteral(" 正解です！");
+const QColor yellow(255, 255, 0);
+const QColor white(255, 255, 255);
+
+QColor textColour(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+bool waitForFocus(QWidget* widget)
+{
+    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 2000);
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+}
+
+// Types text into the focused widget: ASCII as keys, anything else as the
+// commit of an input method.
+void typeText(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QString ascii;
+    auto flushAscii = [&] {
+        if (!ascii.isEmpty())
+            QTest::keyClicks(focus, ascii);
+        ascii.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            ascii += c;
+            continue;
+        }
+        flushAscii();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(focus, &commit);
+    }
+    flushAscii();
+}
+}
+
+class WordTestWindows : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { installFontSubstitutions(); }
+
+    void SetUp() override
+    {
+        setWordBook(12);
+        dialog = std::make_unique<TDForm1>(test, &document);
+        window = std::make_unique<TDForm3>(test, dialog.get());
+        dialog->setTestWindow(window.get());
+        QObject::connect(dialog.get(), &TDForm1::mainWindowRequested, [this] { ++dialogRequests; });
+        QObject::connect(window.get(), &TDForm3::mainWindowRequested, [this] { ++windowRequests; });
+
+        startButton = dialog->findChild<QPushButton*>("StartButton");
+        cancelButton = dialog->findChild<QPushButton*>("CancelButton");
+        frame = window->findChild<QGroupBox*>("GroupBox1");
+        instruction = window->findChild<QLabel*>("Label2");
+        question = window->findChild<QLabel*>("QOut");
+        answerBox = window->findChild<EntryBox*>("AnsIn");
+        judgement = window->findChild<QLineEdit*>("Hantei");
+        hint = window->findChild<QLabel*>("Label1");
+        ASSERT_TRUE(startButton && cancelButton && frame && instruction && question && answerBox && judgement && hint);
+    }
+
+    void TearDown() override
+    {
+        window->hide();
+        dialog->hide();
+    }
+
+    // count lines "wordK_ことばK", and every tenth line a note without "_".
+    void setWordBook(int pairs, int notes = 0)
+    {
+        QStringList lines;
+        expected.clear();
+        for (int k = 0; k < pairs; ++k) {
+            const QString english = QStringLiteral("word%1").arg(k);
+            const QString japanese = QStringLiteral("ことば%1").arg(k);
+            lines << english + QLatin1Char('_') + japanese;
+            expected[english] = japanese;
+            expected[japanese] = english;
+        }
+        for (int k = 0; k < notes; ++k)
+            lines.insert(k * 3, QStringLiteral("note %1").arg(k));
+        document.setPlainText(lines.join(QLatin1Char('\n')));
+    }
+
+    void openDialog()
+    {
+        showWindow(dialog.get(), FirstPlacement::CentreOnDesktop);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+
+    // Opens the dialog, chooses the direction and presses Enter on StartButton.
+    void startTest(int itemIndex)
+    {
+        openDialog();
+        if (dialog->itemIndex() != itemIndex) {
+            const auto radios = dialog->findChildren<QRadioButton*>();
+            QTest::mouseClick(radios.at(itemIndex), Qt::LeftButton, {}, QPoint(5, radios.at(itemIndex)->height() / 2));
+            ASSERT_EQ(dialog->itemIndex(), itemIndex);
+        }
+        startButton->setFocus();
+        ASSERT_TRUE(waitForFocus(startButton));
+        pressKey(Qt::Key_Return);
+        ASSERT_TRUE(window->isVisible());
+        ASSERT_TRUE(waitForFocus(answerBox));
+    }
+
+    QString answerToQuestion() const { return expected.at(question->text()); }
+
+    // Answers the question on show (right, or with the given text) and checks the verdict.
+    void answer(const QString& typed)
+    {
+        ASSERT_TRUE(waitForFocus(answerBox));
+        typeText(typed);
+        EXPECT_EQ(answerBox->text(), typed);
+        EXPECT_EQ(judgement->text(), typed.isEmpty() ? promptText : QString());
+        EXPECT_EQ(hint->text(), typed.isEmpty() ? hintEmpty : hintTyped);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), judgement);
+        EXPECT_EQ(hint->text(), hintJudged);
+        EXPECT_EQ(textColour(judgement), white);
+    }
+
+    void checkQuestion(int number, int itemIndex)
+    {
+        const bool englishAsked = itemIndex == 0;
+        EXPECT_EQ(test.QuestionCount, number);
+        EXPECT_EQ(frame->title(), QStringLiteral(" 問題 %1 ").arg(number));
+        EXPECT_EQ(instruction->text(), englishAsked ? QStringLiteral("次の英語に対応する日本語を答えなさい。")
+                                                    : QStringLiteral("次の日本語に対応する英語を答えなさい。"));
+        EXPECT_EQ(question->font().family(), pGothic);
+        EXPECT_EQ(question->font().pixelSize(), englishAsked ? 21 : 16);
+        EXPECT_EQ(textColour(question), yellow);
+        EXPECT_EQ(answerBox->font().pixelSize(), englishAsked ? 16 : 21);
+        EXPECT_EQ(answerBox->inputMethod(),
+                  englishAsked ? EntryBox::InputMethod::Hiragana : EntryBox::InputMethod::Disabled);
+        EXPECT_EQ(answerBox->inputMethodQuery(Qt::ImEnabled).toBool(), englishAsked);
+        EXPECT_TRUE(answerBox->text().isEmpty());
+        EXPECT_EQ(judgement->text(), promptText);
+        EXPECT_EQ(textColour(judgement), white);
+        EXPECT_EQ(hint->text(), hintEmpty);
+        EXPECT_TRUE(expected.count(question->text())) << question->text().toStdString();
+    }
+
+    WordTest test;
+    QTextDocument document;
+    std::map<QString, QString> expected;
+    std::unique_ptr<TDForm1> dialog;
+    std::unique_ptr<TDForm3> window;
+    int dialogRequests = 0;
+    int windowRequests = 0;
+
+    QPushButton* startButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QGroupBox* frame = nullptr;
+    QLabel* instruction = nullptr;
+    QLabel* question = nullptr;
+    EntryBox* answerBox = nullptr;
+    QLineEdit* judgement = nullptr;
+    QLabel* hint = nullptr;
+};
+
+class WholeTest : public WordTestWindows, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
+{
+    const int itemIndex = GetParam();
+    startTest(itemIndex);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(test.CorrectCount, 0);
+
+    for (int n = 1; n <= 10; ++n) {
+        checkQuestion(n, itemIndex);
+        const QString rightAnswer = answerToQuestion();
+        switch (n) {
+        case 3:  // nothing typed
+            answer(QString());
+            EXPECT_EQ(judgement->text(), QStringLiteral(" 正解は [ ") + rightAnswer + QStringLiteral(" ]"));
+            break;
+        case 5:  // letter case or a trailing ideographic space
+            answer(itemIndex == 0 ? rightAnswer + QStringLiteral("　") : rightAnswer.toUpper());
+            EXPECT_EQ(judgement->text(), QStringLiteral(" 残念！ 正解は [ ") + rightAnswer + QStringLiteral(" ]"));
+            break;
+        case 8:  // spaces only
+            answer(QStringLiteral("  "));
+            EXPECT_EQ(judgement->text(), QStringLiteral(" 残念！ 正解は [ ") + rightAnswer + QStringLiteral(" ]"));
+            break;
+        case 9:  // spaces around the answer
+            answer(QStringLiteral("  ") + rightAnswer + QStringLiteral(" "));
+            EXPECT_EQ(judgement->text(), right);
+            break;
+        default:
+            answer(rightAnswer);
+            EXPECT_EQ(judgement->text(), right);
+        }
+        pressKey(Qt::Key_Return);
+    }
+
+    // The tenth Enter after the verdict shows the result.
+    EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
+    EXPECT_EQ(question->text(), QStringLiteral("7 問正解  70 点です。"));
+    EXPECT_EQ(question->font().family(), mincho);
+    EXPECT_EQ(question->font().pixelSize(), 24);
+    EXPECT_EQ(textColour(question), white);
+    EXPECT_TRUE(instruction->text().isEmpty());
+    EXPECT_TRUE(answerBox->text().isEmpty());
+    EXPECT_TRUE(judgement->text().isEmpty());
+    EXPECT_EQ(hint->text(), hintResult);
+    EXPECT_EQ(QApplication::focusWidget(), judgement);
+    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(windowRequests, 0);
+
+    // The last Enter closes the window and asks for the main window.
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(windowRequests, 1);
+    EXPECT_EQ(dialogRequests, 0);
+
+    // A second test starts fresh; Start has set the question face and colour
+    // before it returns.
+    openDialog();
+    EXPECT_EQ(dialog->itemIndex(), itemIndex);
+    ASSERT_TRUE(waitForFocus(startButton));
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(test.CorrectCount, 0);
+    checkQuestion(1, itemIndex);
+    EXPECT_EQ(windowRequests, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, WholeTest, ::testing::Values(0, 1));
+
+TEST_F(WordTestWindows, NinePairsAreRefusedWithAMessageAndTheDialogStays)
+{
+    setWordBook(9, 1);
+    openDialog();
+    dialog->setItemIndex(1);
+    ASSERT_TRUE(waitForFocus(startButton));
+
+    QString boxText, boxTitle;
+    QMessageBox::Icon boxIcon = QMessageBox::Warning;
+    qsizetype boxButtons = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxText = box->text();
+        boxTitle = box->windowTitle();
+        boxIcon = box->icon();
+        boxButtons = box->buttons().size();
+        box->button(QMessageBox::Ok)->click();
+        answerer.stop();
+    });
+    answerer.start(10);
+    pressKey(Qt::Key_Return);
+    answerer.stop();
+
+    EXPECT_EQ(boxText, QStringLiteral("単語が１０個以上ありません。"));
+    EXPECT_EQ(boxTitle, QStringLiteral("エラー"));
+    EXPECT_EQ(boxIcon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxButtons, 1);
+    EXPECT_EQ(test.WordCount, 9);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dialog->itemIndex(), 1);
+    EXPECT_TRUE(waitForFocus(startButton));
+    EXPECT_EQ(dialogRequests, 0);
+
+    // Cancel then brings the main window back.
+    QTest::mouseClick(cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialogRequests, 1);
+}
+
+TEST_F(WordTestWindows, TenPairsStartATest)
+{
+    setWordBook(10, 3);
+    startTest(0);
+    checkQuestion(1, 0);
+}
+
+TEST_F(WordTestWindows, ClosingDuringQuestionFiveAndStartingAgainBeginsAtQuestionOne)
+{
+    startTest(1);
+    for (int n = 1; n <= 4; ++n) {
+        answer(answerToQuestion());
+        pressKey(Qt::Key_Return);
+    }
+    checkQuestion(5, 1);
+    answer(answerToQuestion());
+    EXPECT_EQ(test.CorrectCount, 5);
+
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(windowRequests, 1);
+
+    startTest(1);
+    EXPECT_EQ(test.CorrectCount, 0);
+    checkQuestion(1, 1);
+    // The answer box takes typing again.
+    typeText(QStringLiteral("abc"));
+    EXPECT_EQ(answerBox->text(), QStringLiteral("abc"));
+}
+
+TEST_F(WordTestWindows, EachQuestionIsJudgedOnceAndNeverSkipped)
+{
+    startTest(1);
+
+    // Enter in the judgement box before a verdict leads back to the answer box.
+    typeText(answerToQuestion());
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(judgement));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(test.QuestionCount, 1);
+    EXPECT_EQ(QApplication::focusWidget(), answerBox);
+    EXPECT_EQ(hint->text(), hintTyped);
+
+    // Enter twice in the answer box counts once.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(judgement->text(), right);
+    EXPECT_EQ(test.CorrectCount, 1);
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(answerBox));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(test.CorrectCount, 1);
+    EXPECT_EQ(judgement->text(), right);
+    EXPECT_EQ(QApplication::focusWidget(), judgement);
+
+    // The judged answer cannot be changed.
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(answerBox));
+    const QString judged = answerBox->text();
+    typeText(QStringLiteral("x"));
+    EXPECT_EQ(answerBox->text(), judged);
+    EXPECT_EQ(judgement->text(), right);
+}
+
+TEST_F(WordTestWindows, ComingBackFromAnotherWindowKeepsTheVerdictAndTheResult)
+{
+    QWidget otherWindow;
+    otherWindow.resize(100, 100);
+    auto visitOtherWindow = [&] {
+        showWindow(&otherWindow);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+        showWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    };
+
+    startTest(0);
+    for (int n = 1; n <= 10; ++n) {
+        answer(n == 4 ? QStringLiteral("だめ") : answerToQuestion());
+        const QString verdict = judgement->text();
+        visitOtherWindow();
+        EXPECT_EQ(judgement->text(), verdict);
+        EXPECT_EQ(hint->text(), hintJudged);
+        EXPECT_TRUE(waitForFocus(judgement));
+        pressKey(Qt::Key_Return);
+    }
+    EXPECT_EQ(question->text(), QStringLiteral("9 問正解  90 点です。"));
+    visitOtherWindow();
+    EXPECT_EQ(question->text(), QStringLiteral("9 問正解  90 点です。"));
+    EXPECT_EQ(textColour(question), white);
+    EXPECT_EQ(hint->text(), hintResult);
+    EXPECT_TRUE(waitForFocus(judgement));
+}
+
+TEST_F(WordTestWindows, DialogKeysFocusDirectionAndClosing)
+{
+    openDialog();
+    EXPECT_TRUE(waitForFocus(startButton));
+
+    // Escape does nothing; Space presses the focused button.
+    pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(cancelButton));
+    pressKey(Qt::Key_Space);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialogRequests, 1);
+
+    // It reopens with the focus where it was; the chosen direction stays.
+    openDialog();
+    EXPECT_TRUE(waitForFocus(cancelButton));
+    auto* second = dialog->findChildren<QRadioButton*>().at(1);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, second->height() / 2));
+    EXPECT_EQ(dialog->itemIndex(), 1);
+
+    // A close request from outside is handled like Cancel.
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialogRequests, 2);
+    openDialog();
+    EXPECT_EQ(dialog->itemIndex(), 1);
+    EXPECT_FALSE(window->isVisible());
+
+    // Enter on Cancel presses it too.
+    cancelButton->setFocus();
+    ASSERT_TRUE(waitForFocus(cancelButton));
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialogRequests, 3);
+}
