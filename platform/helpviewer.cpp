@@ -1,0 +1,93 @@
+#include "platform/helpviewer.h"
+
+#include "platform/fonts.h"
+#include "platform/programicon.h"
+#include "platform/windowframe.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+static void initHelpDocumentResource()
+{
+    Q_INIT_RESOURCE(helpdocument);
+}
+
+namespace {
+struct HelpFile
+{
+    const char* name;
+    const char* contents;
+};
+// The help files the program may ask for, and their bundled contents pages.
+const HelpFile helpFiles[] = {
+    {"MIMI.HLP", "qrc:/help/mimi/index.html"},
+};
+const QSize viewerSize(620, 480);
+}
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    initHelpDocumentResource();
+    setWindowTitle(QStringLiteral("ミミズク帳 ヘルプ"));
+    setWindowIcon(programIcon());
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(viewerSize);
+
+    m_contentsButton = new QPushButton(QStringLiteral("目次(&C)"), this);
+    m_backButton = new QPushButton(QStringLiteral("戻る(&B)"), this);
+    m_forwardButton = new QPushButton(QStringLiteral("進む(&O)"), this);
+    m_browser = new QTextBrowser(this);
+    m_browser->setFont(windowFont(pGothic, 14));
+    m_browser->setOpenExternalLinks(true);
+    m_browser->setAccessibleName(QStringLiteral("ヘルプの本文"));
+    m_backButton->setEnabled(false);
+    m_forwardButton->setEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_contentsButton);
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_forwardButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_browser);
+
+    connect(m_contentsButton, &QPushButton::clicked, this, [this] {
+        if (!m_home.isEmpty())
+            m_browser->setSource(m_home);
+    });
+    connect(m_backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forwardButton, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_backButton, &QPushButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardButton, &QPushButton::setEnabled);
+}
+
+QUrl HelpViewer::contentsPage(const QString& helpFile)
+{
+    for (const HelpFile& file : helpFiles) {
+        if (helpFile.compare(QLatin1String(file.name), Qt::CaseInsensitive) == 0)
+            return QUrl(QString::fromLatin1(file.contents));
+    }
+    return {};
+}
+
+bool HelpViewer::showContents(const QString& helpFile)
+{
+    const QUrl page = contentsPage(helpFile);
+    if (page.isEmpty())
+        return false;
+    m_home = page;
+    m_browser->setSource(page);
+    if (m_browser->document()->isEmpty())
+        return false;
+    showWindow(this, FirstPlacement::CentreOnScreen);
+    return true;
+}
+
+void HelpViewer::quit()
+{
+    close();
+}
