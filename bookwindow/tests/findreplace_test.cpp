@@ -1,0 +1,324 @@
+// Find and replace driven through the main window's handlers and the dialog's
+// buttons, with the message boxes answered as they come.
+#include "bookwindow/findreplacedialog.h"
+#include "bookwindow/tdform2.h"
+#include "bookwindow/tests/modalanswer.h"
+#include "platform/entrybox.h"
+#include "platform/windowframe.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+QString notFoundAfter(const QString& find)
+{
+    return QStringLiteral("ここから後の単語には、\n\n『 ") + find + QStringLiteral(" 』\n\nは、見つかりません！");
+}
+
+QString notFoundInBook(const QString& find)
+{
+    return QStringLiteral("この単語帳から　\n\n『 ") + find + QStringLiteral(" 』\n\nは、発見されませんでした！");
+}
+
+QString replaced(int count, const QString& find, const QString& replace)
+{
+    return QString::number(count) + QStringLiteral("  箇所の  『 ") + find + QStringLiteral(" 』 を、\n\n 『 ")
+        + replace + QStringLiteral(" 』 に、置き換えました。");
+}
+
+class FindReplaceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
+        showWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The word book's text, with "\n" between lines, and the dialog opened on it.
+    void open(const QString& text, const QString& find, const QString& replace = {})
+    {
+        window->M1->setPlainText(text);
+        window->ReplaceButton1Click();
+        dialog()->setFindText(find);
+        dialog()->setReplaceText(replace);
+    }
+
+    FindReplaceDialog* dialog() const { return window->ReplaceDialog1; }
+    QPlainTextEdit* editor() const { return window->M1; }
+    QString text() const { return editor()->toPlainText(); }
+    int selectionStart() const { return editor()->textCursor().selectionStart(); }
+    QString selected() const { return editor()->textCursor().selectedText(); }
+
+    void select(int start, int length)
+    {
+        QTextCursor cursor = editor()->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        editor()->setTextCursor(cursor);
+    }
+
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TDForm2> window;
+};
+
+TEST_F(FindReplaceTest, OpeningPlacesTheDialogBesideTheEditorAndStartsAtTheTop)
+{
+    open(QStringLiteral("cat_猫\ndog_犬\ncat"), QStringLiteral("cat"));
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->pos(), QPoint(110, 30));
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("置換"));
+
+    // The caret in the middle, nothing selected: the search still starts at the top.
+    select(8, 0);
+    click(dialog()->findNextButton());
+    EXPECT_EQ(selectionStart(), 0);
+    EXPECT_EQ(selected(), QStringLiteral("cat"));
+
+    // A second click while open: brought to the front where the learner left it,
+    // and the next search starts at the top again.
+    click(dialog()->findNextButton());
+    EXPECT_EQ(selectionStart(), 12);
+    dialog()->move(300, 200);
+    window->ReplaceButton1Click();
+    EXPECT_EQ(dialog()->pos(), QPoint(300, 200));
+    EXPECT_FALSE(editor()->textCursor().hasSelection());
+    EXPECT_EQ(editor()->textCursor().position(), 0);
+    click(dialog()->findNextButton());
+    EXPECT_EQ(selectionStart(), 0);
+}
+
+TEST_F(FindReplaceTest, ClosingFocusesEngAndReopeningKeepsTextsAndPosition)
+{
+    open(QStringLiteral("apple"), QStringLiteral("app"), QStringLiteral("APP"));
+    dialog()->move(300, 200);
+    click(dialog()->cancelButton());
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window->Eng);
+
+    window->ReplaceButton1Click();
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->pos(), QPoint(110, 30));
+    EXPECT_EQ(dialog()->findText(), QStringLiteral("app"));
+    EXPECT_EQ(dialog()->replaceText(), QStringLiteral("APP"));
+}
+
+TEST_F(FindReplaceTest, FindNextWalksThroughTheMatchesThenReportsAndStartsOver)
+{
+    open(QStringLiteral("cat dog\ncatalog\nbobcat"), QStringLiteral("cat"));
+    MessageAnswer answer;
+    const int expectedStarts[] = {0, 8, 19};
+    for (int start : expectedStarts) {
+        click(dialog()->findNextButton());
+        EXPECT_EQ(selectionStart(), start);
+        EXPECT_EQ(selected(), QStringLiteral("cat"));
+        // The editor is where the focus goes back to in the main window.
+        EXPECT_EQ(window->focusWidget(), editor());
+    }
+    EXPECT_TRUE(answer.messages.empty());
+
+    click(dialog()->findNextButton());
+    ASSERT_EQ(answer.messages.size(), 1u);
+    EXPECT_EQ(answer.messages[0].text, notFoundAfter(QStringLiteral("cat")));
+    EXPECT_EQ(answer.messages[0].caption, QStringLiteral("ミミズク帳"));
+    EXPECT_EQ(answer.messages[0].icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(editor()->textCursor().hasSelection());
+    EXPECT_EQ(editor()->textCursor().position(), 0);
+
+    click(dialog()->findNextButton());
+    EXPECT_EQ(selectionStart(), 0);
+    EXPECT_EQ(answer.messages.size(), 1u);
+}
+
+TEST_F(FindReplaceTest, LetterCaseMattersAndMatchesLieAnywhere)
+{
+    struct Case
+    {
+        QString text;
+        QString find;
+        int expectedStart;  // -1: the not-found message
+    };
+    const Case cases[] = {
+        {QStringLiteral("Apple_林檎\napple_りんご"), QStringLiteral("apple"), 9},
+        {QStringLiteral("Apple_林檎"), QStringLiteral("apple"), -1},
+        {QStringLiteral("APPLE"), QStringLiteral("Apple"), -1},
+        {QStringLiteral("pineapple_パイナップル"), QStringLiteral("apple"), 4},
+        {QStringLiteral("pineapple_パイナップル"), QStringLiteral("ナップ"), 12},
+        {QStringLiteral("ab_ｶﾀｶﾅ"), QStringLiteral("カタカナ"), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.find.toStdString());
+        open(c.text, c.find);
+        MessageAnswer answer;
+        window->ReplaceDialog1Find();
+        if (c.expectedStart < 0) {
+            EXPECT_EQ(answer.texts(), QStringList{notFoundAfter(c.find)});
+            EXPECT_FALSE(editor()->textCursor().hasSelection());
+        } else {
+            EXPECT_TRUE(answer.messages.empty());
+            EXPECT_EQ(selectionStart(), c.expectedStart);
+            EXPECT_EQ(selected(), c.find);
+        }
+    }
+}
+
+TEST_F(FindReplaceTest, ReplaceFirstSelectsThenReplacesTheSelectionAndSelectsTheNext)
+{
+    open(QStringLiteral("cat_猫\ncat_ねこ"), QStringLiteral("cat"), QStringLiteral("kitten"));
+    MessageAnswer answer;
+    click(dialog()->replaceButton());
+    EXPECT_EQ(text(), QStringLiteral("cat_猫\ncat_ねこ"));
+    EXPECT_EQ(selectionStart(), 0);
+    EXPECT_EQ(selected(), QStringLiteral("cat"));
+
+    click(dialog()->replaceButton());
+    EXPECT_EQ(text(), QStringLiteral("kitten_猫\ncat_ねこ"));
+    EXPECT_EQ(selectionStart(), 9);
+    EXPECT_EQ(selected(), QStringLiteral("cat"));
+
+    // The last match: replaced, then the message; the caret stays after the insertion.
+    click(dialog()->replaceButton());
+    EXPECT_EQ(text(), QStringLiteral("kitten_猫\nkitten_ねこ"));
+    EXPECT_EQ(answer.texts(), QStringList{notFoundAfter(QStringLiteral("cat"))});
+    EXPECT_FALSE(editor()->textCursor().hasSelection());
+    EXPECT_EQ(editor()->textCursor().position(), 15);
+}
+
+TEST_F(FindReplaceTest, ReplaceActsOnWhateverTheLearnerSelected)
+{
+    open(QStringLiteral("dog_犬 cat_猫"), QStringLiteral("cat"), QStringLiteral("CAT"));
+    select(4, 1);  // 犬
+    window->ReplaceDialog1Replace(false);
+    EXPECT_EQ(text(), QStringLiteral("dog_CAT cat_猫"));
+    EXPECT_EQ(selectionStart(), 8);
+    EXPECT_EQ(selected(), QStringLiteral("cat"));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllFromTheSelectionToTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString find;
+        QString replace;
+        int findNextsFirst;  // Find next clicks before Replace all
+        QString expectedText;
+        int expectedCount;
+        int expectedCaret;  // right after the last replacement
+    };
+    const Case cases[] = {
+        {"every occurrence with nothing selected", QStringLiteral("x_1\ny x\nx"), QStringLiteral("x"),
+         QStringLiteral("zz"), 0, QStringLiteral("zz_1\ny zz\nzz"), 3, 12},
+        {"the 2nd of 5 selected leaves the 1st", QStringLiteral("ab ab ab\nab ab"), QStringLiteral("ab"),
+         QStringLiteral("c"), 2, QStringLiteral("ab c c\nc c"), 4, 10},
+        {"an overlapping occurrence is used up", QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("b"), 0,
+         QStringLiteral("ba"), 1, 1},
+        {"a replacement holding the text is not searched again", QStringLiteral("a_b\nba"), QStringLiteral("a"),
+         QStringLiteral("aa"), 0, QStringLiteral("aa_b\nbaa"), 2, 8},
+        {"an empty replacement deletes", QStringLiteral("cat_ねこ\ncat_猫"), QStringLiteral("cat"), QString(), 0,
+         QStringLiteral("_ねこ\n_猫"), 2, 4},
+        {"Japanese find and replace texts", QStringLiteral("dog_犬\n犬小屋"), QStringLiteral("犬"),
+         QStringLiteral("いぬ"), 0, QStringLiteral("dog_いぬ\nいぬ小屋"), 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.text, c.find, c.replace);
+        MessageAnswer answer;
+        for (int i = 0; i < c.findNextsFirst; ++i)
+            click(dialog()->findNextButton());
+        click(dialog()->replaceAllButton());
+        EXPECT_EQ(text(), c.expectedText);
+        EXPECT_EQ(answer.texts(), QStringList{replaced(c.expectedCount, c.find, c.replace)});
+        EXPECT_FALSE(editor()->textCursor().hasSelection());
+        EXPECT_EQ(editor()->textCursor().position(), c.expectedCaret);
+    }
+}
+
+TEST_F(FindReplaceTest, ReplaceAllOfATextThatOccursNowhereChangesNothing)
+{
+    open(QStringLiteral("apple_林檎\nlemon"), QStringLiteral("Lemon"), QStringLiteral("x"));
+    select(6, 2);
+    MessageAnswer answer;
+    window->ReplaceDialog1Replace(true);
+    EXPECT_EQ(answer.texts(), QStringList{notFoundInBook(QStringLiteral("Lemon"))});
+    EXPECT_EQ(text(), QStringLiteral("apple_林檎\nlemon"));
+    EXPECT_EQ(selectionStart(), 6);
+    EXPECT_EQ(selected(), QStringLiteral("林檎"));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllUpdatesTheCountAndIsUndoneInOneStep)
+{
+    const QString original = QStringLiteral("a_1\nb_2\nlast");
+    open(original, QStringLiteral("last"), QString());
+    window->UndoButton->setEnabled(false);
+    {
+        MessageAnswer answer;
+        window->ReplaceDialog1Replace(true);
+        ASSERT_EQ(answer.texts().size(), 1);
+    }
+    // The last line emptied: the word book holds one line less.
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("登録数　2 語"));
+    EXPECT_TRUE(window->UndoButton->isEnabled());
+
+    window->UndoButtonClick();
+    EXPECT_EQ(text(), original);
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("登録数　3 語"));
+}
+
+TEST_F(FindReplaceTest, WhileTheMainWindowIsHiddenTheFocusStaysPut)
+{
+    open(QStringLiteral("cat\ncat"), QStringLiteral("cat"), QStringLiteral("dog"));
+    dialog()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
+    window->Eng->setFocus();
+    window->hide();
+
+    click(dialog()->findNextButton());
+    EXPECT_EQ(selectionStart(), 0);
+    EXPECT_EQ(selected(), QStringLiteral("cat"));
+    EXPECT_EQ(window->focusWidget(), window->Eng);
+
+    MessageAnswer answer;
+    click(dialog()->replaceAllButton());
+    EXPECT_EQ(text(), QStringLiteral("dog\ndog"));
+    EXPECT_EQ(window->focusWidget(), window->Eng);
+
+    click(dialog()->cancelButton());
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->focusWidget(), window->Eng);
+}
+
+TEST_F(FindReplaceTest, TextsAreCutAt255Cp932Bytes)
+{
+    struct Case
+    {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {QString(300, u'a'), QString(255, u'a')},
+        {QString(200, u'単'), QString(127, u'単')},
+        {QString(254, u'a') + QStringLiteral("語x"), QString(254, u'a')},
+        {QString(253, u'a') + QStringLiteral("語x"), QString(253, u'a') + QStringLiteral("語")},
+    };
+    open(QStringLiteral("text"), QString());
+    for (const Case& c : cases) {
+        dialog()->findEdit()->setText(c.typed);
+        EXPECT_EQ(dialog()->findText(), c.kept);
+        dialog()->replaceEdit()->setText(c.typed);
+        EXPECT_EQ(dialog()->replaceText(), c.kept);
+    }
+}
+}

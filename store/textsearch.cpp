@@ -1,0 +1,60 @@
+#include "store/textsearch.h"
+
+#include "store/cp932.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+int findForward(const QTextDocument& document, QStringView text, int from)
+{
+    if (text.isEmpty())
+        return -1;
+    QTextBlock block = document.findBlock(qMax(0, from));
+    if (!block.isValid())
+        return -1;
+    qsizetype offset = qMax(0, from - block.position());
+    // Each line is looked at once, from the start point on: a Replace all over the
+    // whole word book stays linear in its length.
+    for (; block.isValid(); block = block.next(), offset = 0) {
+        const QString line = block.text();
+        const qsizetype index = QStringView(line).indexOf(text, offset, Qt::CaseSensitive);
+        if (index >= 0)
+            return block.position() + int(index);
+    }
+    return -1;
+}
+
+QString notFoundAfterMessage(const QString& findText)
+{
+    return QStringLiteral("ここから後の単語には、\n\n『 ") + findText + QStringLiteral(" 』")
+        + QStringLiteral("\n\n") + QStringLiteral("は、見つかりません！");
+}
+
+QString notFoundInBookMessage(const QString& findText)
+{
+    return QStringLiteral("この単語帳から　\n\n『 ") + findText + QStringLiteral(" 』")
+        + QStringLiteral("\n\n") + QStringLiteral("は、発見されませんでした！");
+}
+
+QString replacedMessage(int count, const QString& findText, const QString& replaceText)
+{
+    return QString::number(count) + QStringLiteral("  箇所の  ") + QStringLiteral("『 ") + findText
+        + QStringLiteral(" 』") + QStringLiteral(" を、") + QStringLiteral("\n\n") + QStringLiteral(" 『 ")
+        + replaceText + QStringLiteral(" 』") + QStringLiteral(" に、置き換えました。");
+}
+
+QString cutToCp932Bytes(const QString& text, int maxBytes)
+{
+    if (Cp932::byteLength(text) <= maxBytes)
+        return text;
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const qsizetype width = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        bytes += Cp932::byteLength(QStringView(text).mid(end, width));
+        if (bytes > maxBytes)
+            break;
+        end += width;
+    }
+    return text.left(end);
+}
