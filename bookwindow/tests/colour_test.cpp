@@ -1,0 +1,164 @@
+// The background colour button: Qt's colour dialog answered by a timer, its custom
+// colours kept for the run only and never on disk.
+#include "bookwindow/tdform2.h"
+#include "bookwindow/tests/modalanswer.h"
+#include "platform/entrybox.h"
+#include "platform/windowframe.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// Where Qt's colour dialog would keep its custom colours between runs.
+QStringList qtSettingsFiles()
+{
+    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return {configHome + QStringLiteral("/QtProject.conf"), QDir::homePath() + QStringLiteral("/.config/QtProject.conf")};
+}
+
+bool customColoursHold(const QColor& colour)
+{
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+        if (QColorDialog::customColor(i) == colour)
+            return true;
+    }
+    return false;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// Clicks the dialog's button that adds the current colour to the custom colours.
+void addCurrentToCustomColours(QColorDialog* dialog)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text().contains(QStringLiteral("Custom"))) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button adds custom colours";
+}
+
+class ColourTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
+        showWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->Eng->setFocus();
+    }
+
+    // Runs the button's handler; answer gets the open colour dialog and closes it.
+    void chooseColour(const std::function<void(QColorDialog*)>& answer)
+    {
+        bool answered = false;
+        ModalAnswer modal([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QColorDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            answered = true;
+            answer(dialog);
+        });
+        window->BackColorButtonClick();
+        EXPECT_TRUE(answered);
+        // The main window is active again once the platform has told it so.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QColor colourOf(QWidget* widget, QPalette::ColorRole role) const { return widget->palette().color(role); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TDForm2> window;
+};
+
+TEST_F(ColourTest, CancelChangesNothingAndLeavesTheFocusInTheEditor)
+{
+    window->applyEditorColour(QColor(0, 0, 128));
+    chooseColour([](QColorDialog* dialog) {
+        EXPECT_EQ(dialog->currentColor(), QColor(0, 0, 128));
+        dialog->setCurrentColor(Qt::red);
+        dialog->reject();
+    });
+    for (QWidget* box : {static_cast<QWidget*>(window->M1), static_cast<QWidget*>(window->Eng),
+                         static_cast<QWidget*>(window->Jap)}) {
+        EXPECT_EQ(colourOf(box, QPalette::Base), QColor(0, 0, 128));
+        EXPECT_EQ(colourOf(box, QPalette::Text), QColor(255, 255, 127));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), window->M1);
+}
+
+TEST_F(ColourTest, ConfirmedColourAppliesTheColourRuleAndFocusesEng)
+{
+    struct Case
+    {
+        QColor chosen;
+        QColor text;
+    };
+    const Case cases[] = {
+        {QColor(0, 0, 0), QColor(255, 255, 255)},
+        {QColor(255, 255, 255), QColor(0, 0, 0)},
+        {QColor(255, 255, 0), QColor(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        chooseColour([&c](QColorDialog* dialog) {
+            dialog->setCurrentColor(c.chosen);
+            dialog->accept();
+        });
+        for (QWidget* box : {static_cast<QWidget*>(window->M1), static_cast<QWidget*>(window->Eng),
+                             static_cast<QWidget*>(window->Jap)}) {
+            EXPECT_EQ(colourOf(box, QPalette::Base), c.chosen);
+            EXPECT_EQ(colourOf(box, QPalette::Text), c.text);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), window->Eng);
+    }
+}
+
+TEST_F(ColourTest, CustomColoursLastForTheRunOnlyAndOnlyFromConfirmedDialogs)
+{
+    const QStringList settingsFiles = qtSettingsFiles();
+    QList<QByteArray> before;
+    for (const QString& path : settingsFiles)
+        before << contentsOf(path);
+
+    const QColor kept(12, 34, 56);
+    const QColor dropped(200, 100, 50);
+    chooseColour([&](QColorDialog* dialog) {
+        dialog->setCurrentColor(kept);
+        addCurrentToCustomColours(dialog);
+        dialog->accept();
+    });
+    chooseColour([&](QColorDialog* dialog) {
+        EXPECT_EQ(QColorDialog::customColor(0), kept);
+        dialog->setCurrentColor(dropped);
+        addCurrentToCustomColours(dialog);
+        EXPECT_TRUE(customColoursHold(dropped));
+        dialog->reject();
+    });
+    chooseColour([&](QColorDialog* dialog) {
+        EXPECT_EQ(QColorDialog::customColor(0), kept);
+        EXPECT_FALSE(customColoursHold(dropped));
+        dialog->reject();
+    });
+
+    // Every dialog is gone; nothing about them reached the disk, so the next run
+    // starts with empty custom colours.
+    for (int i = 0; i < settingsFiles.size(); ++i) {
+        SCOPED_TRACE(settingsFiles[i].toStdString());
+        EXPECT_EQ(contentsOf(settingsFiles[i]), before[i]);
+        EXPECT_FALSE(contentsOf(settingsFiles[i]).contains("customColors"));
+    }
+}
+}

@@ -1,0 +1,118 @@
+// The help button and the help document it opens.
+#include "bookwindow/tdform2.h"
+#include "bookwindow/tests/modalanswer.h"
+#include "platform/entrybox.h"
+#include "platform/helpviewer.h"
+#include "platform/windowframe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+const QString helpFolder = QStringLiteral(":/help/mimi/");
+
+QString readPage(const QString& name)
+{
+    QFile file(helpFolder + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class HelpTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
+        showWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TDForm2> window;
+};
+
+TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
+{
+    HelpViewer* viewer = window->helpViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->isVisible());
+    window->M1->setFocus();
+
+    MessageAnswer noMessages;
+    window->HelpButtonClick();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ミミズク帳 ヘルプ"));
+    EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+    EXPECT_TRUE(viewer->browser()->toPlainText().contains(QStringLiteral("目次")));
+    EXPECT_EQ(window->focusWidget(), window->Eng);
+
+    // Another page, then the button again: the same viewer, back at the contents.
+    viewer->browser()->setSource(QUrl(QStringLiteral("qrc:/help/mimi/test.html")));
+    window->HelpButtonClick();
+    EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+    EXPECT_EQ(window->findChildren<HelpViewer*>().size(), 1);
+
+    // The viewer is a window of its own: hiding the main window leaves it open.
+    window->hide();
+    EXPECT_TRUE(viewer->isVisible());
+    viewer->quit();
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_TRUE(noMessages.messages.empty());
+}
+
+TEST(HelpViewer, MapsOnlyTheProgramsHelpFileWithoutAMessage)
+{
+    EXPECT_EQ(HelpViewer::contentsPage(QStringLiteral("MIMI.HLP")), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+    EXPECT_EQ(HelpViewer::contentsPage(QStringLiteral("mimi.hlp")), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+    HelpViewer viewer;
+    MessageAnswer noMessages;
+    for (const QString& name : {QStringLiteral("OTHER.HLP"), QStringLiteral("/tmp/MIMI.HLP"), QString()}) {
+        EXPECT_TRUE(HelpViewer::contentsPage(name).isEmpty());
+        EXPECT_FALSE(viewer.showContents(name));
+    }
+    EXPECT_FALSE(viewer.isVisible());
+    EXPECT_TRUE(noMessages.messages.empty());
+}
+
+TEST(HelpDocument, EveryLinkLeadsToABundledPageAndEveryPageIsInTheContents)
+{
+    HelpViewer viewer;  // registers the document's resources
+    const QStringList pages = QDir(helpFolder).entryList({QStringLiteral("*.html")});
+    ASSERT_GE(pages.size(), 5);
+    const QString contents = readPage(QStringLiteral("index.html"));
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        const QString html = readPage(page);
+        EXPECT_TRUE(html.contains(QStringLiteral("<h1>")));
+        if (page != QStringLiteral("index.html"))
+            EXPECT_TRUE(contents.contains(QStringLiteral("href=\"") + page + u'"'));
+        for (const QRegularExpressionMatch& match : link.globalMatch(html))
+            EXPECT_TRUE(QFile::exists(helpFolder + match.captured(1))) << match.captured(1).toStdString();
+    }
+}
+
+TEST(HelpDocument, CoversWhatTheLearnerNeeds)
+{
+    HelpViewer viewer;
+    QString all;
+    for (const QString& page : QDir(helpFolder).entryList({QStringLiteral("*.html")}))
+        all += readPage(page);
+    const QString topics[] = {
+        QStringLiteral("[ Enter ]"), QStringLiteral("英語_日本語"), QStringLiteral("登録数"),
+        QStringLiteral("元に戻す"), QStringLiteral("英語を日本語に"), QStringLiteral("１０問"),
+        QStringLiteral("次を検索"), QStringLiteral("置換して次に"), QStringLiteral("すべて置換"),
+        QStringLiteral("背景色"), QStringLiteral("mimi.ttk"), QStringLiteral("mimi.ini"),
+        QStringLiteral("~/.local/share/mimi/"), QStringLiteral("並べ替え"), QStringLiteral("RTF"),
+    };
+    for (const QString& topic : topics)
+        EXPECT_TRUE(all.contains(topic)) << topic.toStdString();
+}
+}
