@@ -151,27 +151,51 @@ const Tables& tables()
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Calls onCode(code) for each character CP932 holds and onOther(codePoint) for
-// each it cannot hold (a surrogate pair is one character, a lone surrogate is
-// its own code point).
-template <typename OnCode, typename OnOther>
-void forEachCharacter(QStringView text, OnCode onCode, OnOther onOther)
+enum class Unencodable { QuestionMark, CodePoint };
+
+// The CP932 bytes of text, written through a pointer into a buffer sized for
+// the common case (two bytes a unit) and grown only for the five bytes of an
+// unencodable character in a sort key. A surrogate pair is one character; a
+// lone surrogate is its own code point.
+QByteArray encodeText(QStringView text, Unencodable unencodable)
 {
     const auto& code = tables().code;
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
+    QByteArray bytes(size * 2, Qt::Uninitialized);
+    char* out = bytes.data();
+    qsizetype written = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i];
         const quint16 value = code[unit];
         if (value != Cp932::noCode) {
-            onCode(value);
-        } else if (isHighSurrogate(unit) && i + 1 < size && isLowSurrogate(units[i + 1])) {
-            onOther(char32_t(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
-            ++i;
-        } else {
-            onOther(char32_t(unit));
+            if (value >= 0x100)
+                out[written++] = char(value >> 8);
+            out[written++] = char(value & 0xFF);
+            continue;
         }
+        char32_t codePoint = unit;
+        if (isHighSurrogate(unit) && i + 1 < size && isLowSurrogate(units[i + 1])) {
+            codePoint = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (unencodable == Unencodable::QuestionMark) {
+            out[written++] = '?';
+            continue;
+        }
+        const qsizetype needed = written + 5 + (size - i - 1) * 2;
+        if (needed > bytes.size()) {
+            bytes.resize(needed + size);
+            out = bytes.data();
+        }
+        out[written++] = char(0xFF);
+        out[written++] = char(codePoint >> 24);
+        out[written++] = char((codePoint >> 16) & 0xFF);
+        out[written++] = char((codePoint >> 8) & 0xFF);
+        out[written++] = char(codePoint & 0xFF);
     }
+    bytes.truncate(written);
+    return bytes;
 }
 
 } // namespace
@@ -183,17 +207,7 @@ quint16 Cp932::codeOf(char16_t unit)
 
 QByteArray Cp932::encode(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    forEachCharacter(
-        text,
-        [&](quint16 value) {
-            if (value >= 0x100)
-                bytes.append(char(value >> 8));
-            bytes.append(char(value & 0xFF));
-        },
-        [&](char32_t) { bytes.append('?'); });
-    return bytes;
+    return encodeText(text, Unencodable::QuestionMark);
 }
 
 QString Cp932::decode(QByteArrayView bytes)
@@ -232,29 +246,20 @@ bool Cp932::canEncode(char32_t codePoint)
 
 QByteArray Cp932::sortKey(QStringView line)
 {
-    QByteArray key;
-    key.reserve(line.size() * 2);
-    forEachCharacter(
-        line,
-        [&](quint16 value) {
-            if (value >= 0x100)
-                key.append(char(value >> 8));
-            key.append(char(value & 0xFF));
-        },
-        [&](char32_t codePoint) {
-            key.append(char(0xFF));
-            key.append(char(codePoint >> 24));
-            key.append(char((codePoint >> 16) & 0xFF));
-            key.append(char((codePoint >> 8) & 0xFF));
-            key.append(char(codePoint & 0xFF));
-        });
-    return key;
+    return encodeText(line, Unencodable::CodePoint);
 }
 
 qsizetype Cp932::byteLength(QStringView text)
 {
+    const auto& code = tables().code;
     qsizetype length = 0;
-    forEachCharacter(
-        text, [&](quint16 value) { length += value >= 0x100 ? 2 : 1; }, [&](char32_t) { ++length; });
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint16 value = code[units[i]];
+        if (value == Cp932::noCode && isHighSurrogate(units[i]) && i + 1 < size && isLowSurrogate(units[i + 1]))
+            ++i;
+        length += value != Cp932::noCode && value >= 0x100 ? 2 : 1;
+    }
     return length;
 }
