@@ -1,11 +1,11 @@
 #include "app/shell.h"
 
 #include "app/errorbox.h"
+#include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 
 Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
@@ -74,12 +74,7 @@ void Shell::shutDown()
                        QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath,
                        QMessageBox::Information);
 
-    // The help viewer and any other window still open (the find and replace dialog)
-    // close with the program.
-    const auto remaining = QApplication::topLevelWidgets();
-    for (QWidget* window : remaining) {
-        if (window->isVisible())
-            window->close();
-    }
+    if (HelpViewer* viewer = w.DForm2->helpViewer())
+        viewer->quit();
     w.DForm2.reset();
 }

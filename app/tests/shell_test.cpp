@@ -1,0 +1,251 @@
+// Start-up, moves between the windows and shut-down, in-process, with real files in
+// a folder of their own beside a (not really existing) executable.
+#include "app/shell.h"
+#include "messageboxanswerer.h"
+#include "platform/entrybox.h"
+#include "platform/windowframe.h"
+#include "store/settings.h"
+#include "store/wordbook.h"
+#include "store/wordbookfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The settings file this program writes: exactly these lines, each ended by CR LF.
+QByteArray settingsFile(QPoint position, QColor colour)
+{
+    return QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\n[M1]\r\nMR=%3\r\nMG=%4\r\nMB=%5\r\n")
+        .arg(position.y()).arg(position.x()).arg(colour.red()).arg(colour.green()).arg(colour.blue())
+        .toUtf8();
+}
+
+QPoint centredMainWindow()
+{
+    return centredPosition(QGuiApplication::primaryScreen()->geometry().size(), QSize(528, 382));
+}
+
+void typeEntry(const QString& english, const QString& japanese)
+{
+    QTest::keyClicks(QApplication::focusWidget(), english);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QInputMethodEvent commit;
+    commit.setCommitString(japanese);
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+class ShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        recoveryFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir(recoveryFolder).removeRecursively();
+    }
+    void TearDown() override { QDir(recoveryFolder).removeRecursively(); }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QString executable() const { return path(QStringLiteral("mimi")); }
+    QString wordBookPath() const { return path(QStringLiteral("mimi.ttk")); }
+    QString settingsPath() const { return path(QStringLiteral("mimi.ini")); }
+
+    void startShell()
+    {
+        shell = std::make_unique<Shell>(executable());
+        shell->start();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().DForm2.get()));
+    }
+
+    QStringList recoveryFiles() const
+    {
+        return QDir(recoveryFolder).entryList({QStringLiteral("*.ttk")}, QDir::Files);
+    }
+
+    QTemporaryDir folder;
+    QString recoveryFolder;
+    MessageBoxAnswerer answerer;
+    std::unique_ptr<Shell> shell;
+};
+
+TEST_F(ShellTest, FirstRunShowsOnlyTheCentredMainWindowAndCreatesBothFiles)
+{
+    startShell();
+    Windows& w = shell->windows();
+    EXPECT_TRUE(w.DForm2->isVisible());
+    EXPECT_FALSE(w.DForm1->isVisible());
+    EXPECT_FALSE(w.DForm3->isVisible());
+    EXPECT_FALSE(w.AboutBox->isVisible());
+    EXPECT_EQ(w.DForm2->pos(), centredMainWindow());
+    EXPECT_EQ(w.DForm2->WordFileName, wordBookPath());
+    EXPECT_EQ(w.DForm2->SettingsFileName, settingsPath());
+    EXPECT_EQ(w.DForm2->Label4->text(), QStringLiteral("登録数　0 語"));
+
+    shell->shutDown();
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList());
+    EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+}
+
+TEST_F(ShellTest, StoredPositionAndColourAreAppliedAndWrittenBack)
+{
+    const QByteArray stored = "; kept\r\n[Form]\r\nTop=40\r\nLeft=-30\r\n[M1]\r\nMR=0\r\nMG=0\r\nMB=128\r\n";
+    writeBytes(settingsPath(), stored);
+    startShell();
+    TDForm2* main = shell->windows().DForm2.get();
+    EXPECT_EQ(main->pos(), QPoint(-30, 40));
+    EXPECT_EQ(main->M1->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(main->Eng->palette().color(QPalette::Text), QColor(255, 255, 127));
+
+    shell->shutDown();
+    EXPECT_EQ(readBytes(settingsPath()), stored);
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
+{
+    writeBytes(wordBookPath(), "b_x\n\na_y\n");
+    startShell();
+    Windows& w = shell->windows();
+    EXPECT_EQ(w.DForm2->Label4->text(), QStringLiteral("登録数　3 語"));
+    typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
+    showWindow(w.AboutBox.get());  // another window open does not keep the program
+
+    QSignalSpy ending(shell.get(), &Shell::endRequested);
+    QTest::mouseClick(w.DForm2->OKButton, Qt::LeftButton);
+    EXPECT_EQ(ending.count(), 1);
+    shell->shutDown();
+
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"", "a_y", "apple_りんご", "b_x"}));
+    EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+}
+
+TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)
+{
+    startShell();
+    Windows& w = shell->windows();
+    QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
+    EXPECT_TRUE(w.DForm1->isVisible());
+    EXPECT_FALSE(w.DForm2->isVisible());
+    const QPoint dialogPlace(12, 34);
+    w.DForm1->move(dialogPlace);
+
+    w.DForm2->UndoButton->setEnabled(true);
+    emit w.DForm1->mainWindowRequested();
+    w.DForm1->hide();
+    EXPECT_TRUE(w.DForm2->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.DForm2.get()));
+    EXPECT_FALSE(w.DForm2->UndoButton->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w.DForm2->Eng);
+
+    // Shown again, the dialog keeps the place the learner left it at.
+    QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
+    EXPECT_EQ(w.DForm1->pos(), dialogPlace);
+    emit w.DForm3->mainWindowRequested();
+    EXPECT_TRUE(w.DForm2->isVisible());
+}
+
+// A unix socket where the word book file should be: it exists, is no folder, and no
+// one, root included, can open it for reading.
+void makeSocket(const QString& path)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    memcpy(address.sun_path, name.constData(), name.size());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+}
+
+TEST_F(ShellTest, UnreadableWordBookFileIsReportedBeforeTheMainWindowAndNeverReplaced)
+{
+    makeSocket(wordBookPath());
+    startShell();
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    const MessageBoxAnswerer::Box openError = answerer.boxes[0];
+    EXPECT_EQ(openError.caption, QStringLiteral("ミミズク帳"));
+    EXPECT_EQ(openError.icon, QMessageBox::Critical);
+    EXPECT_TRUE(openError.text.startsWith(QStringLiteral("ファイル \"%1\". ").arg(wordBookPath())))
+        << openError.text.toStdString();
+    EXPECT_TRUE(openError.text.endsWith(QStringLiteral(" は開けません."))) << openError.text.toStdString();
+    EXPECT_FALSE(openError.visibleWindows.contains(QStringLiteral("DForm2")));
+
+    // The main window opens all the same, ready for entries.
+    Windows& w = shell->windows();
+    EXPECT_TRUE(w.DForm2->isVisible());
+    EXPECT_EQ(w.DForm2->L1->text(), QStringLiteral("英語を入力してください"));
+    EXPECT_EQ(w.DForm2->Label4->text(), QStringLiteral("登録数　0 語"));
+    typeEntry(QStringLiteral("new"), QStringLiteral("新しい"));
+
+    shell->shutDown();
+    // The unreadable file cannot even be copied: it stays as it was, the entries go
+    // to a recovery file, and the learner is told where.
+    EXPECT_TRUE(QFileInfo(wordBookPath()).exists());
+    EXPECT_FALSE(QFileInfo(wordBookPath()).isFile());
+    ASSERT_EQ(answerer.boxes.size(), 3);
+    EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::Critical);
+    const QStringList recovered = recoveryFiles();
+    ASSERT_EQ(recovered.size(), 1);
+    const QString recoveryPath = QDir(recoveryFolder).filePath(recovered[0]);
+    EXPECT_EQ(loadWordBookFile(recoveryPath), QStringList({"new_新しい"}));
+    EXPECT_EQ(answerer.boxes[2].text, QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath);
+    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+}
+
+TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile)
+{
+    const QByteArray original = "b_x\r\na_y\r\n";
+    writeBytes(wordBookPath(), original);
+    QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    startShell();
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+    typeEntry(QStringLiteral("c"), QStringLiteral("し"));
+
+    shell->shutDown();
+    ASSERT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.boxes[0].text,
+              QStringLiteral("ファイル \"%1\". %2 を作成できません.").arg(wordBookPath(), qt_error_string(EACCES)));
+    EXPECT_EQ(readBytes(wordBookPath()), original);
+    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+    const QStringList recovered = recoveryFiles();
+    ASSERT_EQ(recovered.size(), 1);
+    EXPECT_EQ(loadWordBookFile(QDir(recoveryFolder).filePath(recovered[0])), QStringList({"a_y", "b_x", "c_し"}));
+    EXPECT_TRUE(answerer.boxes[1].text.endsWith(recovered[0]));
+}
+}

@@ -1,0 +1,106 @@
+// The main window with a word book of 100,000 lines: the time of one keystroke in
+// the editor and of one guided append, each with the count update it sets off, and
+// the same again with the repaint that follows.
+#include "bookwindow/tdform2.h"
+#include "platform/entrybox.h"
+#include "platform/fonts.h"
+#include "platform/windowframe.h"
+#include "store/wordbook.h"
+#include "store/wordbookfile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+const int lineCount = 100000;
+const int repetitions = 200;
+
+struct Figures
+{
+    double median;
+    double worst;
+};
+
+// Runs prepare (untimed) and then step (timed) repetitions times; milliseconds.
+Figures measure(const std::function<void()>& prepare, const std::function<void()>& step, bool repaint)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        prepare();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        if (repaint)
+            QCoreApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+void print(const char* what, const Figures& figures)
+{
+    std::printf("%-44s median %7.3f ms   worst %7.3f ms\n", what, figures.median, figures.worst);
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+
+    QTemporaryDir folder;
+    QStringList lines;
+    lines.reserve(lineCount);
+    for (int i = 0; i < lineCount; ++i)
+        lines.append(QStringLiteral("word%1_単語%1").arg(i));
+    saveWordBookFile(folder.filePath(QStringLiteral("mimi.ttk")), lines);
+
+    TDForm2 window(folder.filePath(QStringLiteral("mimi")));
+    QElapsedTimer loadTimer;
+    loadTimer.start();
+    window.FormCreate();
+    const double loadMs = loadTimer.nsecsElapsed() / 1e6;
+    showWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        return 1;
+
+    std::printf("main window, word book of %d lines (%s), %d repetitions each\n", lineCount,
+                qPrintable(window.Label4->text()), repetitions);
+    std::printf("%-44s %7.1f ms\n", "FormCreate with the load", loadMs);
+
+    // A keystroke in the middle of the word book.
+    auto putCaretInTheMiddle = [&window] {
+        window.M1->setFocus();
+        QTextCursor cursor(window.M1->document()->findBlockByNumber(lineCount / 2));
+        window.M1->setTextCursor(cursor);
+    };
+    auto typeOneCharacter = [&window] { QTest::keyClick(window.M1, Qt::Key_A); };
+    print("keystroke in M1 + M1Change", measure(putCaretInTheMiddle, typeOneCharacter, false));
+    print("keystroke in M1 + M1Change + repaint", measure(putCaretInTheMiddle, typeOneCharacter, true));
+
+    // Enter in Jap with both halves typed: the append, M1Change, scrolling, emptying.
+    auto fillTheBoxes = [&window] {
+        window.Eng->setText(QStringLiteral("apple"));
+        window.Jap->setText(QStringLiteral("りんご"));
+        window.Jap->setFocus();
+    };
+    auto pressEnter = [&window] { QTest::keyClick(window.Jap, Qt::Key_Return); };
+    print("guided append (JapKeyPress) + M1Change", measure(fillTheBoxes, pressEnter, false));
+    print("guided append + M1Change + repaint", measure(fillTheBoxes, pressEnter, true));
+
+    std::printf("word book afterwards: %s\n", qPrintable(window.Label4->text()));
+    return 0;
+}
