@@ -37,6 +37,28 @@ quint64 prefixOf(const char* key, qsizetype length)
     return prefix;
 }
 
+// Appends the line's Cp932::sortKey to keys, without a QByteArray per line.
+void appendSortKey(std::vector<char>& keys, QStringView line)
+{
+    const char16_t* units = reinterpret_cast<const char16_t*>(line.utf16());
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        const quint16 code = Cp932::codeOf(unit);
+        if (code != Cp932::noCode) {
+            if (code >= 0x100)
+                keys.push_back(char(code >> 8));
+            keys.push_back(char(code & 0xFF));
+            continue;
+        }
+        char32_t codePoint = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+            codePoint = QChar::surrogateToUcs4(unit, units[++i]);
+        keys.insert(keys.end(), {char(0xFF), char(codePoint >> 24), char(codePoint >> 16 & 0xFF),
+                                 char(codePoint >> 8 & 0xFF), char(codePoint & 0xFF)});
+    }
+}
+
 } // namespace
 
 int CompareLines(QStringView a, QStringView b)
@@ -50,17 +72,18 @@ QStringList sortedLines(const QStringList& lines)
     qsizetype textSize = 0;
     for (const QString& line : lines)
         textSize += line.size();
-    QByteArray keys;
-    keys.reserve(textSize * 2);
+    std::vector<char> keys;
+    keys.reserve(size_t(textSize) * 2);
     std::vector<SortItem> items;
     items.reserve(size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray key = Cp932::sortKey(lines[i]);
-        items.push_back({prefixOf(key.constData(), key.size()), keys.size(), key.size(), i});
-        keys += key;
+        const qsizetype offset = qsizetype(keys.size());
+        appendSortKey(keys, lines[i]);
+        const qsizetype length = qsizetype(keys.size()) - offset;
+        items.push_back({prefixOf(keys.data() + offset, length), offset, length, i});
     }
 
-    const char* buffer = keys.constData();
+    const char* buffer = keys.data();
     std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;

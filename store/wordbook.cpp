@@ -26,12 +26,20 @@ QString WordBook::line(int index) const
 
 QStringList WordBook::lines() const
 {
+    // One copy of the whole text cut at the block separators is several times faster
+    // than asking each block for its text.
+    const QString raw = m_document->toRawText();
     const int lineCount = count();
     QStringList result;
     result.reserve(lineCount);
-    QTextBlock block = m_document->begin();
-    for (int i = 0; i < lineCount; ++i, block = block.next())
-        result.append(block.text());
+    qsizetype start = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start);
+        if (end < 0)
+            end = raw.size();
+        result.append(raw.sliced(start, end - start));
+        start = end + 1;
+    }
     return result;
 }
 

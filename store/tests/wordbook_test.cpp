@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CountRule, testing::Values(
     CountCase{"a_b\n\n", {"a_b", ""}},
     CountCase{"\n", {""}},
     CountCase{"\na_b", {"", "a_b"}},
-    CountCase{"動詞\nrun_走る", {"動詞", "run_走る"}}));
+    CountCase{"動詞\nrun_走る", {"動詞", "run_走る"}},
+    // A no-break space and a tab stay as they are.
+    CountCase{"no\u00a0break_x\ntab\t_y", {"no\u00a0break_x", "tab\t_y"}}));
 
 TEST(WordBook, WholeTextEndsWithLineBreakWhenTheEditorTextDoesNot)
 {

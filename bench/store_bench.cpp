@@ -1,0 +1,186 @@
+// Prints how long the word book takes to load into the editor's document and to be
+// sorted and saved, beside plain baselines measured on the same lines in the same run
+// (LC_ALL=C sort on the CP932 text, QTextDocument::setPlainText of the same text), and
+// the peak memory (resident) of the load, sort and save. Each size runs in a child
+// process of its own. Usage: store_bench [lines...]
+#include "store/cp932.h"
+#include "store/wordbook.h"
+#include "store/wordbookfile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextDocumentLayout>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <cstdio>
+
+namespace {
+
+// Entries like "word123_単語の意味" and "take care of_世話をする", in random order.
+QStringList makeWordBook(int count)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    static const QString japanese = QStringLiteral(
+        "単語意味世話理解説明練習問題答正誤英語日本辞書読書会話旅行食事仕事学校先生友達家族"
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモラリルレロンーダ");
+    QRandomGenerator random(20261215);
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QString line;
+        const int words = random.bounded(10) == 0 ? 2 + random.bounded(2) : 1;
+        for (int w = 0; w < words; ++w) {
+            if (w > 0)
+                line += QLatin1Char(' ');
+            const int length = 2 + random.bounded(9);
+            for (int c = 0; c < length; ++c)
+                line += letters[random.bounded(c == 0 ? letters.size() : 26)];
+        }
+        if (random.bounded(4) == 0)
+            line += QString::number(random.bounded(1000));
+        line += QLatin1Char('_');
+        const int meaning = 2 + random.bounded(9);
+        for (int c = 0; c < meaning; ++c)
+            line += japanese[random.bounded(japanese.size())];
+        lines.append(line);
+    }
+    return lines;
+}
+
+qint64 peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+QTextDocument* makeEditorDocument(QObject* parent)
+{
+    // The editor is a QPlainTextEdit, whose document has this layout.
+    auto* document = new QTextDocument(parent);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    return document;
+}
+
+// Forgets the peak so far (Linux: writing 5 to clear_refs resets VmHWM).
+void resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+int runSize(int count)
+{
+    QTemporaryDir folder;
+    const QString bookPath = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(bookPath, makeWordBook(count));
+    const qint64 fileSize = QFileInfo(bookPath).size();
+
+    QElapsedTimer timer;
+    QObject owner;
+
+    // What the program does with the word book, measured alone for memory: load at
+    // start (file -> lines -> the editor's document), sort and save at close.
+    resetPeakMemory();
+    timer.start();
+    QTextDocument* document = makeEditorDocument(&owner);
+    WordBook book(document);
+    book.replaceLines(loadWordBookFile(bookPath));
+    const qint64 loadMs = timer.elapsed();
+    const qint64 loadPeakKiB = peakMemoryKiB();
+    if (book.count() != count) {
+        std::fprintf(stderr, "loaded %d lines instead of %d\n", book.count(), count);
+        return 1;
+    }
+
+    const QString sortedPath = folder.filePath(QStringLiteral("sorted.ttk"));
+    timer.start();
+    const QStringList editorLines = book.lines();
+    const qint64 linesMs = timer.elapsed();
+    const QStringList sorted = sortedLines(editorLines);
+    const qint64 sortedMs = timer.elapsed();
+    saveWordBookFile(sortedPath, sorted);
+    const qint64 sortSaveMs = timer.elapsed();
+    const qint64 peakKiB = peakMemoryKiB();
+
+    // Baseline: setPlainText of the same text into a fresh document of the same kind.
+    const QStringList generated = makeWordBook(count);
+    QString text = generated.join(QLatin1Char('\n'));
+    text += QLatin1Char('\n');
+    timer.start();
+    QTextDocument* plain = makeEditorDocument(&owner);
+    plain->setPlainText(text);
+    const qint64 setPlainTextMs = timer.elapsed();
+    delete plain;
+    text.clear();
+    text.squeeze();
+
+    // Baseline: sort(1) in byte order on the same lines as a CP932 text file.
+    const QString plainPath = folder.filePath(QStringLiteral("lines.txt"));
+    {
+        QFile plainFile(plainPath);
+        if (!plainFile.open(QIODevice::WriteOnly))
+            return 1;
+        for (const QString& line : generated) {
+            plainFile.write(Cp932::encode(line));
+            plainFile.write("\n", 1);
+        }
+    }
+    QProcess sort;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    sort.setProcessEnvironment(environment);
+    timer.start();
+    sort.start(QStringLiteral("sort"), {QStringLiteral("-o"), folder.filePath(QStringLiteral("sorted.txt")), plainPath});
+    sort.waitForFinished(-1);
+    const qint64 sortMs = timer.elapsed();
+
+    std::printf("%9d lines  %5.1f MB RTF | load %5lld ms, setPlainText %5lld ms (x%.2f) | "
+                "sort+save %5lld ms (lines %lld, sort %lld, save %lld), LC_ALL=C sort %5lld ms (x%.2f) | "
+                "peak %5.1f MB (load %5.1f MB)\n",
+                count, fileSize / 1048576.0, loadMs, setPlainTextMs,
+                double(loadMs) / std::max<qint64>(setPlainTextMs, 1), sortSaveMs, linesMs,
+                sortedMs - linesMs, sortSaveMs - sortedMs, sortMs,
+                double(sortSaveMs) / std::max<qint64>(sortMs, 1), peakKiB / 1024.0,
+                loadPeakKiB / 1024.0);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--size"))
+        return runSize(arguments[1].toInt());
+
+    QStringList sizes = arguments;
+    if (sizes.isEmpty())
+        sizes = {QStringLiteral("10000"), QStringLiteral("100000"), QStringLiteral("1000000")};
+    int result = 0;
+    for (const QString& size : sizes) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(app.applicationFilePath(), {QStringLiteral("--size"), size});
+        child.waitForFinished(-1);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            result = 1;
+    }
+    return result;
+}
