@@ -10,7 +10,7 @@ inline constexpr int japaneseHalfMaxBytes = 255;
 
 // The longest start of text that takes at most maxBytes CP932 bytes; a two-byte
 // character that would be split by the limit is left out whole.
-QString cutToCp932Bytes(const QString& text, int maxBytes);
+QString cutToCp932Bytes(QStringView text, int maxBytes);
 
 // Rebuilds the pair table from the word book's lines: every line that holds "_"
 // is one pair, split at its first "_", its Japanese half cut to 255 bytes.

@@ -4,6 +4,7 @@
 #include "wordtest/question.h"
 #include "wordtest/wordtest.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -80,14 +81,41 @@ TEST(MakeWordTable, NineEntriesAmongOtherLinesGiveNine)
     EXPECT_EQ(test.WordCount, 9);
 }
 
-TEST(MakeWordTable, ReadsTheLinesOfTheEditorDocument)
+TEST(MakeWordTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
 {
-    QTextDocument document(QStringLiteral("one_一\nplain\ntwo_二\n"));
+    struct DocumentCase
+    {
+        QString text;
+        QStringList lines;
+    };
+    const DocumentCase cases[] = {
+        {QStringLiteral("one_一\nplain\ntwo_二\n"), {"one_一", "plain", "two_二"}},
+        {QStringLiteral("one_一\n\ntwo_二"), {"one_一", "", "two_二"}},
+        // No-break spaces stay as they are, unlike in the document's plain text.
+        {QStringLiteral("nbsp\u00a0_\u00a0間"), {QStringLiteral("nbsp\u00a0_\u00a0間")}},
+        {QString(), {}},
+    };
+    for (const DocumentCase& c : cases) {
+        QTextDocument document(c.text);
+        WordTest fromDocument;
+        WordTest fromLines;
+        MakeWordTable(fromDocument, &document);
+        MakeWordTable(fromLines, c.lines);
+        EXPECT_EQ(fromDocument.WordCount, fromLines.WordCount) << c.text.toStdString();
+        EXPECT_EQ(fromDocument.EngWords, fromLines.EngWords) << c.text.toStdString();
+        EXPECT_EQ(fromDocument.JapWords, fromLines.JapWords) << c.text.toStdString();
+    }
+
+    // Lines added by editing take part in the next build.
+    QTextDocument document(QStringLiteral("one_一"));
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\nthree_三"));
     WordTest test;
     MakeWordTable(test, &document);
     ASSERT_EQ(test.WordCount, 2);
-    EXPECT_EQ(test.EngWords[1], QStringLiteral("two"));
-    EXPECT_EQ(test.JapWords[1], QStringLiteral("二"));
+    EXPECT_EQ(test.EngWords[1], QStringLiteral("three"));
+    EXPECT_EQ(test.JapWords[1], QStringLiteral("三"));
 }
 
 TEST(MakeWordTable, RebuildingForgetsTheEarlierTable)

@@ -443,3 +443,30 @@ TEST_F(WordTestWindows, DialogKeysFocusDirectionAndClosing)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialogRequests, 3);
 }
+
+// For a person's look at the windows: saves PNGs beside the test executable.
+// Run with --gtest_also_run_disabled_tests --gtest_filter='*Screenshots*'.
+TEST_F(WordTestWindows, DISABLED_SaveScreenshots)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/");
+    auto save = [&](QWidget* widget, const char* name) {
+        EXPECT_TRUE(widget->grab().save(folder + QLatin1String(name) + QStringLiteral(".png")));
+    };
+    openDialog();
+    save(dialog.get(), "dialog");
+    startTest(0);
+    save(window.get(), "test-question-english");
+    typeText(QStringLiteral("ことば"));
+    save(window.get(), "test-typed");
+    pressKey(Qt::Key_Return);
+    save(window.get(), "test-verdict");
+    for (int n = 1; n <= 10; ++n) {
+        if (n > 1)
+            answer(answerToQuestion());
+        pressKey(Qt::Key_Return);
+    }
+    save(window.get(), "test-result");
+    pressKey(Qt::Key_Return);
+    startTest(1);
+    save(window.get(), "test-question-japanese");
+}
