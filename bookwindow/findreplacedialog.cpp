@@ -14,15 +14,15 @@ struct Place
 {
     int left, top, width, height;
 };
-const QSize clientSize(352, 120);
+const QSize clientSize(370, 120);
 const Place findLabelPlace{8, 12, 102, 15};
 const Place findEditPlace{112, 8, 140, 21};
 const Place replaceLabelPlace{8, 39, 102, 15};
 const Place replaceEditPlace{112, 35, 140, 21};
-const Place findNextPlace{262, 8, 82, 23};
-const Place replacePlace{262, 35, 82, 23};
-const Place replaceAllPlace{262, 62, 82, 23};
-const Place cancelPlace{262, 89, 82, 23};
+const Place findNextPlace{262, 8, 100, 23};
+const Place replacePlace{262, 35, 100, 23};
+const Place replaceAllPlace{262, 62, 100, 23};
+const Place cancelPlace{262, 89, 100, 23};
 
 void place(QWidget* widget, const Place& at)
 {
