@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -33,16 +34,22 @@ QString wordBookText()
 
 void report(const char* what, const std::function<void()>& run)
 {
+    // Wall time, and the processor time of this program, which other programs
+    // on a busy machine disturb less.
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const std::clock_t cpuStart = std::clock();
         timer.start();
         run();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        cpuTimes.push_back((std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-52s median %8.2f ms   min %8.2f ms   max %8.2f ms\n", what, times[runs / 2], times.front(),
-                times.back());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("%-50s wall median %7.2f ms (min %7.2f)   cpu median %7.2f ms (min %7.2f)\n", what,
+                times[runs / 2], times.front(), cpuTimes[runs / 2], cpuTimes.front());
 }
 }
 
