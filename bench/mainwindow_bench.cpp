@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +48,15 @@ Figures measure(const std::function<void()>& prepare, const std::function<void()
     return {times[times.size() / 2], times.back()};
 }
 
+// A key press and release, as the keyboard sends them.
+void pressKey(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
 void print(const char* what, const Figures& figures)
 {
     std::printf("%-44s median %7.3f ms   worst %7.3f ms\n", what, figures.median, figures.worst);
@@ -74,8 +83,10 @@ int main(int argc, char** argv)
     window.FormCreate();
     const double loadMs = loadTimer.nsecsElapsed() / 1e6;
     showWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        return 1;
+    QElapsedTimer activation;
+    activation.start();
+    while (!window.isActiveWindow() && activation.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     std::printf("main window, word book of %d lines (%s), %d repetitions each\n", lineCount,
                 qPrintable(window.Label4->text()), repetitions);
@@ -87,7 +98,7 @@ int main(int argc, char** argv)
         QTextCursor cursor(window.M1->document()->findBlockByNumber(lineCount / 2));
         window.M1->setTextCursor(cursor);
     };
-    auto typeOneCharacter = [&window] { QTest::keyClick(window.M1, Qt::Key_A); };
+    auto typeOneCharacter = [&window] { pressKey(window.M1, Qt::Key_A, QStringLiteral("a")); };
     print("keystroke in M1 + M1Change", measure(putCaretInTheMiddle, typeOneCharacter, false));
     print("keystroke in M1 + M1Change + repaint", measure(putCaretInTheMiddle, typeOneCharacter, true));
 
@@ -97,7 +108,7 @@ int main(int argc, char** argv)
         window.Jap->setText(QStringLiteral("りんご"));
         window.Jap->setFocus();
     };
-    auto pressEnter = [&window] { QTest::keyClick(window.Jap, Qt::Key_Return); };
+    auto pressEnter = [&window] { pressKey(window.Jap, Qt::Key_Return, QStringLiteral("\r")); };
     print("guided append (JapKeyPress) + M1Change", measure(fillTheBoxes, pressEnter, false));
     print("guided append + M1Change + repaint", measure(fillTheBoxes, pressEnter, true));
 

@@ -3,6 +3,7 @@
 #include "bookwindow/tdform2layout.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
+#include "platform/programicon.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
 #include "store/error.h"
@@ -106,6 +107,7 @@ void TDForm2::buildControls()
 {
     setObjectName(QStringLiteral("DForm2"));
     setWindowTitle(programTitle);
+    setWindowIcon(programIcon());
     setFont(windowFont(gothic, MainWindowLayout::windowFontPixelSize));
     setFixedFrame(this, MainWindowLayout::clientSize);
 
