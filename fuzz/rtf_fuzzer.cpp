@@ -1,0 +1,25 @@
+// libFuzzer target for the word book file readers (built by scripts/fuzz.sh).
+// Any input must read without a crash; the lines read must hold no line break,
+// and writing them and reading them back must give the same lines.
+#include "store/rtf.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::optional<QStringList> lines = readRtf(bytes);
+    const QStringList plain = readPlainText(bytes);
+    if (readRtf(writeRtf(plain)) != plain)
+        std::abort();
+    if (!lines)
+        return 0;
+    for (const QString& line : *lines) {
+        if (line.contains(u'\r') || line.contains(u'\n'))
+            std::abort();
+    }
+    if (readRtf(writeRtf(*lines)) != lines)
+        std::abort();
+    return 0;
+}
