@@ -302,6 +302,9 @@ TEST_F(MainWindowTest, EditorColourRuleColoursEditorAndBoxes)
             EXPECT_EQ(box->palette().color(QPalette::Text), c.text) << box->objectName().toStdString();
         }
         EXPECT_EQ(window->editorColour(), c.background);
+        // Without the focus the editor's selection is drawn in its own colours: hidden.
+        EXPECT_EQ(window->M1->palette().color(QPalette::Inactive, QPalette::Highlight), c.background);
+        EXPECT_EQ(window->M1->palette().color(QPalette::Inactive, QPalette::HighlightedText), c.text);
     }
 }
 
