@@ -38,8 +38,11 @@ quint64 prefixOf(const char* key, qsizetype length)
 }
 
 // Appends the line's Cp932::sortKey to keys, without a QByteArray per line.
-void appendSortKey(std::vector<char>& keys, QStringView line)
+void appendSortKey(QByteArray& keys, QStringView line)
 {
+    const qsizetype start = keys.size();
+    keys.resize(start + line.size() * 5);  // at most 5 bytes per UTF-16 unit
+    char* out = keys.data() + start;
     const char16_t* units = reinterpret_cast<const char16_t*>(line.utf16());
     const qsizetype size = line.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -47,16 +50,20 @@ void appendSortKey(std::vector<char>& keys, QStringView line)
         const quint16 code = Cp932::codeOf(unit);
         if (code != Cp932::noCode) {
             if (code >= 0x100)
-                keys.push_back(char(code >> 8));
-            keys.push_back(char(code & 0xFF));
+                *out++ = char(code >> 8);
+            *out++ = char(code & 0xFF);
             continue;
         }
         char32_t codePoint = unit;
         if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
             codePoint = QChar::surrogateToUcs4(unit, units[++i]);
-        keys.insert(keys.end(), {char(0xFF), char(codePoint >> 24), char(codePoint >> 16 & 0xFF),
-                                 char(codePoint >> 8 & 0xFF), char(codePoint & 0xFF)});
+        *out++ = char(0xFF);
+        *out++ = char(codePoint >> 24);
+        *out++ = char(codePoint >> 16 & 0xFF);
+        *out++ = char(codePoint >> 8 & 0xFF);
+        *out++ = char(codePoint & 0xFF);
     }
+    keys.resize(out - keys.constData());
 }
 
 } // namespace
@@ -72,18 +79,18 @@ QStringList sortedLines(const QStringList& lines)
     qsizetype textSize = 0;
     for (const QString& line : lines)
         textSize += line.size();
-    std::vector<char> keys;
-    keys.reserve(size_t(textSize) * 2);
+    QByteArray keys;
+    keys.reserve(textSize * 2);
     std::vector<SortItem> items;
     items.reserve(size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qsizetype offset = qsizetype(keys.size());
+        const qsizetype offset = keys.size();
         appendSortKey(keys, lines[i]);
-        const qsizetype length = qsizetype(keys.size()) - offset;
-        items.push_back({prefixOf(keys.data() + offset, length), offset, length, i});
+        const qsizetype length = keys.size() - offset;
+        items.push_back({prefixOf(keys.constData() + offset, length), offset, length, i});
     }
 
-    const char* buffer = keys.data();
+    const char* buffer = keys.constData();
     std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
