@@ -285,7 +285,19 @@ private:
         m_bytes.append(char(byte));
     }
 
-    int currentCodePage() const
+    // Looked up for every byte, so the last answer is kept until the font or
+    // what is known about the fonts changes.
+    int currentCodePage()
+    {
+        if (m_state.font != m_cachedFont || m_fontsChanged) {
+            m_cachedFont = m_state.font;
+            m_fontsChanged = false;
+            m_cachedCodePage = lookUpCodePage();
+        }
+        return m_cachedCodePage;
+    }
+
+    int lookUpCodePage() const
     {
         const int font = m_state.font >= 0 ? m_state.font : m_defaultFont;
         const auto found = m_fonts.constFind(font);
@@ -473,23 +485,26 @@ private:
 
     void documentWord(std::string_view word, bool hasParameter, qint64 parameter)
     {
-        if (word == "deff" && hasParameter) {
+        if (word == "deff" && hasParameter)
             m_defaultFont = clampedParameter(parameter, 1 << 30);
-        } else if (word == "ansicpg" && hasParameter && parameter > 0 && parameter < 100000) {
+        else if (word == "ansicpg" && hasParameter && parameter > 0 && parameter < 100000)
             m_documentCodePage = int(parameter);
-        } else if (word == "ansi") {
+        else if (word == "ansi")
             m_documentCodePage = 1252;
-        } else if (word == "mac") {
+        else if (word == "mac")
             m_documentCodePage = 10000;
-        } else if (word == "pc") {
+        else if (word == "pc")
             m_documentCodePage = 437;
-        } else if (word == "pca") {
+        else if (word == "pca")
             m_documentCodePage = 850;
-        }
+        else
+            return;
+        m_fontsChanged = true;
     }
 
     void fontTableWord(std::string_view word, bool hasParameter, qint64 parameter)
     {
+        m_fontsChanged = true;
         if (!hasParameter) {
             if (isSkippedDestination(word))
                 m_state.destination = Destination::Skipped;
@@ -538,6 +553,9 @@ private:
     int m_definedFont = -1;
     int m_defaultFont = 0;
     int m_documentCodePage = 1252;
+    int m_cachedFont = -1;
+    int m_cachedCodePage = 1252;
+    bool m_fontsChanged = true;
 
     CodePages m_codePages;
     QByteArray m_bytes;
