@@ -23,6 +23,7 @@ const QStringList ascending = {
     QStringLiteral("apple_りんご"),
     QStringLiteral("apple_りんご"),     // duplicates stay, side by side
     QStringLiteral("a\u00e9"),          // é: no CP932 character, after all others at its place
+    QStringLiteral("a") + QChar(0xD800),  // a lone surrogate: its own value as the code point
     QStringLiteral("a\U0001F600"),      // an emoji: also none, its code point is larger
     QStringLiteral("~tilde"),           // 0x7E, the last ASCII line
     QStringLiteral("あ"),               // 0x82 0xA0
