@@ -283,6 +283,7 @@ TEST_F(FindReplaceTest, WhileTheMainWindowIsHiddenTheFocusStaysPut)
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
     window->Eng->setFocus();
     window->hide();
+    EXPECT_TRUE(dialog()->isVisible());
 
     click(dialog()->findNextButton());
     EXPECT_EQ(selectionStart(), 0);
