@@ -168,7 +168,11 @@ TEST_P(ProfileRead, FindsValuesByTheProfileRules)
         "[FORM]\r\n"
         "Left=7\r\n"
         "[Other]\r\n"
-        "Top=3";
+        "Top=3\r\n"
+        "[\xE0\x40]\r\n"       // 漾 in CP932
+        "Key=kanji\r\n"
+        "[\xC0\x40]\r\n"       // ﾀ@: bytes from 0x80 up have no case to ignore
+        "Key=katakana";
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mimi.ini"));
     writeBytes(path, content);
@@ -193,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileRead, testing::Values(
     ReadCase{"M1", "MR", "0x10"},
     ReadCase{"M1", "Name", "日本"},
     ReadCase{"Other", "Top", "3"},
-    ReadCase{"Missing", "Top", ""}));
+    ReadCase{"Missing", "Top", ""},
+    ReadCase{"ﾀ@", "Key", "katakana"},
+    ReadCase{"漾", "Key", "kanji"}));
 
 TEST(ProfileRead, MissingFileGivesDefaultsAndIsNotCreated)
 {
