@@ -89,6 +89,9 @@ int runSize(int count)
 
     QElapsedTimer timer;
     QObject owner;
+    // The first document of a process pays for setting up text layout; neither
+    // measurement below should.
+    makeEditorDocument(&owner)->setPlainText(QStringLiteral("warm_up"));
 
     // What the program does with the word book, measured alone for memory: load at
     // start (file -> lines -> the editor's document), sort and save at close.
