@@ -35,6 +35,15 @@ QColor textColour(const QWidget* widget)
     return widget->palette().color(QPalette::WindowText);
 }
 
+// The next widget after widget that the Tab key can give the focus to.
+QWidget* nextTabStop(QWidget* widget)
+{
+    QWidget* next = widget->nextInFocusChain();
+    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
 bool waitForFocus(QWidget* widget)
 {
     return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 2000);
@@ -174,6 +183,7 @@ protected:
                   englishAsked ? EntryBox::InputMethod::Hiragana : EntryBox::InputMethod::Disabled);
         EXPECT_EQ(answerBox->inputMethodQuery(Qt::ImEnabled).toBool(), englishAsked);
         EXPECT_TRUE(answerBox->text().isEmpty());
+        EXPECT_FALSE(answerBox->isReadOnly());
         EXPECT_EQ(judgement->text(), promptText);
         EXPECT_EQ(textColour(judgement), white);
         EXPECT_EQ(hint->text(), hintEmpty);
@@ -424,7 +434,13 @@ TEST_F(WordTestWindows, DialogKeysFocusDirectionAndClosing)
     // It reopens with the focus where it was; the chosen direction stays.
     openDialog();
     EXPECT_TRUE(waitForFocus(cancelButton));
-    auto* second = dialog->findChildren<QRadioButton*>().at(1);
+    // Tab goes on to the chosen direction, then round to StartButton.
+    const auto radios = dialog->findChildren<QRadioButton*>();
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(waitForFocus(radios.at(0)));
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(waitForFocus(startButton));
+    auto* second = radios.at(1);
     QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, second->height() / 2));
     EXPECT_EQ(dialog->itemIndex(), 1);
 
@@ -442,6 +458,73 @@ TEST_F(WordTestWindows, DialogKeysFocusDirectionAndClosing)
     pressKey(Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialogRequests, 3);
+}
+
+TEST_F(WordTestWindows, WindowsFollowTheirLayouts)
+{
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("出題形式の選択"));
+    EXPECT_EQ(dialog->size(), QSize(192, 166));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１０問 "));
+    EXPECT_EQ(window->size(), QSize(352, 236));
+
+    struct Place
+    {
+        QWidget* widget;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {startButton, {15, 130, 75, 25}},
+        {cancelButton, {100, 130, 75, 25}},
+        {dialog->findChild<QGroupBox*>("RadioGroup1"), {15, 15, 160, 105}},
+        {frame, {16, 16, 320, 200}},
+        {answerBox, {40, 105, 260, 25}},
+        {judgement, {40, 140, 260, 24}},
+    };
+    for (const Place& place : places) {
+        ASSERT_NE(place.widget, nullptr);
+        EXPECT_EQ(place.widget->geometry(), place.geometry) << place.widget->objectName().toStdString();
+    }
+    EXPECT_EQ(instruction->pos(), QPoint(20, 30));
+    EXPECT_EQ(question->pos(), QPoint(40, 70));
+    EXPECT_EQ(hint->pos(), QPoint(40, 170));
+
+    EXPECT_EQ(startButton->text(), QStringLiteral("スタート"));
+    EXPECT_EQ(cancelButton->text(), QStringLiteral("キャンセル"));
+    const auto radios = dialog->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    EXPECT_EQ(radios[0]->text(), QStringLiteral("英語を日本語に"));
+    EXPECT_EQ(radios[1]->text(), QStringLiteral("日本語を英語に"));
+    EXPECT_EQ(dialog->itemIndex(), 0);
+    EXPECT_EQ(nextTabStop(startButton), cancelButton);
+    EXPECT_EQ(nextTabStop(cancelButton), radios[0]);
+    EXPECT_EQ(nextTabStop(radios[1]), startButton);
+    EXPECT_FALSE(startButton->isDefault() || startButton->autoDefault());
+    EXPECT_FALSE(cancelButton->isDefault() || cancelButton->autoDefault());
+    EXPECT_EQ(dialog->font().family(), pGothic);
+    EXPECT_EQ(dialog->font().pixelSize(), 12);
+
+    const QColor black(0, 0, 0);
+    EXPECT_EQ(window->palette().color(QPalette::Window), black);
+    EXPECT_EQ(frame->palette().color(QPalette::Window), black);
+    EXPECT_EQ(textColour(frame), QColor(0, 255, 0));
+    EXPECT_EQ(textColour(instruction), QColor(0, 255, 0));
+    EXPECT_EQ(textColour(hint), QColor(255, 0, 0));
+    EXPECT_EQ(answerBox->palette().color(QPalette::Base), black);
+    EXPECT_EQ(answerBox->palette().color(QPalette::Text), QColor(0, 255, 255));
+    EXPECT_EQ(judgement->palette().color(QPalette::Base), black);
+    EXPECT_FALSE(answerBox->hasFrame());
+    EXPECT_FALSE(judgement->hasFrame());
+    // The judgement box is read-only: no typing, no caret, the arrow pointer.
+    EXPECT_TRUE(judgement->isReadOnly());
+    EXPECT_EQ(judgement->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(frame->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(nextTabStop(answerBox), judgement);
+    EXPECT_EQ(nextTabStop(judgement), answerBox);
+    for (QWidget* widget : {static_cast<QWidget*>(frame), static_cast<QWidget*>(instruction),
+                            static_cast<QWidget*>(answerBox), static_cast<QWidget*>(hint)}) {
+        EXPECT_EQ(widget->font().family(), pGothic) << widget->objectName().toStdString();
+        EXPECT_EQ(widget->font().pixelSize(), 16) << widget->objectName().toStdString();
+    }
 }
 
 // For a person's look at the windows: saves PNGs beside the test executable.
