@@ -6,26 +6,33 @@
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    // A session's request to end, noted from here on, runs the normal shut-down.
+    app.setQuitOnLastWindowClosed(false);
+    // A session's request to end is noted from here on and runs the normal shut-down.
     SessionEndWatcher sessionEnd;
     installFontSubstitutions();
-    app.setQuitOnLastWindowClosed(false);
 
-    // A request that comes while a start-up message box is open ends that box's
-    // loop only; the flag keeps it for the main loop.
+    // Ending stops the event loop once; the shut-down then runs after it. A request
+    // that comes while a start-up message box is open ends that box's loop only, so
+    // the flag keeps it for the main loop.
+    Shell* shell = nullptr;
     bool ending = false;
-    auto end = [&ending] {
+    auto end = [&] {
+        if (ending)
+            return;
         ending = true;
+        if (shell)
+            shell->beginEnding();
         QCoreApplication::quit();
     };
     QObject::connect(&sessionEnd, &SessionEndWatcher::endRequested, &app, end);
 
-    Shell shell(QCoreApplication::applicationFilePath());
-    QObject::connect(&shell, &Shell::endRequested, &app, end);
+    Shell windows(QCoreApplication::applicationFilePath());
+    shell = &windows;
+    QObject::connect(&windows, &Shell::endRequested, &app, end);
     if (!ending) {
-        shell.start();
+        windows.start();
         app.exec();
     }
-    shell.shutDown();
+    windows.shutDown();
     return 0;
 }

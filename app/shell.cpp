@@ -26,7 +26,7 @@ Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
     connect(w.DForm1.get(), &TDForm1::mainWindowRequested, this, &Shell::showMainWindow);
     connect(w.DForm3.get(), &TDForm3::mainWindowRequested, this, &Shell::showMainWindow);
     connect(w.DForm2.get(), &TDForm2::closed, this, [this] {
-        m_ending = true;
+        beginEnding();
         emit endRequested();
     });
 }
@@ -43,7 +43,6 @@ void Shell::start()
 
 void Shell::showMainWindow()
 {
-    // While the program ends, a window closing on its way out brings nothing back.
     if (!m_ending)
         showWindow(m_windows.DForm2.get());
 }

@@ -21,6 +21,9 @@ public:
 
     // Shows the main window.
     void start();
+    // From now on the program is ending: a window closing on its way out (Qt closes
+    // every window when the loop is told to quit) brings no other window back.
+    void beginEnding() { m_ending = true; }
     // Hides and destroys the windows in reverse order; DForm2's FormDestroy saves the
     // word book and the settings, its errors going to the error box. Runs once;
     // the destructor runs it when nobody has.

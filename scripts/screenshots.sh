@@ -31,7 +31,7 @@ trap cleanup EXIT
 cp "$program" "$work/mimi"
 printf '%s\r\n' "apple_りんご" "book_本" "cat_猫" "dog_犬" "egg_卵" "fish_魚" "go_行く" \
   "house_家" "ink_インク" "juice_ジュース" "key_鍵" "lemon_レモン" "moon_月" "night_夜" \
-  "orange_オレンジ" "pen_ペン" > "$work/mimi.ttk"
+  "orange_オレンジ" "pen_ペン" | iconv -f UTF-8 -t CP932 > "$work/mimi.ttk"
 
 # Xvfb picks a free display and tells its number on a file descriptor.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -178,6 +178,22 @@ TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)
     EXPECT_TRUE(w.DForm2->isVisible());
 }
 
+TEST_F(ShellTest, WhileTheProgramEndsNoWindowBringsTheMainWindowBack)
+{
+    startShell();
+    Windows& w = shell->windows();
+    QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
+    ASSERT_FALSE(w.DForm2->isVisible());
+    shell->beginEnding();  // the session asked the program to end during a test
+    emit w.DForm1->mainWindowRequested();
+    emit w.DForm3->mainWindowRequested();
+    EXPECT_FALSE(w.DForm2->isVisible());
+
+    shell->shutDown();
+    EXPECT_FALSE(w.DForm2);
+    EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+}
+
 // A unix socket where the word book file should be: it exists, is no folder, and no
 // one, root included, can open it for reading.
 void makeSocket(const QString& path)
