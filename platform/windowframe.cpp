@@ -48,8 +48,11 @@ void showWindow(QWidget* window, FirstPlacement placement)
         window->move(centredInArea(placementArea(placement), expectedFrameSize(window)));
         window->setProperty(placedProperty, true);
     }
-    window->show();
-    window->raise();
+    // A window that is being shown comes up in front; only a visible one is raised.
+    if (window->isVisible())
+        window->raise();
+    else
+        window->show();
     window->activateWindow();
     // A window hidden while it had the focus may still be the platform's focus
     // window (the offscreen platform never takes it back); the platform then reports
