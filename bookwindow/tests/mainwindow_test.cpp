@@ -326,7 +326,20 @@ TEST_F(MainWindowTest, ControlsTakeThePlacesOfTheLayout)
     EXPECT_EQ(window->L1->pos(), QPoint(16, 3));
     EXPECT_EQ(window->Label4->parentWidget(), window->Panel2);
     EXPECT_EQ(window->Label4->pos(), QPoint(220, 3));
+    struct Font { QWidget* control; QString face; int pixelSize; };
+    const Font fonts[] = {
+        {window.get(), "ＭＳ ゴシック", 12},  {window->OKButton, "ＭＳ ゴシック", 12},
+        {window->M1, "ＭＳ ゴシック", 16},    {window->Eng, "ＭＳ ゴシック", 16},
+        {window->Label2, "ＭＳ ゴシック", 15}, {window->L1, "ＭＳ Ｐ明朝", 19},
+        {window->Label4, "ＭＳ ゴシック", 13},
+    };
+    for (const Font& font : fonts) {
+        EXPECT_EQ(font.control->font().family(), font.face) << font.control->objectName().toStdString();
+        EXPECT_EQ(font.control->font().pixelSize(), font.pixelSize) << font.control->objectName().toStdString();
+    }
+    EXPECT_EQ(window->Label4->palette().color(QPalette::WindowText), yellow);
     EXPECT_EQ(window->M1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(window->M1->tabChangesFocus());
     EXPECT_EQ(window->Eng->inputMethodQuery(Qt::ImEnabled).toBool(), false);
     EXPECT_EQ(window->Jap->inputMethodQuery(Qt::ImEnabled).toBool(), true);
 }
