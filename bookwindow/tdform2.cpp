@@ -1,6 +1,7 @@
 #include "bookwindow/tdform2.h"
 
 #include "bookwindow/tdform2layout.h"
+#include "bookwindow/wordbookeditor.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/programicon.h"
@@ -71,7 +72,7 @@ QWidget* makeControl(const MainWindowLayout::Control& control, QWidget* parent)
     case Kind::Button:
         return new QPushButton(text, parent);
     case Kind::Editor:
-        return new QPlainTextEdit(parent);
+        return new WordBookEditor(parent);
     case Kind::EntryBox:
         return new EntryBox(parent);
     case Kind::ListBox:

@@ -7,6 +7,7 @@
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
+#include "platform/programidentity.h"
 #include "platform/windowframe.h"
 #include "store/textsearch.h"
 
@@ -17,8 +18,6 @@
 #include <QSettings>
 
 namespace {
-const QString messageCaption = QStringLiteral("ミミズク帳");
-const QString helpFile = QStringLiteral("MIMI.HLP");
 
 // Qt's colour dialog keeps its custom colours in the user's Qt settings file,
 // reading them at its first use and writing them whenever a dialog is destroyed.
@@ -116,7 +115,7 @@ void TDForm2::ReplaceDialog1Find()
     const QString findText = ReplaceDialog1->findText();
     const int found = findForward(*M1->document(), findText, searchStart(M1->textCursor()));
     if (found < 0) {
-        showMessageBox(ReplaceDialog1, messageCaption, notFoundAfterMessage(findText));
+        showMessageBox(ReplaceDialog1, programTitle, notFoundAfterMessage(findText));
         setCaretKeepingView(M1, 0);
         M1->ensureCursorVisible();
         return;
@@ -143,7 +142,7 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
         }
         const int found = findForward(document, findText, start);
         if (found < 0) {
-            showMessageBox(ReplaceDialog1, messageCaption, notFoundAfterMessage(findText));
+            showMessageBox(ReplaceDialog1, programTitle, notFoundAfterMessage(findText));
             return;
         }
         M1->ensureCursorVisible();
@@ -153,7 +152,7 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
     }
 
     if (!occursIn(document, findText)) {
-        showMessageBox(ReplaceDialog1, messageCaption, notFoundInBookMessage(findText));
+        showMessageBox(ReplaceDialog1, programTitle, notFoundInBookMessage(findText));
         return;
     }
     // One edit: the editor lays out and reports the change once, and one Undo
@@ -181,7 +180,7 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
     M1->ensureCursorVisible();
     if (matched)
         focusEditorIfShown(this);
-    showMessageBox(ReplaceDialog1, messageCaption, replacedMessage(count, findText, replaceText));
+    showMessageBox(ReplaceDialog1, programTitle, replacedMessage(count, findText, replaceText));
 }
 
 void TDForm2::ReplaceDialog1Close()
@@ -223,7 +222,7 @@ void TDForm2::HelpButtonClick()
 {
     // The help window stays in front; Eng is where the focus is when the learner
     // comes back to the main window.
-    m_helpViewer->showContents(helpFile);
+    m_helpViewer->showContents(helpFileName);
     Eng->setFocus();
 }
 

@@ -43,7 +43,11 @@ void EntryBox::keyPressEvent(QKeyEvent* event)
 void EntryBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason)
+    // Tabbing or being sent into the box selects its text; a click places the
+    // caret, and coming back to the window or out of a menu keeps what was being typed.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason)
         selectAll();
     if (m_inputMethod == InputMethod::Hiragana)
         activateHiraganaInput(this);

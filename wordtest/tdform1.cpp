@@ -1,6 +1,7 @@
 #include "wordtest/tdform1.h"
 
 #include "platform/messagebox.h"
+#include "platform/programicon.h"
 #include "platform/windowframe.h"
 #include "wordtest/enterbutton.h"
 #include "wordtest/pairtable.h"
@@ -20,6 +21,7 @@ TDForm1::TDForm1(WordTest& test, QTextDocument* wordBook, QWidget* parent)
     : QWidget(parent), m_test(test), m_wordBook(wordBook)
 {
     setWindowTitle(Layout::caption);
+    setWindowIcon(programIcon());
     setFixedFrame(this, Layout::clientSize);
     applyLayout(this, Layout::window);
 

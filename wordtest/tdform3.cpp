@@ -2,6 +2,7 @@
 
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
+#include "platform/programicon.h"
 #include "platform/windowframe.h"
 #include "wordtest/judge.h"
 #include "wordtest/question.h"
@@ -46,6 +47,7 @@ TDForm3::TDForm3(WordTest& test, TDForm1* directionDialog, QWidget* parent)
     : QWidget(parent), m_test(test), m_directionDialog(directionDialog)
 {
     setWindowTitle(Layout::caption);
+    setWindowIcon(programIcon());
     setFixedFrame(this, Layout::clientSize);
     applyLayout(this, Layout::window);
     setBackgroundColour(this, Layout::background);

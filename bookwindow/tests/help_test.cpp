@@ -92,8 +92,9 @@ TEST(HelpDocument, EveryLinkLeadsToABundledPageAndEveryPageIsInTheContents)
         SCOPED_TRACE(page.toStdString());
         const QString html = readPage(page);
         EXPECT_TRUE(html.contains(QStringLiteral("<h1>")));
-        if (page != QStringLiteral("index.html"))
+        if (page != QStringLiteral("index.html")) {
             EXPECT_TRUE(contents.contains(QStringLiteral("href=\"") + page + u'"'));
+        }
         for (const QRegularExpressionMatch& match : link.globalMatch(html))
             EXPECT_TRUE(QFile::exists(helpFolder + match.captured(1))) << match.captured(1).toStdString();
     }

@@ -6,6 +6,7 @@
 #include "store/wordbook.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -192,6 +193,23 @@ TEST_F(MainWindowTest, CountFollowsDirectEditsInTheEditor)
         EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(step.count)) << window->M1->toPlainText().toStdString();
         EXPECT_TRUE(window->UndoButton->isEnabled());
     }
+}
+
+TEST_F(MainWindowTest, ShiftEnterAndPastedLineSeparatorsEndLinesInTheEditor)
+{
+    open();
+    window->M1->setFocus();
+    typeText(QStringLiteral("a_x"));
+    pressKey(Qt::Key_Return, Qt::ShiftModifier);
+    typeText(QStringLiteral("b_y"));
+    window->M1->moveCursor(QTextCursor::End);
+    pressKey(Qt::Key_Return);
+    QApplication::clipboard()->setText(QStringLiteral("c_z") + QChar(QChar::LineSeparator) + QStringLiteral("d_w"));
+    window->M1->paste();
+
+    EXPECT_EQ(window->wordBook().lines(),
+              (QStringList{QStringLiteral("a_x"), QStringLiteral("b_y"), QStringLiteral("c_z"), QStringLiteral("d_w")}));
+    EXPECT_EQ(countLine(), QStringLiteral("登録数　4 語"));
 }
 
 TEST_F(MainWindowTest, UndoTakesBackTheLastEditAndDisablesItself)

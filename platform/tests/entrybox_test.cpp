@@ -53,6 +53,13 @@ TEST_F(EntryBoxTest, SelectsItsWholeTextWhenFocusedOtherThanByMouse)
         {"Shift+Tab", [this] { window.setFocus(); first->setFocus(); QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier); }, true},
         {"program", [this] { first->setFocus(); box->setFocus(); }, true},
         {"mouse", [this] { first->setFocus(); QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, box->height() / 2)); }, false},
+        {"back to the window", [this] {
+             box->setFocus();
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QApplication::sendEvent(box, &out);
+             QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+             QApplication::sendEvent(box, &in);
+         }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
