@@ -286,7 +286,13 @@ void TDForm2::FormDestroy()
 void TDForm2::FormShow()
 {
     UndoButton->setEnabled(false);
+    // The window is not active yet, so Eng takes the focus only when it is; that
+    // focus counts as a return to the window, which keeps a selection as it is.
+    // Sent into Eng from elsewhere, the box selects its text here.
+    const bool entering = focusWidget() != Eng;
     Eng->setFocus();
+    if (entering)
+        Eng->selectAll();
 }
 
 bool TDForm2::EngKeyPress()

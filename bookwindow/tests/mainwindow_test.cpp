@@ -303,6 +303,30 @@ TEST_F(MainWindowTest, ShowingAgainDisablesUndoAndFocusesEngKeepingPromptAndCoun
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
 }
 
+TEST_F(MainWindowTest, ShowingAgainSelectsWhatEngHolds)
+{
+    // The learner typed into Eng, then left for a test by a click on テスト (the
+    // button took the focus); back in the window, Eng has the focus with its text
+    // selected, as whenever it is sent the focus.
+    struct Case { QString typed; QString selected; };
+    const Case cases[] = {{"apple", "apple"}, {"", ""}};
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window->Eng->setFocus();
+        window->Eng->clear();
+        typeText(c.typed);
+        QTest::mouseClick(window->TestButton, Qt::LeftButton);
+        ASSERT_EQ(focused(), window->TestButton);
+        window->hide();
+        showWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(focused(), window->Eng);
+        EXPECT_EQ(window->Eng->selectedText(), c.selected);
+        EXPECT_EQ(window->Eng->text(), c.typed);
+    }
+}
+
 TEST_F(MainWindowTest, EditorColourRuleColoursEditorAndBoxes)
 {
     struct Case { QColor background; QColor text; };
