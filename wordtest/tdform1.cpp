@@ -82,6 +82,19 @@ void TDForm1::CancelButtonClick()
     close();
 }
 
+bool TDForm1::focusNextPrevChild(bool next)
+{
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    // The direction group is one tab stop, entered at its chosen item, where the
+    // arrow keys then change the choice.
+    auto* focus = qobject_cast<QAbstractButton*>(focusWidget());
+    QAbstractButton* chosen = m_radioItems->checkedButton();
+    if (focus && chosen && focus != chosen && m_radioItems->buttons().contains(focus))
+        chosen->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void TDForm1::closeEvent(QCloseEvent* event)
 {
     // Cancel and a close request from outside bring the main window back before

@@ -101,6 +101,7 @@ TDForm3::TDForm3(WordTest& test, TDForm1* directionDialog, QWidget* parent)
     connect(Hantei, &QLineEdit::textChanged, this, &TDForm3::HanteiChange);
     AnsIn->setEnterHandler([this] { return AnsInKeyPress(); });
     Hantei->installEventFilter(this);
+    AnsIn->installEventFilter(this);
 }
 
 void TDForm3::showForStart()
@@ -163,8 +164,10 @@ bool TDForm3::AnsInKeyPress()
     const std::optional<Verdict> verdict = judgeAnswer(m_test, AnsIn->text());
     if (!verdict)
         return true;
-    // The judged answer stays on show as typed.
+    // The judged answer stays on show as typed: neither keys nor the input method
+    // change it until the next question.
     AnsIn->setReadOnly(true);
+    AnsIn->setInputMethod(EntryBox::InputMethod::Disabled);
     setHint(hintWhileJudged);
     Hantei->setText(verdict->text);
     return true;
@@ -220,6 +223,9 @@ bool TDForm3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Hantei && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)))
         return HanteiKeyPress();
+    // A read-only edit box of Qt still takes the text an input method commits.
+    if (watched == AnsIn && event->type() == QEvent::InputMethod && AnsIn->isReadOnly())
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

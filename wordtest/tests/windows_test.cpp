@@ -460,6 +460,113 @@ TEST_F(WordTestWindows, DialogKeysFocusDirectionAndClosing)
     EXPECT_EQ(dialogRequests, 3);
 }
 
+TEST_F(WordTestWindows, TabEntersTheDirectionGroupAtTheChosenItem)
+{
+    const auto radios = dialog->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    struct TabCase
+    {
+        int chosen;
+        QWidget* from;
+        Qt::Key key;
+        QWidget* to;
+    };
+    const TabCase cases[] = {
+        {0, cancelButton, Qt::Key_Tab, radios[0]},
+        {1, cancelButton, Qt::Key_Tab, radios[1]},
+        {0, startButton, Qt::Key_Backtab, radios[0]},
+        {1, startButton, Qt::Key_Backtab, radios[1]},
+        {1, radios[1], Qt::Key_Tab, startButton},
+        {1, radios[1], Qt::Key_Backtab, cancelButton},
+        {0, radios[0], Qt::Key_Backtab, cancelButton},
+    };
+    openDialog();
+    for (const TabCase& c : cases) {
+        dialog->setItemIndex(c.chosen);
+        c.from->setFocus();
+        ASSERT_TRUE(waitForFocus(c.from));
+        pressKey(c.key);
+        EXPECT_TRUE(waitForFocus(c.to)) << c.chosen << " " << c.from->objectName().toStdString() << " "
+                                        << QApplication::focusWidget()->metaObject()->className();
+        EXPECT_EQ(dialog->itemIndex(), c.chosen);
+    }
+
+    // In the group the arrow keys change the direction.
+    dialog->setItemIndex(1);
+    cancelButton->setFocus();
+    ASSERT_TRUE(waitForFocus(cancelButton));
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Up);
+    EXPECT_EQ(dialog->itemIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), radios[0]);
+}
+
+TEST_F(WordTestWindows, EitherEnterKeyPressesTheFocusedButton)
+{
+    struct KeyCase
+    {
+        QPushButton* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const KeyCase cases[] = {
+        {startButton, Qt::Key_Return, Qt::NoModifier},
+        {startButton, Qt::Key_Enter, Qt::KeypadModifier},
+        {cancelButton, Qt::Key_Return, Qt::NoModifier},
+        {cancelButton, Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    int cancels = 0;
+    for (const KeyCase& c : cases) {
+        openDialog();
+        c.button->setFocus();
+        ASSERT_TRUE(waitForFocus(c.button));
+        QTest::keyClick(c.button, c.key, c.modifiers);
+        EXPECT_FALSE(dialog->isVisible()) << c.button->objectName().toStdString() << " " << c.key;
+        if (c.button == startButton) {
+            EXPECT_TRUE(window->isVisible()) << c.key;
+            EXPECT_EQ(test.QuestionCount, 1) << c.key;
+            window->close();
+        } else {
+            EXPECT_FALSE(window->isVisible()) << c.key;
+            EXPECT_EQ(dialogRequests, ++cancels) << c.key;
+        }
+    }
+}
+
+TEST_F(WordTestWindows, AJudgedAnswerBoxTakesNoInputMethodUntilTheNextQuestion)
+{
+    startTest(0);
+    EXPECT_TRUE(answerBox->inputMethodQuery(Qt::ImEnabled).toBool());
+    answer(QStringLiteral("ちがう"));
+
+    // Back in the judged answer box, a composition neither starts nor lands.
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(answerBox));
+    EXPECT_FALSE(answerBox->inputMethodQuery(Qt::ImEnabled).toBool());
+    typeText(QStringLiteral("あ"));
+    EXPECT_EQ(answerBox->text(), QStringLiteral("ちがう"));
+
+    // The next question takes Japanese again.
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(judgement));
+    pressKey(Qt::Key_Return);
+    checkQuestion(2, 0);
+    typeText(QStringLiteral("あ"));
+    EXPECT_EQ(answerBox->text(), QStringLiteral("あ"));
+
+    // Nor does the emptied answer box while the result is shown.
+    for (int n = 2; n <= 10; ++n) {
+        if (n > 2)
+            typeText(answerToQuestion());
+        else
+            answerBox->clear();
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+    }
+    ASSERT_EQ(test.QuestionCount, 11);
+    EXPECT_FALSE(answerBox->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
 TEST_F(WordTestWindows, WindowsFollowTheirLayouts)
 {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("出題形式の選択"));
