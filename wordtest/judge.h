@@ -15,7 +15,8 @@ struct Verdict
     bool correct = false;
 };
 
-// Judges typed against expected: right when both, trimmed, are exactly equal.
+// Judges typed against expected: right when both, trimmed, are exactly equal, a
+// character and the one whose CP932 bytes it shares counting as equal.
 Verdict judge(const QString& typed, const QString& expected);
 
 // Judges the answer to the current question and counts it when right. A question

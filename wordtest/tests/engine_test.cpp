@@ -326,6 +326,42 @@ TEST(Judge, TrimsOnlyControlsAndSpacesAndComparesExactly)
     }
 }
 
+TEST(Judge, CharactersSharingTheirCp932BytesAreTheSameAnswer)
+{
+    const QString right = QStringLiteral(" 正解です！");
+    struct VariantCase
+    {
+        QString typed;
+        QString expected;
+        bool correct;
+    };
+    const VariantCase cases[] = {
+        // The input method's wave dash against a word book from a CP932 file.
+        {QStringLiteral("\u301cについて"), QStringLiteral("\uff5eについて"), true},
+        {QStringLiteral("\uff5eについて "), QStringLiteral("\u301cについて"), true},
+        {QStringLiteral("\u2212" "5"), QStringLiteral("\uff0d" "5"), true},
+        {QStringLiteral("a\u2014b"), QStringLiteral("a\u2015b"), true},
+        {QStringLiteral("\u2016"), QStringLiteral("\u2225"), true},
+        {QStringLiteral("\u00a2\u00a3\u00ac"), QStringLiteral("\uffe0\uffe1\uffe2"), true},
+        {QStringLiteral("\u00a5" "100"), QStringLiteral("\\100"), true},
+        {QStringLiteral("\u203e"), QStringLiteral("~"), true},
+        // Characters with bytes of their own stay different.
+        {QStringLiteral("\u301c"), QStringLiteral("~"), false},
+        {QStringLiteral("\uff5e"), QStringLiteral("\uff0d"), false},
+        {QStringLiteral("\u2014"), QStringLiteral("-"), false},
+        // Characters CP932 cannot hold are never the same as each other.
+        {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F63A"), false},
+        {QStringLiteral("\u00e9"), QStringLiteral("\u00e8"), false},
+        {QStringLiteral("\u00e9"), QStringLiteral("?"), false},
+    };
+    for (const VariantCase& c : cases) {
+        const Verdict verdict = judge(c.typed, c.expected);
+        EXPECT_EQ(verdict.correct, c.correct) << c.typed.toStdString() << " / " << c.expected.toStdString();
+        EXPECT_EQ(verdict.text, c.correct ? right : QStringLiteral(" 残念！ 正解は [ ") + c.expected + QStringLiteral(" ]"))
+            << c.typed.toStdString();
+    }
+}
+
 TEST(Judge, OneJudgementPerQuestion)
 {
     WordTest test;
