@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/programicon.h"
+#include "store/cp932.h"
 #include "store/textsearch.h"
 
 #include <QLabel>
@@ -29,16 +30,29 @@ void place(QWidget* widget, const Place& at)
     widget->setGeometry(at.left, at.top, at.width, at.height);
 }
 
-// Keeps a text box within the byte limit, also for pasted or composed text.
+// Keeps a text box within the byte limit, also for pasted or composed text. What
+// was just put in ends at the cursor: that is what gets cut, so a full box refuses
+// more text and keeps what it held, wherever the cursor stands.
 void limitToBytes(QLineEdit* edit, int maxBytes)
 {
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maxBytes](const QString& text) {
-        const QString cut = cutToCp932Bytes(text, maxBytes);
-        if (cut.size() == text.size())
+        if (Cp932::byteLength(text) <= maxBytes)
             return;
-        const int cursor = qMin<int>(edit->cursorPosition(), cut.size());
-        edit->setText(cut);
-        edit->setCursorPosition(cursor);
+        const int cursor = edit->cursorPosition();
+        const QString after = text.mid(cursor);
+        const int afterBytes = int(Cp932::byteLength(after));
+        QString kept;
+        int keptCursor = 0;
+        if (afterBytes <= maxBytes) {
+            const QString before = cutToCp932Bytes(text.left(cursor), maxBytes - afterBytes);
+            kept = before + after;
+            keptCursor = int(before.size());
+        } else {
+            kept = cutToCp932Bytes(text, maxBytes);
+            keptCursor = qMin(cursor, int(kept.size()));
+        }
+        edit->setText(kept);
+        edit->setCursorPosition(keptCursor);
     });
 }
 }

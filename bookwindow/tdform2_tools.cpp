@@ -74,11 +74,24 @@ void selectRange(QPlainTextEdit* editor, int start, int length)
 
 // The editor takes the focus only while the main window is shown: find and replace
 // go on working in the hidden editor during a test without moving the focus.
-// The dialog stays the active window, so Enter there finds the next match.
+// Taking the focus makes the main window the active one: the editor shows its
+// selection only while it has the focus, so the match is seen selected. The dialog
+// is raised again, so it stays in front of the main window, as an owned window does.
 void focusEditorIfShown(TDForm2* window)
 {
-    if (window->isVisible())
-        window->M1->setFocus();
+    if (!window->isVisible())
+        return;
+    window->activateWindow();
+    window->M1->setFocus();
+    if (window->ReplaceDialog1->isVisible())
+        window->ReplaceDialog1->raise();
+}
+
+// The messages of find and replace: a box of its own, centred on the screen and
+// titled with the program's title, with no icon and one OK button.
+void tellLearner(const QString& text)
+{
+    showMessageBox(nullptr, programTitle, text);
 }
 
 // Where a search continues: after the selection, or at the top when nothing is selected.
@@ -115,7 +128,7 @@ void TDForm2::ReplaceDialog1Find()
     const QString findText = ReplaceDialog1->findText();
     const int found = findForward(*M1->document(), findText, searchStart(M1->textCursor()));
     if (found < 0) {
-        showMessageBox(ReplaceDialog1, programTitle, notFoundAfterMessage(findText));
+        tellLearner(notFoundAfterMessage(findText));
         setCaretKeepingView(M1, 0);
         M1->ensureCursorVisible();
         return;
@@ -142,7 +155,7 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
         }
         const int found = findForward(document, findText, start);
         if (found < 0) {
-            showMessageBox(ReplaceDialog1, programTitle, notFoundAfterMessage(findText));
+            tellLearner(notFoundAfterMessage(findText));
             return;
         }
         M1->ensureCursorVisible();
@@ -152,7 +165,7 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
     }
 
     if (!occursIn(document, findText)) {
-        showMessageBox(ReplaceDialog1, programTitle, notFoundInBookMessage(findText));
+        tellLearner(notFoundInBookMessage(findText));
         return;
     }
     // One edit: the editor lays out and reports the change once, and one Undo
@@ -180,7 +193,7 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
     M1->ensureCursorVisible();
     if (matched)
         focusEditorIfShown(this);
-    showMessageBox(ReplaceDialog1, programTitle, replacedMessage(count, findText, replaceText));
+    tellLearner(replacedMessage(count, findText, replaceText));
 }
 
 void TDForm2::ReplaceDialog1Close()

@@ -6,7 +6,9 @@
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -320,6 +322,103 @@ TEST_F(FindReplaceTest, TextsAreCutAt255Cp932Bytes)
         EXPECT_EQ(dialog()->findText(), c.kept);
         dialog()->replaceEdit()->setText(c.typed);
         EXPECT_EQ(dialog()->replaceText(), c.kept);
+    }
+}
+
+TEST_F(FindReplaceTest, AMatchTakesTheFocusIntoTheEditorOfTheActiveMainWindow)
+{
+    // The editor shows its selection only while it has the focus: the match is seen
+    // selected because the main window becomes the active one.
+    struct Case
+    {
+        const char* name;
+        QPushButton* (FindReplaceDialog::*button)() const;
+    };
+    const Case cases[] = {
+        {"find next", &FindReplaceDialog::findNextButton},
+        {"replace", &FindReplaceDialog::replaceButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("dog_犬\ncat_猫"), QStringLiteral("cat"), QStringLiteral("kitten"));
+        dialog()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
+        window->Eng->setFocus();
+
+        click((dialog()->*c.button)());
+        EXPECT_EQ(selected(), QStringLiteral("cat"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(QApplication::focusWidget(), editor());
+        EXPECT_TRUE(dialog()->isVisible());
+    }
+}
+
+TEST_F(FindReplaceTest, MessagesAreCentredOnTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        QString find;
+        QPushButton* (FindReplaceDialog::*button)() const;
+    };
+    const Case cases[] = {
+        {"find next finds nothing", QStringLiteral("owl"), &FindReplaceDialog::findNextButton},
+        {"replace all finds nothing", QStringLiteral("owl"), &FindReplaceDialog::replaceAllButton},
+        {"replace all reports", QStringLiteral("cat"), &FindReplaceDialog::replaceAllButton},
+    };
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("cat_猫"), c.find, QStringLiteral("kitten"));
+        std::vector<QPoint> centres;
+        ModalAnswer answer([&centres](QWidget* modal) {
+            centres.push_back(modal->frameGeometry().center());
+            modal->close();
+        });
+        click((dialog()->*c.button)());
+        ASSERT_EQ(centres.size(), 1u);
+        EXPECT_LE((centres[0] - screenCentre).manhattanLength(), 2)
+            << centres[0].x() << "," << centres[0].y() << " against " << screenCentre.x() << "," << screenCentre.y();
+    }
+}
+
+TEST_F(FindReplaceTest, AFullTextBoxKeepsWhatItHeldWhereverTheCursorStands)
+{
+    struct Case
+    {
+        const char* name;
+        QString held;
+        int cursor;
+        QString put;  // typed (ASCII) or committed by the input method
+        QString expected;
+        int expectedCursor;
+    };
+    const Case cases[] = {
+        {"a letter typed at the start of a full box", QString(255, u'a'), 0, QStringLiteral("b"), QString(255, u'a'),
+         0},
+        {"a word committed in the middle, cut to what fits", QString(250, u'a'), 100, QStringLiteral("単語帳"),
+         QString(100, u'a') + QStringLiteral("単語") + QString(150, u'a'), 102},
+        {"a word committed at the end", QString(254, u'a'), 254, QStringLiteral("語"), QString(254, u'a'), 254},
+        {"what fits goes in whole", QString(250, u'a'), 10, QStringLiteral("bcdef"),
+         QString(10, u'a') + QStringLiteral("bcdef") + QString(240, u'a'), 15},
+    };
+    open(QStringLiteral("text"), QString());
+    for (QLineEdit* edit : {dialog()->findEdit(), dialog()->replaceEdit()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            edit->setText(c.held);
+            edit->setFocus();
+            edit->setCursorPosition(c.cursor);
+            if (c.put.front().unicode() < 0x80) {
+                QTest::keyClicks(edit, c.put);
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(c.put);
+                QApplication::sendEvent(edit, &commit);
+            }
+            EXPECT_EQ(edit->text(), c.expected);
+            EXPECT_EQ(edit->cursorPosition(), c.expectedCursor);
+        }
     }
 }
 }
