@@ -21,3 +21,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
     return false;
 }
+
+bool Application::event(QEvent* event)
+{
+    if (event->type() == QEvent::Quit)
+        emit quitting();
+    return QApplication::event(event);
+}

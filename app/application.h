@@ -11,4 +11,12 @@ public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+signals:
+    // The application is told to quit (the session ending, or the program's own
+    // quit): Qt is about to close every window.
+    void quitting();
+
+protected:
+    bool event(QEvent* event) override;
 };

@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/application.h"
 #include "app/errorbox.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
@@ -29,6 +30,15 @@ Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
         beginEnding();
         emit endRequested();
     });
+
+    // The session's end reaches the program as the application's quit (the session
+    // manager's "die"), on which Qt closes every window: closing the direction dialog
+    // or the test window then must not bring the main window back. Where the platform
+    // ends the process right after the quit (the end of a Windows session), the loop is
+    // never left: the shut-down runs as the quit is announced.
+    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
+        connect(application, &Application::quitting, this, &Shell::beginEnding);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Shell::shutDown);
 }
 
 Shell::~Shell()

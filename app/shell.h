@@ -25,8 +25,9 @@ public:
     // every window when the loop is told to quit) brings no other window back.
     void beginEnding() { m_ending = true; }
     // Hides and destroys the windows in reverse order; DForm2's FormDestroy saves the
-    // word book and the settings, its errors going to the error box. Runs once;
-    // the destructor runs it when nobody has.
+    // word book and the settings, its errors going to the error box. Runs once: as
+    // the application announces that its loop quits, or when called, or else from
+    // the destructor.
     void shutDown();
 
 signals:

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,61 @@ TEST_F(ShellTest, WhileTheProgramEndsNoWindowBringsTheMainWindowBack)
     shell->shutDown();
     EXPECT_FALSE(w.DForm2);
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+}
+
+// The session's end as Qt delivers it (the session manager's "die" on X11): a Quit
+// event to the application while the loop runs, during a test or while the
+// direction dialog is open. Qt closes every window; the main window is not brought
+// back on the way, and once the loop is left the word book and settings are saved.
+TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
+{
+    struct Case { const char* state; bool startTest; };
+    const Case cases[] = {{"choosing", false}, {"testing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        QByteArray book;
+        for (int i = 0; i < 10; ++i)
+            book += "w" + QByteArray::number(9 - i) + "_x\r\n";
+        writeBytes(wordBookPath(), book);
+        QFile::remove(settingsPath());
+        startShell();
+        Windows& w = shell->windows();
+        QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
+        if (c.startTest)
+            w.DForm1->StartButtonClick();
+        QWidget* open = c.startTest ? static_cast<QWidget*>(w.DForm3.get()) : w.DForm1.get();
+        ASSERT_TRUE(open->isVisible());
+        ASSERT_FALSE(w.DForm2->isVisible());
+
+        int mainWindowShown = 0;
+        QObject watch;
+        struct ShowCounter : QObject
+        {
+            int& count;
+            explicit ShowCounter(int& count) : count(count) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show)
+                    ++count;
+                return false;
+            }
+        } counter(mainWindowShown);
+        w.DForm2->installEventFilter(&counter);
+        QTimer::singleShot(0, &watch, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        });
+        QCoreApplication::exec();
+
+        EXPECT_EQ(mainWindowShown, 0);
+        EXPECT_TRUE(answerer.boxes.isEmpty());
+        QStringList sorted;
+        for (int i = 0; i < 10; ++i)
+            sorted.append(QStringLiteral("w%1_x").arg(i));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), sorted);
+        EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+        shell.reset();
+    }
 }
 
 // A unix socket where the word book file should be: it exists, is no folder, and no
