@@ -109,9 +109,10 @@ int runSize(int count)
 
     const QString sortedPath = folder.filePath(QStringLiteral("sorted.ttk"));
     timer.start();
-    const QStringList editorLines = book.lines();
+    // As at close: the editor's lines, sorted in place of the list they came in.
+    QStringList editorLines = book.lines();
     const qint64 linesMs = timer.elapsed();
-    const QStringList sorted = sortedLines(editorLines);
+    const QStringList sorted = sortedLines(std::move(editorLines));
     const qint64 sortedMs = timer.elapsed();
     saveWordBookFile(sortedPath, sorted);
     const qint64 sortSaveMs = timer.elapsed();

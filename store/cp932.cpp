@@ -205,6 +205,11 @@ quint16 Cp932::codeOf(char16_t unit)
     return tables().code[unit];
 }
 
+const quint16* Cp932::codeTable()
+{
+    return tables().code.data();
+}
+
 QByteArray Cp932::encode(QStringView text)
 {
     return encodeText(text, Unencodable::QuestionMark);

@@ -32,6 +32,9 @@ public:
     // included).
     static constexpr quint16 noCode = 0xFFFF;
     static quint16 codeOf(char16_t unit);
+    // The codes of all 65,536 units (codeTable()[unit] == codeOf(unit)), for loops
+    // over long texts that should not look the table up anew for each unit.
+    static const quint16* codeTable();
     // Whether byte begins a two-byte character (0x81-0x9F, 0xE0-0xFC).
     static constexpr bool isLeadByte(quint8 byte)
     {

@@ -38,7 +38,7 @@ quint64 prefixOf(const char* key, qsizetype length)
 }
 
 // Appends the line's Cp932::sortKey to keys, without a QByteArray per line.
-void appendSortKey(QByteArray& keys, QStringView line)
+void appendSortKey(QByteArray& keys, QStringView line, const quint16* codes)
 {
     const qsizetype start = keys.size();
     keys.resize(start + line.size() * 5);  // at most 5 bytes per UTF-16 unit
@@ -47,7 +47,7 @@ void appendSortKey(QByteArray& keys, QStringView line)
     const qsizetype size = line.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i];
-        const quint16 code = Cp932::codeOf(unit);
+        const quint16 code = codes[unit];
         if (code != Cp932::noCode) {
             if (code >= 0x100)
                 *out++ = char(code >> 8);
@@ -73,19 +73,21 @@ int CompareLines(QStringView a, QStringView b)
     return compareKeys(Cp932::sortKey(a), Cp932::sortKey(b));
 }
 
-QStringList sortedLines(const QStringList& lines)
+QStringList sortedLines(QStringList lines)
 {
     // Each key is computed once, into one buffer; the sort then moves small items.
+    const QStringList& input = lines;  // read without detaching
     qsizetype textSize = 0;
-    for (const QString& line : lines)
+    for (const QString& line : input)
         textSize += line.size();
     QByteArray keys;
     keys.reserve(textSize * 2);
     std::vector<SortItem> items;
     items.reserve(size_t(lines.size()));
+    const quint16* codes = Cp932::codeTable();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qsizetype offset = keys.size();
-        appendSortKey(keys, lines[i]);
+        appendSortKey(keys, input[i], codes);
         const qsizetype length = keys.size() - offset;
         items.push_back({prefixOf(keys.constData() + offset, length), offset, length, i});
     }
@@ -100,13 +102,16 @@ QStringList sortedLines(const QStringList& lines)
             return order < 0;
         // Equal keys come from equal lines, so any order would do; the text and
         // then the position decide, so that the result never depends on the sort.
-        const int text = QStringView(lines[a.index]).compare(lines[b.index]);
+        const int text = QStringView(input[a.index]).compare(input[b.index]);
         return text != 0 ? text < 0 : a.index < b.index;
     });
 
-    QStringList sorted;
-    sorted.reserve(lines.size());
+    // The lines are moved, not copied: a copy would touch each string's shared
+    // data, 100,000 scattered cache misses for a large word book.
+    QStringList sorted(lines.size());
+    QString* out = sorted.data();
+    QString* source = lines.data();
     for (const SortItem& item : items)
-        sorted.append(lines[item.index]);
+        (out++)->swap(source[item.index]);
     return sorted;
 }

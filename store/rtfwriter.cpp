@@ -2,69 +2,108 @@
 
 #include "store/cp932.h"
 
+#include <cstring>
+
 namespace {
 
 const char hexDigits[] = "0123456789abcdef";
 
-void appendHexByte(QByteArray& out, quint8 byte)
+// The most one UTF-16 unit can take: "\u-32768?" is 9 bytes, a two-byte character
+// 8 ("\'hh\'hh"), a tab 5 ("\tab ").
+constexpr qsizetype maxBytesPerUnit = 9;
+constexpr char paragraphEnd[] = "\\par\r\n";
+constexpr qsizetype paragraphEndSize = sizeof paragraphEnd - 1;
+
+char* putHexByte(char* out, quint8 byte)
 {
-    const char escape[4] = {'\\', '\'', hexDigits[byte >> 4], hexDigits[byte & 0xF]};
-    out.append(escape, 4);
+    out[0] = '\\';
+    out[1] = '\'';
+    out[2] = hexDigits[byte >> 4];
+    out[3] = hexDigits[byte & 0xF];
+    return out + 4;
 }
 
 // \uN with N the signed 16-bit value of the unit, then the '?' fallback.
-void appendUnicodeUnit(QByteArray& out, char16_t unit)
+char* putUnicodeUnit(char* out, char16_t unit)
 {
-    out.append("\\u");
-    out.append(QByteArray::number(int(qint16(unit))));
-    out.append('?');
+    *out++ = '\\';
+    *out++ = 'u';
+    int value = qint16(unit);
+    if (value < 0) {
+        *out++ = '-';
+        value = -value;
+    }
+    char digits[5];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    *out++ = '?';
+    return out;
 }
 
-void appendLine(QByteArray& out, QStringView line)
+// Writes one line's RTF text at out, which has room for maxBytesPerUnit bytes a unit.
+char* putLine(char* out, QStringView line, const quint16* codes)
 {
     const char16_t* units = reinterpret_cast<const char16_t*>(line.utf16());
     const qsizetype size = line.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i];
-        const quint16 code = Cp932::codeOf(unit);
+        const quint16 code = codes[unit];
         if (code == Cp932::noCode) {
             // A surrogate pair is written as its two units.
-            appendUnicodeUnit(out, unit);
+            out = putUnicodeUnit(out, unit);
         } else if (code >= 0x100) {
             // Both bytes escaped: trail bytes include \ { } and letters.
-            appendHexByte(out, quint8(code >> 8));
-            appendHexByte(out, quint8(code & 0xFF));
+            out = putHexByte(out, quint8(code >> 8));
+            out = putHexByte(out, quint8(code & 0xFF));
         } else if (code == '\t') {
-            out.append("\\tab ");
+            std::memcpy(out, "\\tab ", 5);
+            out += 5;
         } else if (code == '\\' || code == '{' || code == '}') {
-            out.append('\\');
-            out.append(char(code));
+            *out++ = '\\';
+            *out++ = char(code);
         } else if (code < 0x20 || code >= 0x7F) {
-            appendHexByte(out, quint8(code));
+            out = putHexByte(out, quint8(code));
         } else {
-            out.append(char(code));
+            *out++ = char(code);
         }
     }
+    return out;
 }
 
 } // namespace
 
 QByteArray writeRtf(const QStringList& lines)
 {
-    qsizetype estimate = 256;
-    for (const QString& line : lines)
-        estimate += line.size() * 8 + 6;
-
-    QByteArray out;
-    out.reserve(estimate);
-    out.append("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 ");
-    for (char byte : Cp932::encode(u"ＭＳ ゴシック"))
-        appendHexByte(out, quint8(byte));
-    out.append(";}}\r\n\\uc1\\pard\\f0\r\n");
-    for (const QString& line : lines) {
-        appendLine(out, line);
-        out.append("\\par\r\n");
+    QByteArray header = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 ";
+    for (char byte : Cp932::encode(u"ＭＳ ゴシック")) {
+        char escape[4];
+        putHexByte(escape, quint8(byte));
+        header.append(escape, 4);
     }
-    out.append('}');
+    header.append(";}}\r\n\\uc1\\pard\\f0\r\n");
+
+    // One buffer sized for the worst case and written through a pointer; the pages
+    // the text never reaches are never touched, and the size is cut to what was written.
+    qsizetype capacity = header.size() + 1;
+    for (const QString& line : lines)
+        capacity += line.size() * maxBytesPerUnit + paragraphEndSize;
+    QByteArray out(capacity, Qt::Uninitialized);
+    char* const begin = out.data();
+    char* end = begin;
+    std::memcpy(end, header.constData(), size_t(header.size()));
+    end += header.size();
+    const quint16* codes = Cp932::codeTable();
+    for (const QString& line : lines) {
+        end = putLine(end, line, codes);
+        std::memcpy(end, paragraphEnd, paragraphEndSize);
+        end += paragraphEndSize;
+    }
+    *end++ = '}';
+    out.truncate(end - begin);
     return out;
 }

@@ -13,7 +13,8 @@ QString pathWithExtension(const QString& executablePath, const QString& extensio
 int CompareLines(QStringView a, QStringView b);
 
 // The lines in ascending order by CompareLines; nothing lost, duplicates side by side.
-QStringList sortedLines(const QStringList& lines);
+// Pass a list that is not needed afterwards as an rvalue: its strings are moved.
+QStringList sortedLines(QStringList lines);
 
 // Whether anything but a folder exists at path (a file that then cannot be opened
 // still counts, so that its load reports the open error).

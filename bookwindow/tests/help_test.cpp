@@ -5,9 +5,12 @@
 #include "platform/helpviewer.h"
 #include "platform/windowframe.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,5 +118,33 @@ TEST(HelpDocument, CoversWhatTheLearnerNeeds)
     };
     for (const QString& topic : topics)
         EXPECT_TRUE(all.contains(topic)) << topic.toStdString();
+}
+
+TEST(HelpDocument, TheColourPageNamesTheButtonsOfTheColourDialog)
+{
+    HelpViewer viewer;
+    const QString page = readPage(QStringLiteral("color.html"));
+    QColorDialog dialog;
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QStringList names;
+    for (auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+        ASSERT_NE(box->button(which), nullptr);
+        names << box->button(which)->text();
+    }
+    // The button that keeps a colour among the custom colours.
+    QPushButton* addCustom = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (!box->buttons().contains(button) && button->text().contains(QStringLiteral("Custom")))
+            addCustom = button;
+    }
+    ASSERT_NE(addCustom, nullptr) << "the colour dialog's texts changed: the colour page must follow";
+    names << addCustom->text();
+    for (QString name : names) {
+        name.remove(u'&');
+        EXPECT_TRUE(page.contains(QStringLiteral("<span class=\"key\">") + name + QStringLiteral("</span>")))
+            << name.toStdString();
+    }
 }
 }

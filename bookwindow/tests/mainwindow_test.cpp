@@ -1,10 +1,13 @@
 // The main window driven like a learner does: keys to the focused widget, Japanese
 // as input method commits.
+#include "bookwindow/findreplacedialog.h"
 #include "bookwindow/tdform2.h"
 #include "platform/entrybox.h"
+#include "platform/helpviewer.h"
 #include "platform/windowframe.h"
 #include "store/wordbook.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -325,6 +328,47 @@ TEST_F(MainWindowTest, ShowingAgainSelectsWhatEngHolds)
         EXPECT_EQ(window->Eng->selectedText(), c.selected);
         EXPECT_EQ(window->Eng->text(), c.typed);
     }
+}
+
+TEST_F(MainWindowTest, StaysUsableWhileTheFindDialogAndTheHelpAreOpen)
+{
+    open("a_x\r\n");
+    QTest::mouseClick(window->ReplaceButton1, Qt::LeftButton);
+    QTest::mouseClick(window->HelpButton, Qt::LeftButton);
+    QWidget* findDialog = window->ReplaceDialog1;
+    ASSERT_TRUE(findDialog->isVisible());
+    ASSERT_TRUE(window->helpViewer()->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    showWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Eng->setFocus();
+    typeText(QStringLiteral("book"));
+    pressKey(Qt::Key_Return);
+    commitText(QStringLiteral("本"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x", "book_本"}));
+    EXPECT_EQ(countLine(), QStringLiteral("登録数　2 語"));
+    EXPECT_TRUE(findDialog->isVisible());
+    EXPECT_TRUE(window->helpViewer()->isVisible());
+}
+
+TEST_F(MainWindowTest, ScreenReadersHearTheVisibleTextsAndWhatEachBoxIsFor)
+{
+    open();
+    auto spoken = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken(window.get()), QStringLiteral("ミミズク帳"));
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        EXPECT_EQ(spoken(button), button->text()) << button->objectName().toStdString();
+    for (QLabel* label : window->findChildren<QLabel*>())
+        EXPECT_EQ(spoken(label), label->text()) << label->objectName().toStdString();
+    struct Box { QWidget* box; QString name; };
+    const Box boxes[] = {{window->M1, "単語帳"}, {window->Eng, "英語"}, {window->Jap, "日本語"}};
+    for (const Box& box : boxes)
+        EXPECT_EQ(spoken(box.box), box.name) << box.box->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, EditorColourRuleColoursEditorAndBoxes)

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"replacementAndPrivateUse", {u"\uFFFD\uE000\uF8FF"_qs}},
         RoundTripCase{"loneSurrogates", {u"\xD800x\xDC00"_qs, u"\xDBFF"_qs}},
         RoundTripCase{"controlCharacters", {u"a\x01\x1F\x7F"_qs, QString(QChar(0)) + QStringLiteral("z")}},
+        RoundTripCase{"onlyLongestEscapes", {QString(5000, QChar(0xD55C)), u"한_한"_qs}},
         RoundTripCase{"questionMarksNextToUnicode", {u"?😀?é?"_qs, u"1é2"_qs, u"é9"_qs}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -117,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"controlByte", u"\x01"_qs, "\\'01"},
         EscapeCase{"bmpOutsideCp932", u"é€"_qs, "\\u233?\\u8364?"},
         EscapeCase{"surrogatePairAsTwoSignedUnits", u"😀"_qs, "\\u-10179?\\u-8704?"},
-        EscapeCase{"highestUnit", u"\uFFFF"_qs, "\\u-1?"}),
+        EscapeCase{"highestUnit", u"\uFFFF"_qs, "\\u-1?"},
+        // The longest escape a unit can take: nine bytes.
+        EscapeCase{"fiveDigitNegative", u"한"_qs, "\\u-10916?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfWriter, WritesOnlyAscii)

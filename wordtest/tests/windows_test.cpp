@@ -627,8 +627,15 @@ TEST_F(WordTestWindows, WindowsFollowTheirLayouts)
     EXPECT_EQ(frame->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(nextTabStop(answerBox), judgement);
     EXPECT_EQ(nextTabStop(judgement), answerBox);
+    EXPECT_EQ(window->font().family(), pGothic);
+    EXPECT_EQ(window->font().pixelSize(), 12);
+    EXPECT_EQ(question->font().family(), pGothic);
+    EXPECT_EQ(question->font().pixelSize(), 19);
+    EXPECT_EQ(textColour(question), yellow);
+    EXPECT_EQ(judgement->palette().color(QPalette::Text), QColor(0, 255, 0));
     for (QWidget* widget : {static_cast<QWidget*>(frame), static_cast<QWidget*>(instruction),
-                            static_cast<QWidget*>(answerBox), static_cast<QWidget*>(hint)}) {
+                            static_cast<QWidget*>(answerBox), static_cast<QWidget*>(judgement),
+                            static_cast<QWidget*>(hint)}) {
         EXPECT_EQ(widget->font().family(), pGothic) << widget->objectName().toStdString();
         EXPECT_EQ(widget->font().pixelSize(), 16) << widget->objectName().toStdString();
     }
