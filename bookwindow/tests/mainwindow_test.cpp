@@ -361,10 +361,22 @@ TEST_F(MainWindowTest, ScreenReadersHearTheVisibleTextsAndWhatEachBoxIsFor)
         return accessible ? accessible->text(QAccessible::Name) : QString();
     };
     EXPECT_EQ(spoken(window.get()), QStringLiteral("ミミズク帳"));
-    for (QPushButton* button : window->findChildren<QPushButton*>())
+    int buttons = 0;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->window() != window.get())
+            continue;  // the help window's own
         EXPECT_EQ(spoken(button), button->text()) << button->objectName().toStdString();
-    for (QLabel* label : window->findChildren<QLabel*>())
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 7);
+    int labels = 0;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->window() != window.get())
+            continue;
         EXPECT_EQ(spoken(label), label->text()) << label->objectName().toStdString();
+        ++labels;
+    }
+    EXPECT_EQ(labels, 5);  // Label2, Label3, L1, Label4 and the caption of Panel2
     struct Box { QWidget* box; QString name; };
     const Box boxes[] = {{window->M1, "単語帳"}, {window->Eng, "英語"}, {window->Jap, "日本語"}};
     for (const Box& box : boxes)
