@@ -139,6 +139,21 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+// The file's bytes before a write: empty for a missing file, nullopt for a file that
+// is there but cannot be read, whose lines a rewrite would otherwise lose.
+std::optional<QByteArray> readFileForWrite(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data;
+}
+
 // Judged by the file's permission bits alone (not by access(), which lets root write
 // anything): a file without any write bit is read-only for everyone, root included.
 bool hasWritePermission(const QFileInfo& info)
@@ -179,7 +194,10 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
     if (info.exists() && !info.isDir() && !hasWritePermission(info))
         throw failure;
 
-    std::vector<ProfileLine> lines = splitLines(readFile(m_path));
+    const std::optional<QByteArray> before = readFileForWrite(m_path);
+    if (!before)
+        throw failure;
+    std::vector<ProfileLine> lines = splitLines(*before);
     const QByteArray sectionBytes = Cp932::encode(section);
     const QByteArray keyBytes = Cp932::encode(key);
     const ProfileLine keyLine{keyBytes + '=' + Cp932::encode(value), "\r\n"};

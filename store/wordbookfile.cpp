@@ -18,12 +18,14 @@ QString cannotCreate(const QString& path, const QString& reason)
     return QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(QFileInfo(path).absoluteFilePath(), reason);
 }
 
-// Judged by the permission bits alone: access() lets root write anything, but a file
-// the learner marked read-only must stay as it is for every user.
+// A file without any write permission bit is read-only for every user, root included
+// (access() lets root write anything); one this user may not write is read-only too.
+// The rename would replace either as readily as any other file.
 bool isReadOnlyFile(const QFileInfo& info)
 {
     return info.exists() && !info.isDir()
-        && !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        && (!info.isWritable()
+            || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
 }
 
 // Writes data to path through a temporary file beside it that is flushed to disk and
@@ -33,7 +35,7 @@ void writeAtomically(const QString& path, const QByteArray& data)
     const QFileInfo info(path);
     if (info.isDir())
         throw Error(cannotCreate(path, qt_error_string(EISDIR)));
-    // The rename would replace a read-only file as readily as any other.
+    // Checked here so that the message gives the system's reason, not the save file's.
     if (isReadOnlyFile(info))
         throw Error(cannotCreate(path, qt_error_string(EACCES)));
 
@@ -127,6 +129,12 @@ QString writeRecoveryFile(const QStringList& lines)
             throw Error(cannotCreate(path, claim.errorString()));
         path = base + QLatin1Char('-') + QString::number(number) + QStringLiteral(".ttk");
     }
-    writeAtomically(path, writeRtf(lines));
+    try {
+        writeAtomically(path, writeRtf(lines));
+    } catch (const Error&) {
+        // An empty file would only look like a recovered word book.
+        QFile::remove(path);
+        throw;
+    }
     return path;
 }

@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 #include <climits>
 
+#ifdef Q_OS_LINUX
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QByteArray readBytes(const QString& path)
@@ -295,6 +302,35 @@ TEST(ProfileWrite, ReadOnlyFileFailsAndStaysUnchanged)
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
 }
+
+#ifdef Q_OS_LINUX
+TEST(ProfileWrite, FileThatCannotBeReadIsNotReplaced)
+{
+    // A socket is there and open() refuses it for every user, root included, as an
+    // unreadable file would be refused: writing a key must not replace it by a file
+    // that holds the new keys alone.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    try {
+        writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
+        ADD_FAILURE() << "writing over a file that cannot be read should fail";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), path + QStringLiteral(" に書き込めません"));
+    }
+    const QFileInfo info(path);
+    EXPECT_TRUE(info.exists() && !info.isFile() && !info.isDir());
+    ::close(socketHandle);
+}
+#endif
 
 TEST(ProfileWrite, MissingFolderFails)
 {

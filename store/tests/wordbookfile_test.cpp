@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -208,6 +209,37 @@ TEST(WordBookFile, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(readBytes(path), before);
 }
 
+#ifdef Q_OS_UNIX
+TEST(WordBookFile, FileThisUserMayNotWriteIsNotReplacedAndTheSystemGivesTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    // The file belongs to root and only root may write it; the folder is open to all.
+    // Another user may replace the file by a rename, and must not.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(path, {QStringLiteral("old_古い")});
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                | QFile::ReadOther));
+    const QByteArray before = readBytes(path);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(4);
+        const QString message = errorOf([&] { saveWordBookFile(path, {QStringLiteral("new_新しい")}); });
+        ::_exit(message == createMessage(path, QStringLiteral("Permission denied")) ? 0 : message.isEmpty() ? 2 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message, 4: could not change user";
+    EXPECT_EQ(readBytes(path), before);
+}
+#endif
+
 TEST(WordBookFile, FolderAtThePathIsNotReplaced)
 {
     QTemporaryDir folder;
@@ -318,6 +350,34 @@ TEST_F(RecoveryFile, WritesANewReadableFileEachTime)
     EXPECT_EQ(loadWordBookFile(first), sampleLines);
     EXPECT_EQ(loadWordBookFile(second), QStringList{QStringLiteral("second_二番目")});
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(RecoveryFile, WriteThatFailsLeavesNoEmptyFileBehind)
+{
+    QStringList large;
+    for (int i = 0; i < 20000; ++i)
+        large.append(QStringLiteral("word%1_単語の意味").arg(i));
+
+    // In a child process the file size limit makes the write fail once 64 KiB are
+    // written, after the recovery file's name was claimed.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const QString message = errorOf([&] { writeRecoveryFile(large); });
+        ::_exit(message == QStringLiteral("ストリームへの書き込みに失敗しました") ? 0 : message.isEmpty() ? 2 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
+
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+#endif
 
 TEST_F(RecoveryFile, FailsWhenTheDataFolderCannotBeMade)
 {
