@@ -6,6 +6,21 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace {
+
+// The document takes U+FDD0 and U+FDD1 as the start and end of a frame, that is as
+// block separators: in a line they would cut it in two and vanish. A line that holds
+// one (only a crafted file can bring it) keeps its place with a stand-in character.
+void replaceFrameMarks(QString& text)
+{
+    for (QChar& c : text) {
+        if (c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            c = QChar::ReplacementCharacter;
+    }
+}
+
+} // namespace
+
 WordBook::WordBook(QTextDocument* document)
     : m_document(document)
 {
@@ -61,7 +76,8 @@ QString WordBook::wholeText() const
 int WordBook::appendLine(const QString& text)
 {
     const bool endsWithBreak = m_document->lastBlock().length() == 1;
-    const QString insertion = endsWithBreak ? text + QLatin1Char('\n') : QLatin1Char('\n') + text;
+    QString insertion = endsWithBreak ? text + QLatin1Char('\n') : QLatin1Char('\n') + text;
+    replaceFrameMarks(insertion);
 
     QTextCursor cursor(m_document);
     cursor.movePosition(QTextCursor::End);
@@ -88,6 +104,7 @@ void WordBook::replaceLines(const QStringList& lines)
         text += line;
         text += QLatin1Char('\n');
     }
+    replaceFrameMarks(text);
     // One operation: the document reports one change, and setPlainText also drops any
     // character formatting the old text carried and the undo history.
     m_document->setPlainText(text);

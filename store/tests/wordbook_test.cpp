@@ -158,6 +158,22 @@ TEST(WordBook, ReplaceLinesEndsEachLineAndReportsTheChange)
     EXPECT_EQ(book.count(), 0);
 }
 
+TEST(WordBook, FrameMarksInALineNeitherCutItNorVanish)
+{
+    // The document reads U+FDD0 and U+FDD1 as block separators.
+    const QString line = QStringLiteral("a") + QChar(0xFDD0) + QStringLiteral("b") + QChar(0xFDD1) + QStringLiteral("c");
+    const QString shown = QStringLiteral("a\uFFFDb\uFFFDc");
+
+    QTextDocument document;
+    WordBook book(&document);
+    book.replaceLines({line, QStringLiteral("d_e")});
+    EXPECT_EQ(book.lines(), QStringList({shown, QStringLiteral("d_e")}));
+
+    book.appendLine(line);
+    EXPECT_EQ(book.count(), 3);
+    EXPECT_EQ(book.line(2), shown);
+}
+
 TEST(WordBook, ReplaceLinesDropsFormattingAndUndoHistory)
 {
     QTextDocument document;
