@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -49,6 +50,30 @@ void writeAtomically(const QString& path, const QByteArray& data)
             throw Error(cannotCreate(path, file.errorString()));
         throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
     }
+}
+
+// Writes data to a file of its own at the first of nameFor(1), nameFor(2), ... that is
+// free. The name is claimed with an exclusive create, so no file is ever replaced;
+// the data then goes in by the atomic, flushed write. On failure nothing is left.
+QString writeNewFile(const std::function<QString(int)>& nameFor, const QByteArray& data)
+{
+    QString path = nameFor(1);
+    for (int number = 2;; ++number) {
+        QFile claim(path);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            throw Error(cannotCreate(path, claim.errorString()));
+        path = nameFor(number);
+    }
+    try {
+        writeAtomically(path, data);
+    } catch (const Error&) {
+        // An empty file would only look like a kept word book.
+        QFile::remove(path);
+        throw;
+    }
+    return path;
 }
 
 } // namespace
@@ -96,16 +121,20 @@ void saveWordBookFile(const QString& path, const QStringList& lines)
 
 QString keepUnreadableFile(const QString& path)
 {
-    const QString base = QFileInfo(path).absoluteFilePath() + QStringLiteral(".unreadable");
-    QString copy = base;
-    for (int number = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++number)
-        copy = base + QLatin1Char('-') + QString::number(number);
-
-    // QFile::copy never replaces an existing file.
+    // Read here rather than by QFile::copy: the copy is flushed to disk before the
+    // save replaces the original, and a failure gives the system's reason.
     QFile original(path);
-    if (!original.copy(copy))
-        throw Error(cannotCreate(copy, original.errorString()));
-    return copy;
+    const QString base = QFileInfo(path).absoluteFilePath() + QStringLiteral(".unreadable");
+    if (!original.open(QIODevice::ReadOnly))
+        throw Error(cannotCreate(base, original.errorString()));
+    const QByteArray data = original.readAll();
+    if (original.error() != QFileDevice::NoError)
+        throw Error(cannotCreate(base, original.errorString()));
+    original.close();
+
+    return writeNewFile([&base](int number) {
+        return number == 1 ? base : base + QLatin1Char('-') + QString::number(number);
+    }, data);
 }
 
 QString writeRecoveryFile(const QStringList& lines)
@@ -118,23 +147,8 @@ QString writeRecoveryFile(const QStringList& lines)
         throw Error(cannotCreate(base + QStringLiteral(".ttk"), qt_error_string(reason)));
     }
 
-    // The name is claimed with an exclusive create, so no earlier recovery file is
-    // ever replaced; the content then goes in by the same atomic write as a save.
-    QString path = base + QStringLiteral(".ttk");
-    for (int number = 2;; ++number) {
-        QFile claim(path);
-        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            throw Error(cannotCreate(path, claim.errorString()));
-        path = base + QLatin1Char('-') + QString::number(number) + QStringLiteral(".ttk");
-    }
-    try {
-        writeAtomically(path, writeRtf(lines));
-    } catch (const Error&) {
-        // An empty file would only look like a recovered word book.
-        QFile::remove(path);
-        throw;
-    }
-    return path;
+    return writeNewFile([&base](int number) {
+        return number == 1 ? base + QStringLiteral(".ttk")
+                           : base + QLatin1Char('-') + QString::number(number) + QStringLiteral(".ttk");
+    }, writeRtf(lines));
 }

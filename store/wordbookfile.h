@@ -36,7 +36,8 @@ void saveWordBookFile(const QString& path, const QStringList& lines);
 
 // Keeps a copy of a word book file that could not be loaded, under a free name beside
 // it ("<path>.unreadable", else "<path>.unreadable-2", -3, ...; never replacing a file),
-// before a save replaces it. Returns the copy's path; throws the create Error on failure.
+// flushed to disk, before a save replaces it. Returns the copy's path; throws the create
+// Error (for the copy's name, with the system's reason) on failure, leaving no copy.
 QString keepUnreadableFile(const QString& path);
 
 // Writes lines as RTF to a new file "mimi-recovery-yyyyMMdd-HHmmss.ttk" (a "-N" added

@@ -322,6 +322,28 @@ TEST(KeepUnreadableFile, CopiesToAFreeNameBeside)
     EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("mimi.ttk.unreadable-2"))), QByteArray("taken"));
 }
 
+#ifdef Q_OS_LINUX
+TEST(KeepUnreadableFile, OriginalThatCannotBeOpenedGivesTheSystemsReasonAndNoCopy)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    EXPECT_EQ(errorOf([&] { keepUnreadableFile(path); }),
+              createMessage(path + QStringLiteral(".unreadable"), QStringLiteral("No such device or address")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("mimi.ttk")});
+    ::close(socketHandle);
+}
+#endif
+
 class RecoveryFile : public testing::Test
 {
 protected:
