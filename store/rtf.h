@@ -22,3 +22,6 @@ QByteArray writeRtf(const QStringList& lines);
 // Plain text in code page 932: CR LF, lone LF and lone CR each end a line; a final
 // line end starts no further line; empty data has no lines.
 QStringList readPlainText(QByteArrayView data);
+
+// The lines of decoded plain text, by the line ends of readPlainText.
+QStringList splitPlainLines(QStringView text);

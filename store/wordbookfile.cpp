@@ -1,6 +1,7 @@
 #include "wordbookfile.h"
 
 #include "error.h"
+#include "cp932.h"
 #include "rtf.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <cerrno>
 #include <functional>
 
@@ -95,7 +97,27 @@ bool wordBookFileExists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-QStringList loadWordBookFile(const QString& path)
+namespace {
+
+const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+
+// Plain text is CP932. Bytes that are no CP932 but valid UTF-8 come from an editor
+// that writes UTF-8; read as CP932 they would turn into stand-in characters.
+QStringList readPlainWordBook(QByteArrayView data)
+{
+    const QString cp932 = Cp932::decode(data);
+    if (cp932.contains(QChar::ReplacementCharacter)) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(data);
+        if (!utf8.hasError())
+            return splitPlainLines(text);
+    }
+    return splitPlainLines(cp932);
+}
+
+} // namespace
+
+LoadedWordBook readWordBookFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -107,11 +129,20 @@ QStringList loadWordBookFile(const QString& path)
         throw Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
     file.close();
 
-    if (isRtf(data)) {
-        if (std::optional<QStringList> lines = readRtf(data))
-            return *std::move(lines);
+    const QByteArrayView document = QByteArrayView(data).startsWith(utf8Bom)
+        ? QByteArrayView(data).sliced(utf8Bom.size()) : QByteArrayView(data);
+    if (isRtf(document)) {
+        if (std::optional<QStringList> lines = readRtf(document)) {
+            const bool savesAsRead = writeRtf(*lines) == data;
+            return {*std::move(lines), savesAsRead};
+        }
     }
-    return readPlainText(data);
+    return {readPlainWordBook(data), data.isEmpty()};
+}
+
+QStringList loadWordBookFile(const QString& path)
+{
+    return readWordBookFile(path).lines;
 }
 
 void saveWordBookFile(const QString& path, const QStringList& lines)
@@ -119,12 +150,14 @@ void saveWordBookFile(const QString& path, const QStringList& lines)
     writeAtomically(path, writeRtf(lines));
 }
 
-QString keepUnreadableFile(const QString& path)
+namespace {
+
+// Copies the file at path to a free name base, base-2, ... beside it. Read here rather
+// than by QFile::copy: the copy is flushed to disk before the save replaces the
+// original, and a failure gives the system's reason.
+QString keepCopy(const QString& path, const QString& base)
 {
-    // Read here rather than by QFile::copy: the copy is flushed to disk before the
-    // save replaces the original, and a failure gives the system's reason.
     QFile original(path);
-    const QString base = QFileInfo(path).absoluteFilePath() + QStringLiteral(".unreadable");
     if (!original.open(QIODevice::ReadOnly))
         throw Error(cannotCreate(base, original.errorString()));
     const QByteArray data = original.readAll();
@@ -135,6 +168,18 @@ QString keepUnreadableFile(const QString& path)
     return writeNewFile([&base](int number) {
         return number == 1 ? base : base + QLatin1Char('-') + QString::number(number);
     }, data);
+}
+
+} // namespace
+
+QString keepUnreadableFile(const QString& path)
+{
+    return keepCopy(path, QFileInfo(path).absoluteFilePath() + QStringLiteral(".unreadable"));
+}
+
+QString keepOriginalFile(const QString& path)
+{
+    return keepCopy(path, QFileInfo(path).absoluteFilePath() + QStringLiteral(".original"));
 }
 
 QString writeRecoveryFile(const QStringList& lines)

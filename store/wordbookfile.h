@@ -20,9 +20,21 @@ QStringList sortedLines(QStringList lines);
 // still counts, so that its load reports the open error).
 bool wordBookFileExists(const QString& path);
 
-// Reads the word book file: RTF, else plain CP932 text.
+// What reading the word book file gave.
+struct LoadedWordBook
+{
+    QStringList lines;
+    // Whether saving these lines writes the file's own bytes again. When not (another
+    // writer's RTF with its formatting, plain text, bytes that are no text, text after
+    // the document's end), the original is kept beside before the first save.
+    bool savesAsRead = true;
+};
+
+// Reads the word book file: RTF, else plain text in CP932 (or in UTF-8, when the
+// file is no CP932 but valid UTF-8, as Linux editors write it).
 // Throws Error("ファイル \"<path>\". <reason> は開けません") when it cannot be opened,
 // Error("ストリームからの読み込みに失敗しました") when it cannot be read.
+LoadedWordBook readWordBookFile(const QString& path);
 QStringList loadWordBookFile(const QString& path);
 
 // Writes lines as RTF atomically (a temporary file beside it, flushed to disk, renamed
@@ -39,6 +51,10 @@ void saveWordBookFile(const QString& path, const QStringList& lines);
 // flushed to disk, before a save replaces it. Returns the copy's path; throws the create
 // Error (for the copy's name, with the system's reason) on failure, leaving no copy.
 QString keepUnreadableFile(const QString& path);
+
+// The same for a word book file that was read but that saving will not write back as
+// it was (LoadedWordBook::savesAsRead false): "<path>.original", "-2", ...
+QString keepOriginalFile(const QString& path);
 
 // Writes lines as RTF to a new file "mimi-recovery-yyyyMMdd-HHmmss.ttk" (a "-N" added
 // when taken; never replacing a file) in the user's data folder

@@ -130,6 +130,53 @@ INSTANTIATE_TEST_SUITE_P(Table, PlainTextLoad, testing::Values(
     PlainCase{"Empty", "", {}}),
     [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
+// Whether a save would write the file's own bytes again decides whether the
+// original is kept before the first save.
+struct ReadCase
+{
+    const char* name;
+    QByteArray content;
+    QStringList lines;
+    bool savesAsRead;
+};
+
+class WordBookRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(WordBookRead, TellsWhetherSavingWritesTheFileAgain)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, GetParam().content);
+    const LoadedWordBook loaded = readWordBookFile(path);
+    EXPECT_EQ(loaded.lines, GetParam().lines);
+    EXPECT_EQ(loaded.savesAsRead, GetParam().savesAsRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WordBookRead, testing::Values(
+    ReadCase{"OwnRtf", writeRtf({"a_y", "b_x"}), {"a_y", "b_x"}, true},
+    ReadCase{"OwnEmptyRtf", writeRtf({}), {}, true},
+    ReadCase{"OtherWritersRtf", "{\\rtf1\\ansi{\\b a_y}\\par b_x\\par}", {"a_y", "b_x"}, false},
+    ReadCase{"TextAfterTheDocument", writeRtf({"a_y"}) + "lost?", {"a_y"}, false},
+    ReadCase{"Utf8BomBeforeRtf", "\xEF\xBB\xBF" + writeRtf({"a_y"}), {"a_y"}, false},
+    ReadCase{"PlainCp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n", {"apple_りんご"}, false},
+    ReadCase{"PlainUtf8", "apple_\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\nbook_\xe6\x9c\xac\n", {"apple_りんご", "book_本"}, false},
+    ReadCase{"PlainUtf8WithBom", "\xEF\xBB\xBF" "cat_\xe7\x8c\xab\n", {"cat_猫"}, false},
+    ReadCase{"NeitherCp932NorUtf8", "a_\xff\nb_x\n", {"a_\uFFFD", "b_x"}, false},
+    ReadCase{"EmptyFile", "", {}, true}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(KeepOriginalFile, CopiesToAFreeNameBeside)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, "apple_\xe3\x82\x8a\n");
+    writeBytes(path + QStringLiteral(".original"), "taken");
+
+    EXPECT_EQ(keepOriginalFile(path), path + QStringLiteral(".original-2"));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".original-2")), readBytes(path));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".original")), QByteArray("taken"));
+}
+
 TEST(WordBookFile, PlainTextIsWrittenBackSortedAsRtf)
 {
     QTemporaryDir folder;
