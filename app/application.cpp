@@ -3,6 +3,8 @@
 #include "app/errorbox.h"
 #include "store/error.h"
 
+#include <QWidget>
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // The name gives the data folder of recovery files. No display name is set:
@@ -27,4 +29,15 @@ bool Application::event(QEvent* event)
     if (event->type() == QEvent::Quit)
         emit quitting();
     return QApplication::event(event);
+}
+
+void Application::requestEnd()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    emit ending();
+    if (QWidget* box = activeModalWidget())
+        box->close();
+    quit();
 }

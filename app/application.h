@@ -12,11 +12,25 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Ends the program, as the session or the closed main window asks; only the
+    // first request counts. The event loop is told to quit; a modal box that is open
+    // is closed, so that a box shown before the loop runs (the error box at start-up),
+    // which the loop's quit never reaches, does not keep the program.
+    void requestEnd();
+    // Whether the end was requested.
+    bool isEnding() const { return m_ending; }
+
 signals:
+    // The end was requested (emitted once, before the loop is told to quit).
+    void ending();
+
     // The application is told to quit (the session ending, or the program's own
     // quit): Qt is about to close every window.
     void quitting();
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    bool m_ending = false;
 };

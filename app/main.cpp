@@ -11,25 +11,15 @@ int main(int argc, char** argv)
     SessionEndWatcher sessionEnd;
     installFontSubstitutions();
 
-    // Ending stops the event loop once; the shut-down then runs after it. A request
-    // that comes while a start-up message box is open ends that box's loop only, so
-    // the flag keeps it for the main loop.
-    Shell* shell = nullptr;
-    bool ending = false;
-    auto end = [&] {
-        if (ending)
-            return;
-        ending = true;
-        if (shell)
-            shell->beginEnding();
-        QCoreApplication::quit();
-    };
-    QObject::connect(&sessionEnd, &SessionEndWatcher::endRequested, &app, end);
+    // Ending stops the event loop once; the shut-down then runs as the loop is left.
+    // A request that comes while the start-up error box is open closes the box, and
+    // the program then ends without showing its main window.
+    QObject::connect(&sessionEnd, &SessionEndWatcher::endRequested, &app, &Application::requestEnd);
 
     Shell windows(QCoreApplication::applicationFilePath());
-    shell = &windows;
-    QObject::connect(&windows, &Shell::endRequested, &app, end);
-    if (!ending) {
+    QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
+    QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
+    if (!app.isEnding()) {
         windows.start();
         app.exec();
     }
