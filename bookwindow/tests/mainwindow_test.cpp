@@ -5,6 +5,7 @@
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
 #include "platform/windowframe.h"
+#include "store/error.h"
 #include "store/wordbook.h"
 
 #include <QAccessible>
@@ -143,6 +144,29 @@ TEST_F(MainWindowTest, EnterInJapAppendsWhateverTheBoxesHold)
         EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(count));
         EXPECT_EQ(focused(), window->Eng);
     }
+}
+
+TEST_F(MainWindowTest, AFailedAppendSkipsEveryLaterStep)
+{
+    // An editor that keeps two lines at most drops the first line as the third comes
+    // in: the append does not land whole, and the handler stops there.
+    open("a_x\r\nb_y\r\n");
+    window->M1->setMaximumBlockCount(2);
+    typeText(QStringLiteral("c"));
+    pressKey(Qt::Key_Return);
+    commitText(QStringLiteral("し"));
+    ASSERT_EQ(focused(), window->Jap);
+    window->UndoButton->setEnabled(true);
+    window->M1->verticalScrollBar()->setValue(0);
+    window->M1->moveCursor(QTextCursor::Start);
+
+    EXPECT_THROW(window->JapKeyPress(), Error);
+    EXPECT_EQ(window->Eng->text(), QStringLiteral("c"));
+    EXPECT_EQ(window->Jap->text(), QStringLiteral("し"));
+    EXPECT_EQ(focused(), window->Jap);
+    EXPECT_EQ(window->L1->text(), askEnter);
+    EXPECT_TRUE(window->UndoButton->isEnabled());
+    EXPECT_EQ(window->M1->textCursor().position(), 0);
 }
 
 TEST_F(MainWindowTest, StartWithoutWordBookFileShowsThePromptAndZero)
