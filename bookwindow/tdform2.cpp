@@ -249,13 +249,13 @@ void TDForm2::FormCreate()
     WordFileName = pathWithExtension(m_executablePath, QStringLiteral(".ttk"));
     if (!wordBookFileExists(WordFileName))
         return;
-    m_loadFailed = true;
-    const QStringList lines = loadWordBookFile(WordFileName);
-    wordBook().replaceLines(lines);
+    m_keepBeforeSave = KeepBeforeSave::Unreadable;
+    const LoadedWordBook loaded = readWordBookFile(WordFileName);
+    wordBook().replaceLines(loaded.lines);
     // Undo never takes back the loaded word book.
     M1->document()->clearUndoRedoStacks();
     M1->moveCursor(QTextCursor::Start);
-    m_loadFailed = false;
+    m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
 
     setPrompt(askEnglish, yellow);
     M1Change();
@@ -267,10 +267,11 @@ void TDForm2::FormDestroy()
     // left as it is.
     const QStringList lines = sortedLines(wordBook().lines());
     try {
-        if (m_loadFailed) {
+        if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
             keepUnreadableFile(WordFileName);
-            m_loadFailed = false;
-        }
+        else if (m_keepBeforeSave == KeepBeforeSave::Original)
+            keepOriginalFile(WordFileName);
+        m_keepBeforeSave = KeepBeforeSave::Nothing;
         saveWordBookFile(WordFileName, lines);
     } catch (const Error&) {
         try {

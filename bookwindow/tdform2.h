@@ -103,9 +103,11 @@ private:
     void setPrompt(const QString& text, const QColor& colour);
 
     QString m_executablePath;
-    // Set while the word book file is being loaded and left set when the load
-    // failed: the file is then kept under another name before it is replaced.
-    bool m_loadFailed = false;
+    // What the first save keeps of the word book file before it replaces it: a file
+    // that could not be loaded, or one that saving will not write back as it was
+    // (another writer's RTF, plain text), is kept under another name.
+    enum class KeepBeforeSave { Nothing, Unreadable, Original };
+    KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_recoveryFilePath;
     TAboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;

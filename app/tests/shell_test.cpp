@@ -152,6 +152,14 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"", "a_y", "apple_りんご", "b_x"}));
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+    // The plain text file the program turned into RTF is kept as it was.
+    EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), QByteArray("b_x\n\na_y\n"));
+
+    // A word book file the program wrote itself is replaced without a copy.
+    startShell();
+    shell->shutDown();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
 }
 
 TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)
