@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
+#include "platform/translations.h"
 
 int main(int argc, char** argv)
 {
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // A session's request to end is noted from here on and runs the normal shut-down.
     SessionEndWatcher sessionEnd;
     installFontSubstitutions();
+    installJapaneseQtTexts();
 
     // Ending stops the event loop once; the shut-down then runs as the loop is left.
     // A request that comes while the start-up error box is open closes the box, and

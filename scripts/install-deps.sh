@@ -6,7 +6,7 @@ packages=(
   g++ cmake make ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   libgtest-dev libgmock-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "bookwindow/tests/modalanswer.h"
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
+#include "platform/translations.h"
 #include "platform/windowframe.h"
 
 #include <QColorDialog>
@@ -122,6 +123,7 @@ TEST(HelpDocument, CoversWhatTheLearnerNeeds)
 
 TEST(HelpDocument, TheColourPageNamesTheButtonsOfTheColourDialog)
 {
+    ASSERT_TRUE(installJapaneseQtTexts());
     HelpViewer viewer;
     const QString page = readPage(QStringLiteral("color.html"));
     QColorDialog dialog;
@@ -136,7 +138,7 @@ TEST(HelpDocument, TheColourPageNamesTheButtonsOfTheColourDialog)
     // The button that keeps a colour among the custom colours.
     QPushButton* addCustom = nullptr;
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (!box->buttons().contains(button) && button->text().contains(QStringLiteral("Custom")))
+        if (!box->buttons().contains(button) && button->text().contains(QStringLiteral("カスタム")))
             addCustom = button;
     }
     ASSERT_NE(addCustom, nullptr) << "the colour dialog's texts changed: the colour page must follow";
