@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program under a virtual X display with a small window manager, from a
-# temporary copy beside a small word book, and takes a screenshot of the screen for
-# a person to look at: BUILD/screenshots/main.png (BUILD defaults to build).
+# temporary copy beside a small word book, walks through every window with clicks
+# and keys, and takes a screenshot of the screen at each step for a person to look
+# at: BUILD/screenshots/NN-name.png (BUILD defaults to build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -12,6 +13,7 @@ missing=()
 command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v openbox >/dev/null || missing+=(openbox)
 command -v import >/dev/null || missing+=(imagemagick)
+command -v xdotool >/dev/null || missing+=(xdotool)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -50,10 +52,50 @@ sleep 3
 
 out="$build/screenshots"
 mkdir -p "$out"
-import -window root "$out/main.png"
+rm -f "$out"/*.png
+shot() { import -window root "$out/$1.png"; echo "screenshot: $out/$1.png"; }
+# The visible window whose title is $1, waiting a little for it to appear.
+window() {
+  for _ in $(seq 10); do
+    id=$(xdotool search --onlyvisible --name "$1" | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.3
+  done
+}
+# Clicks at client point ($2, $3) of the window titled $1.
+click() { xdotool mousemove --window "$(window "$1")" "$2" "$3" click 1; sleep 1; }
+closeWindow() { id=$(window "$1"); [ -n "$id" ] && xdotool windowclose "$id"; sleep 0.5; }
+
+shot 01-main
+xdotool type --delay 50 "zebra"; sleep 0.5
+xdotool key Return; sleep 0.5
+shot 02-ask-japanese
+click "ミミズク帳" 467 82          # 検索・置換
+shot 03-find-replace
+closeWindow "置換"
+click "ミミズク帳" 467 242         # Ver 情報
+shot 04-about
+xdotool key Return; sleep 0.5
+click "ミミズク帳" 467 202         # ヘルプ
+shot 05-help
+closeWindow "ヘルプ"
+click "ミミズク帳" 467 162         # 背景色
+shot 06-colour
+xdotool key Escape; sleep 0.5
+click "ミミズク帳" 467 42          # テスト
+shot 07-direction
+click "出題形式の選択" 52 142      # スタート
+shot 08-question
+xdotool type --delay 50 "xx"; sleep 0.3
+xdotool key Return; sleep 0.5
+shot 09-verdict
+for _ in $(seq 9); do xdotool key Return; sleep 0.3; xdotool key Return; sleep 0.3; done
+xdotool key Return; sleep 0.5
+shot 10-result
+xdotool key Return; sleep 0.5
+shot 11-back-to-main
 
 kill -TERM "$mimi"
 wait "$mimi" || true
-echo "screenshot: $out/main.png"
 echo "word book after SIGTERM:"; head -c 300 "$work/mimi.ttk"; echo
 echo "settings:"; cat "$work/mimi.ini" 2>/dev/null | tr -d '\r' || true
