@@ -489,8 +489,6 @@ private:
             m_defaultFont = clampedParameter(parameter, 1 << 30);
         else if (word == "ansicpg" && hasParameter && parameter > 0 && parameter < 100000)
             m_documentCodePage = int(parameter);
-        else if (word == "ansi")
-            m_documentCodePage = 1252;
         else if (word == "mac")
             m_documentCodePage = 10000;
         else if (word == "pc")
@@ -552,14 +550,16 @@ private:
     QHash<int, Font> m_fonts;
     int m_definedFont = -1;
     int m_defaultFont = 0;
-    int m_documentCodePage = 1252;
+    // A document that names no code page of its own (\ansi alone means the
+    // system's ANSI code page) is read as the Japanese text a word book holds.
+    int m_documentCodePage = 932;
     int m_cachedFont = -1;
-    int m_cachedCodePage = 1252;
+    int m_cachedCodePage = 932;
     bool m_fontsChanged = true;
 
     CodePages m_codePages;
     QByteArray m_bytes;
-    int m_bytesCodePage = 1252;
+    int m_bytesCodePage = 932;
     QString m_line;
     QStringList m_lines;
 };

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"hugeUnicodeSkip", "{\\rtf1 {\\uc2000000000 \\u12354 abc}d}", {u"あd"_qs}},
         HostileCase{"negativeUnicodeSkip", "{\\rtf1\\uc-4 \\u12354 abc}", {u"あabc"_qs}},
         HostileCase{"hugeFontNumbers", "{\\rtf1\\deff99999999999{\\fonttbl\\f-99999999999\\fcharset99999 A;}"
-                                       "\\f99999999999999 a\\'e9}", {u"aé"_qs}},
-        HostileCase{"hugeCodePages", "{\\rtf1\\ansicpg99999999999{\\fonttbl\\f0\\cpg-1 A;}\\'e9}", {u"é"_qs}},
+                                       "\\f99999999999999 a\\'82\\'a0}", {u"aあ"_qs}},
+        HostileCase{"hugeCodePages", "{\\rtf1\\ansicpg99999999999{\\fonttbl\\f0\\cpg-1 A;}\\'82\\'a0}", {u"あ"_qs}},
         HostileCase{"loneSurrogateUnits", "{\\rtf1 \\u-10179?a\\u-8704?}", {u"\xD83D" "a\xDE00"_qs}},
         HostileCase{"closingBraceFirst", "{\\rtf}}}}x", {}},
         HostileCase{"onlyBackslashes", "{\\rtf1 \\\\\\\\\\", {u"\\\\"_qs}}),

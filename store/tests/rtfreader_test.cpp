@@ -72,10 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "caf{\\f1 \\'e9\\'80}\\'82\\'a0\\f1 \\'e9\\par}",
                  {u"caféあé"_qs.insert(4, QChar(0x20AC))}},
         ReadCase{"charsetAndCodePage",
-                 "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset1\\cpg1253 C;}"
+                 "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset1\\cpg1253 C;}"
                  "{\\f3\\fcharset128\\cpg1251 D;}}\\'e9{\\f1 \\'c0}{\\f2 \\'c1}{\\f3 \\'82\\'a0}}",
                  {u"éАΑあ"_qs}},
         ReadCase{"ansiCodePageWithoutFonts", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'b1}", {u"あｱ"_qs}},
+        ReadCase{"noCodePageNamedIsCp932", "{\\rtf1\\ansi \\'82\\'a0\\par}", {u"あ"_qs}},
+        ReadCase{"fontWithoutCharsetInDocumentWithoutCodePage",
+                 "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil MS;}}\\f0 \x82\xa0_a\\par}", {u"あ_a"_qs}},
         ReadCase{"unknownCodePageIs1252", "{\\rtf1\\ansi\\ansicpg77777 \\'e9}", {u"é"_qs}},
         // A raw trail byte 0x5C would be a backslash, which is why writers escape them.
         ReadCase{"rawEightBitBytes", "{\\rtf1\\ansi\\ansicpg932 \x82\xa0\x83\x41\xb1}", {u"あアｱ"_qs}}),
