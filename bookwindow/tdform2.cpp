@@ -267,12 +267,16 @@ void TDForm2::FormDestroy()
     // left as it is.
     const QStringList lines = sortedLines(wordBook().lines());
     try {
-        if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
-            keepUnreadableFile(WordFileName);
-        else if (m_keepBeforeSave == KeepBeforeSave::Original)
-            keepOriginalFile(WordFileName);
-        m_keepBeforeSave = KeepBeforeSave::Nothing;
-        saveWordBookFile(WordFileName, lines);
+        // The copy of a file that the save must not simply replace is made once the
+        // new content is safely written, so a folder that takes no files is reported
+        // under the word book's own name and leaves no copy behind.
+        saveWordBookFile(WordFileName, lines, [this] {
+            if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
+                keepUnreadableFile(WordFileName);
+            else if (m_keepBeforeSave == KeepBeforeSave::Original)
+                keepOriginalFile(WordFileName);
+            m_keepBeforeSave = KeepBeforeSave::Nothing;
+        });
     } catch (const Error&) {
         try {
             m_recoveryFilePath = writeRecoveryFile(lines);

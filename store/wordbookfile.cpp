@@ -33,7 +33,10 @@ bool isReadOnlyFile(const QFileInfo& info)
 
 // Writes data to path through a temporary file beside it that is flushed to disk and
 // then renamed over the old file, so a failure at any point leaves the old file whole.
-void writeAtomically(const QString& path, const QByteArray& data)
+// beforeReplace runs once the new content is written and only the rename is left; when
+// it throws, the old file stays as it is.
+void writeAtomically(const QString& path, const QByteArray& data,
+                     const std::function<void()>& beforeReplace = {})
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -47,6 +50,8 @@ void writeAtomically(const QString& path, const QByteArray& data)
         throw Error(cannotCreate(path, file.errorString()));
     if (file.write(data) != data.size())
         throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
+    if (beforeReplace)
+        beforeReplace();
     if (!file.commit()) {
         if (file.error() == QFileDevice::RenameError)
             throw Error(cannotCreate(path, file.errorString()));
@@ -145,9 +150,10 @@ QStringList loadWordBookFile(const QString& path)
     return readWordBookFile(path).lines;
 }
 
-void saveWordBookFile(const QString& path, const QStringList& lines)
+void saveWordBookFile(const QString& path, const QStringList& lines,
+                      const std::function<void()>& beforeReplace)
 {
-    writeAtomically(path, writeRtf(lines));
+    writeAtomically(path, writeRtf(lines), beforeReplace);
 }
 
 namespace {
@@ -157,6 +163,10 @@ namespace {
 // original, and a failure gives the system's reason.
 QString keepCopy(const QString& path, const QString& base)
 {
+    // A file removed while the program ran leaves nothing to keep.
+    if (!QFileInfo::exists(path))
+        return {};
+
     QFile original(path);
     if (!original.open(QIODevice::ReadOnly))
         throw Error(cannotCreate(base, original.errorString()));

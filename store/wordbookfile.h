@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 // The executable's path with the extension of its file name replaced by extension
 // (".ttk", ".ini"); a file name without "." gets it appended; a "." in a folder
 // name does not count.
@@ -44,12 +46,17 @@ QStringList loadWordBookFile(const QString& path);
 // Throws Error("ファイル \"<path>\". <reason> を作成できません") when the file cannot be
 // created or replaced (read-only file, a folder at path, missing or unwritable folder),
 // Error("ストリームへの書き込みに失敗しました") when writing fails (disk full, size limit).
-void saveWordBookFile(const QString& path, const QStringList& lines);
+// beforeReplace, when given, runs after the new content is written and before it
+// replaces the old file (the place to keep a copy of the old file); what it throws
+// ends the save with the old file untouched.
+void saveWordBookFile(const QString& path, const QStringList& lines,
+                      const std::function<void()>& beforeReplace = {});
 
 // Keeps a copy of a word book file that could not be loaded, under a free name beside
 // it ("<path>.unreadable", else "<path>.unreadable-2", -3, ...; never replacing a file),
-// flushed to disk, before a save replaces it. Returns the copy's path; throws the create
-// Error (for the copy's name, with the system's reason) on failure, leaving no copy.
+// flushed to disk, before a save replaces it. Returns the copy's path, or "" when
+// nothing exists at path any more; throws the create Error (for the copy's name, with
+// the system's reason) on failure, leaving no copy.
 QString keepUnreadableFile(const QString& path);
 
 // The same for a word book file that was read but that saving will not write back as

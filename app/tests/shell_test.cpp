@@ -162,6 +162,19 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
               QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
 }
 
+TEST_F(ShellTest, WordBookFileRemovedDuringTheRunIsCreatedAnewAtClose)
+{
+    writeBytes(wordBookPath(), "b_x\n");
+    startShell();
+    ASSERT_TRUE(QFile::remove(wordBookPath()));
+    typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
+    shell->shutDown();
+
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"mimi.ini", "mimi.ttk"}));
+}
+
 TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)
 {
     startShell();

@@ -177,6 +177,15 @@ TEST(KeepOriginalFile, CopiesToAFreeNameBeside)
     EXPECT_EQ(readBytes(path + QStringLiteral(".original")), QByteArray("taken"));
 }
 
+TEST(KeepOriginalFile, FileRemovedMeanwhileKeepsNothing)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    EXPECT_EQ(keepOriginalFile(path), QString());
+    EXPECT_EQ(keepUnreadableFile(path), QString());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 TEST(WordBookFile, PlainTextIsWrittenBackSortedAsRtf)
 {
     QTemporaryDir folder;
@@ -352,6 +361,34 @@ TEST(WordBookFile, WriteFailingHalfWayLeavesThePreviousFileWhole)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ttk")});
 }
 #endif
+
+TEST(WordBookFile, StepBeforeReplaceRunsOnceTheNewContentIsWritten)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, "old");
+
+    QByteArray seenBeforeReplace;
+    saveWordBookFile(path, sampleLines, [&] { seenBeforeReplace = readBytes(path); });
+    EXPECT_EQ(seenBeforeReplace, QByteArray("old"));
+    EXPECT_EQ(loadWordBookFile(path), sampleLines);
+
+    // What the step throws ends the save: the old file stays, no temporary file is left.
+    const QByteArray before = readBytes(path);
+    EXPECT_EQ(errorOf([&] {
+                  saveWordBookFile(path, {QStringLiteral("new")}, [] { throw Error(QStringLiteral("step")); });
+              }),
+              QStringLiteral("step"));
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ttk")});
+
+    // A save that cannot even begin never runs the step and names the word book.
+    bool ran = false;
+    const QString missing = folder.filePath(QStringLiteral("gone/mimi.ttk"));
+    EXPECT_EQ(errorOf([&] { saveWordBookFile(missing, sampleLines, [&] { ran = true; }); }),
+              createMessage(missing, QStringLiteral("No such file or directory")));
+    EXPECT_FALSE(ran);
+}
 
 // --- keeping an unreadable file, the recovery file ---
 
