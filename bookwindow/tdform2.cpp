@@ -67,8 +67,11 @@ QWidget* makeControl(const MainWindowLayout::Control& control, QWidget* parent)
     using MainWindowLayout::Kind;
     const QString text = control.text.toString();
     switch (control.kind) {
-    case Kind::Label:
-        return new QLabel(text, parent);
+    case Kind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
     case Kind::Button:
         return new QPushButton(text, parent);
     case Kind::Editor:

@@ -3,5 +3,7 @@
 void showMessageBox(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    // Messages quote the learner's text and file names, which are never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -244,6 +244,8 @@ void TDForm3::closeEvent(QCloseEvent* event)
 
 void TDForm3::setLabelText(QLabel* label, const QString& text)
 {
+    // Word book entries such as "take <a> look" are shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->adjustSize();
 }

@@ -232,6 +232,8 @@ TEST_F(FindReplaceTest, ReplaceAllFromTheSelectionToTheEnd)
          QStringLiteral("_ねこ\n_猫"), 2, 4},
         {"Japanese find and replace texts", QStringLiteral("dog_犬\n犬小屋"), QStringLiteral("犬"),
          QStringLiteral("いぬ"), 0, QStringLiteral("dog_いぬ\nいぬ小屋"), 2, 9},
+        {"texts that look like markup are reported as typed", QStringLiteral("take <b> look"),
+         QStringLiteral("<b>"), QStringLiteral("&lt;a&gt;"), 0, QStringLiteral("take &lt;a&gt; look"), 1, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 
@@ -32,7 +33,7 @@ private:
     QTimer m_timer;
 };
 
-// Records every message box (text, caption, icon) and presses its OK.
+// Records every message box (text as the box shows it, caption, icon) and presses its OK.
 class MessageAnswer
 {
 public:
@@ -48,7 +49,7 @@ public:
               auto* box = qobject_cast<QMessageBox*>(modal);
               if (!box)
                   return;
-              messages.push_back({box->text(), box->windowTitle(), box->icon()});
+              messages.push_back({shownText(box), box->windowTitle(), box->icon()});
               box->accept();
           })
     {
@@ -65,5 +66,18 @@ public:
     std::vector<Message> messages;
 
 private:
+    // A box that takes its text for markup shows something else than the text.
+    static QString shownText(const QMessageBox* box)
+    {
+        const QString text = box->text();
+        const bool markup = box->textFormat() == Qt::RichText
+            || (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (!markup)
+            return text;
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    }
+
     ModalAnswer m_answer;
 };

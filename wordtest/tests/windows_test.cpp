@@ -332,6 +332,19 @@ TEST_F(WordTestWindows, TenPairsStartATest)
     checkQuestion(1, 0);
 }
 
+TEST_F(WordTestWindows, EntriesThatLookLikeMarkupAreShownAsTyped)
+{
+    QStringList lines;
+    for (int k = 0; k < 10; ++k)
+        lines << QStringLiteral("take <a> look %1_<b>見る</b>").arg(k);
+    document.setPlainText(lines.join(QLatin1Char('\n')));
+    startTest(0);
+
+    // Drawn as markup, "<a>" would vanish and the label would be narrower than the text.
+    ASSERT_TRUE(question->text().startsWith(QStringLiteral("take <a> look")));
+    EXPECT_GE(question->sizeHint().width(), question->fontMetrics().horizontalAdvance(question->text()));
+}
+
 TEST_F(WordTestWindows, ClosingDuringQuestionFiveAndStartingAgainBeginsAtQuestionOne)
 {
     startTest(1);
