@@ -2,6 +2,7 @@
 
 #include "bookwindow/tdform2layout.h"
 #include "bookwindow/wordbookeditor.h"
+#include "platform/enterbutton.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/programicon.h"
@@ -73,7 +74,7 @@ QWidget* makeControl(const MainWindowLayout::Control& control, QWidget* parent)
         return label;
     }
     case Kind::Button:
-        return new QPushButton(text, parent);
+        return new EnterButton(text, parent);
     case Kind::Editor:
         return new WordBookEditor(parent);
     case Kind::EntryBox:
@@ -352,6 +353,10 @@ void TDForm2::M1Change()
 void TDForm2::UndoButtonClick()
 {
     M1->undo();
+    // A focused button that turns grey would pass the focus on to the next button,
+    // where Space would press it unseen; the focus goes back to the edited text.
+    if (UndoButton->hasFocus())
+        M1->setFocus();
     UndoButton->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/helpviewer.h"
 
+#include "platform/enterbutton.h"
 #include "platform/fonts.h"
 #include "platform/programicon.h"
 #include "platform/windowframe.h"
@@ -36,9 +37,9 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(viewerSize);
 
-    m_contentsButton = new QPushButton(QStringLiteral("目次(&C)"), this);
-    m_backButton = new QPushButton(QStringLiteral("戻る(&B)"), this);
-    m_forwardButton = new QPushButton(QStringLiteral("進む(&O)"), this);
+    m_contentsButton = new EnterButton(QStringLiteral("目次(&C)"), this);
+    m_backButton = new EnterButton(QStringLiteral("戻る(&B)"), this);
+    m_forwardButton = new EnterButton(QStringLiteral("進む(&O)"), this);
     m_browser = new QTextBrowser(this);
     m_browser->setFont(windowFont(pGothic, 14));
     m_browser->setOpenExternalLinks(true);

@@ -3,7 +3,7 @@
 #include "platform/messagebox.h"
 #include "platform/programicon.h"
 #include "platform/windowframe.h"
-#include "wordtest/enterbutton.h"
+#include "platform/enterbutton.h"
 #include "wordtest/pairtable.h"
 #include "wordtest/question.h"
 #include "wordtest/tdform1layout.h"

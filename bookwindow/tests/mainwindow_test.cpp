@@ -252,12 +252,17 @@ TEST_F(MainWindowTest, UndoTakesBackTheLastEditAndDisablesItself)
     EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x"}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
     EXPECT_FALSE(window->UndoButton->isEnabled());
+    // The focus the click gave the button goes back to the editor, not on to 背景色.
+    EXPECT_EQ(focused(), window->M1);
 
     // Nothing more to undo: the loaded word book stays, the button only greys.
+    // Enter presses a focused button as Space does.
     window->UndoButton->setEnabled(true);
-    QTest::mouseClick(window->UndoButton, Qt::LeftButton);
+    window->UndoButton->setFocus();
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x"}));
     EXPECT_FALSE(window->UndoButton->isEnabled());
+    EXPECT_EQ(focused(), window->M1);
 }
 
 TEST_F(MainWindowTest, TabWalksTheControlsInOrderAndWraps)

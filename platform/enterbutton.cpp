@@ -1,4 +1,4 @@
-#include "wordtest/enterbutton.h"
+#include "platform/enterbutton.h"
 
 #include <QKeyEvent>
 
