@@ -229,7 +229,9 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
         data += line.text + line.end;
 
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    // The flush is checked on its own: commit() renames even when emptying Qt's
+    // write buffer failed (a full disk).
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush() || !file.commit())
         throw failure;
 }
 

@@ -48,7 +48,9 @@ void writeAtomically(const QString& path, const QByteArray& data,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(cannotCreate(path, file.errorString()));
-    if (file.write(data) != data.size())
+    // A small write only fills Qt's buffer, and commit() renames even when emptying
+    // that buffer fails (a full disk): the flush is where such a write fails.
+    if (file.write(data) != data.size() || !file.flush())
         throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
     if (beforeReplace)
         beforeReplace();

@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 #include <climits>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <cstring>
 #include <sys/socket.h>
@@ -329,6 +335,38 @@ TEST(ProfileWrite, FileThatCannotBeReadIsNotReplaced)
     const QFileInfo info(path);
     EXPECT_TRUE(info.exists() && !info.isFile() && !info.isDir());
     ::close(socketHandle);
+}
+#endif
+
+#ifdef Q_OS_UNIX
+TEST(ProfileWrite, FullDiskLeavesTheFileAsItWas)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    const QByteArray before("; notes of the learner\r\n[Form]\r\nTop=1\r\n");
+    writeBytes(path, before);
+
+    // In a child process the file size limit makes the write fail with EFBIG after
+    // 16 bytes, as a full disk would; the exit code tells what the write gave.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
+        } catch (const Error& error) {
+            ::_exit(error.message() == path + QStringLiteral(" に書き込めません") ? 0 : 3);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ini")});
 }
 #endif
 

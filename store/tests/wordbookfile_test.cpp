@@ -335,30 +335,36 @@ TEST(WordBookFile, WriteFailingHalfWayLeavesThePreviousFileWhole)
     saveWordBookFile(path, sampleLines);
     const QByteArray before = readBytes(path);
 
-    QStringList large;
-    for (int i = 0; i < 20000; ++i)
-        large.append(QStringLiteral("word%1_単語の意味").arg(i));
+    // 20,000 lines are written straight through; 300 lines (under 16 KiB) only fill
+    // Qt's buffer, so the failure comes when it is emptied.
+    for (const int lineCount : {20000, 300}) {
+        SCOPED_TRACE(lineCount);
+        QStringList lines;
+        for (int i = 0; i < lineCount; ++i)
+            lines.append(QStringLiteral("word%1_単語の意味").arg(i));
 
-    // In a child process the file size limit makes the write fail with EFBIG once
-    // 64 KiB are written; the exit code tells which message the save gave.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const QString message = errorOf([&] { saveWordBookFile(path, large); });
-        ::_exit(message == QStringLiteral("ストリームへの書き込みに失敗しました") ? 0 : message.isEmpty() ? 2 : 3);
+        // In a child process the file size limit makes the write fail with EFBIG once
+        // 4 KiB are written, as a full disk would; the exit code tells which message
+        // the save gave.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4 * 1024, 4 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const QString message = errorOf([&] { saveWordBookFile(path, lines); });
+            ::_exit(message == QStringLiteral("ストリームへの書き込みに失敗しました") ? 0 : message.isEmpty() ? 2 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
+
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_EQ(loadWordBookFile(path), sampleLines);
+        // The half-written temporary file is gone.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ttk")});
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
-
-    EXPECT_EQ(readBytes(path), before);
-    EXPECT_EQ(loadWordBookFile(path), sampleLines);
-    // The half-written temporary file is gone.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ttk")});
 }
 #endif
 
