@@ -4,8 +4,15 @@
 #include "platform/sessionend.h"
 #include "platform/translations.h"
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file size limit a write then fails like one on a full disk, which the
+    // save reports and survives, instead of the signal ending the program unsaved.
+    ::signal(SIGXFSZ, SIG_IGN);
+#endif
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     // A session's request to end is noted from here on and runs the normal shut-down.

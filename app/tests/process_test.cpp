@@ -28,15 +28,21 @@ QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Whether the process has its own handler for SIGTERM yet (Linux: /proc).
-bool catchesSigterm(qint64 pid)
+// Whether the process's signal mask of the given kind ("SigCgt:" caught, "SigIgn:"
+// ignored) holds the signal (Linux: /proc).
+bool signalMaskHolds(qint64 pid, const QByteArray& kind, int signalNumber)
 {
     const QByteArray status = readBytes(QStringLiteral("/proc/%1/status").arg(pid));
     for (const QByteArray& line : status.split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        if (line.startsWith(kind))
+            return (line.mid(kind.size()).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
     }
     return false;
+}
+
+bool catchesSigterm(qint64 pid)
+{
+    return signalMaskHolds(pid, "SigCgt:", SIGTERM);
 }
 
 TEST(Program, SigtermRunsTheNormalShutDown)
@@ -69,6 +75,8 @@ TEST(Program, SigtermRunsTheNormalShutDown)
         while (!catchesSigterm(process.processId()) && !deadline.hasExpired())
             QTest::qWait(10);
         ASSERT_TRUE(catchesSigterm(process.processId()));
+        // A file size limit fails the save's write instead of killing the program.
+        EXPECT_TRUE(signalMaskHolds(process.processId(), "SigIgn:", SIGXFSZ));
         ::kill(pid_t(process.processId()), SIGTERM);
         ASSERT_TRUE(process.waitForFinished(20000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
