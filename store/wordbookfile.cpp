@@ -31,6 +31,16 @@ bool isReadOnlyFile(const QFileInfo& info)
             || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
 }
 
+const QString notRegularFile = QStringLiteral("通常のファイルではありません");
+
+// Whether something other than a file or a folder is at path (a pipe, socket or
+// device; a link counts as what it points to).
+bool isSpecialFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
 // Writes data to path through a temporary file beside it that is flushed to disk and
 // then renamed over the old file, so a failure at any point leaves the old file whole.
 // beforeReplace runs once the new content is written and only the rename is left; when
@@ -126,11 +136,15 @@ QStringList readPlainWordBook(QByteArrayView data)
 
 LoadedWordBook readWordBookFile(const QString& path)
 {
+    const auto cannotOpen = [&path](const QString& reason) {
+        return Error(QStringLiteral("ファイル \"%1\". %2 は開けません").arg(QFileInfo(path).absoluteFilePath(), reason));
+    };
+    // A pipe would block the start and a device never end: only a file holds a word book.
+    if (isSpecialFile(path))
+        throw cannotOpen(notRegularFile);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("ファイル \"%1\". %2 は開けません")
-                        .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpen(file.errorString());
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
@@ -165,8 +179,9 @@ namespace {
 // original, and a failure gives the system's reason.
 QString keepCopy(const QString& path, const QString& base)
 {
-    // A file removed while the program ran leaves nothing to keep.
-    if (!QFileInfo::exists(path))
+    // A file removed while the program ran leaves nothing to keep, and neither does a
+    // pipe, socket or device, which would block the copy or never end.
+    if (!QFileInfo::exists(path) || isSpecialFile(path))
         return {};
 
     QFile original(path);

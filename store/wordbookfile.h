@@ -34,7 +34,8 @@ struct LoadedWordBook
 
 // Reads the word book file: RTF, else plain text in CP932 (or in UTF-8, when the
 // file is no CP932 but valid UTF-8, as Linux editors write it).
-// Throws Error("ファイル \"<path>\". <reason> は開けません") when it cannot be opened,
+// Throws Error("ファイル \"<path>\". <reason> は開けません") when it cannot be opened
+// (also when a pipe, socket or device is at path, which is never read),
 // Error("ストリームからの読み込みに失敗しました") when it cannot be read.
 LoadedWordBook readWordBookFile(const QString& path);
 QStringList loadWordBookFile(const QString& path);
@@ -55,8 +56,9 @@ void saveWordBookFile(const QString& path, const QStringList& lines,
 // Keeps a copy of a word book file that could not be loaded, under a free name beside
 // it ("<path>.unreadable", else "<path>.unreadable-2", -3, ...; never replacing a file),
 // flushed to disk, before a save replaces it. Returns the copy's path, or "" when
-// nothing exists at path any more; throws the create Error (for the copy's name, with
-// the system's reason) on failure, leaving no copy.
+// nothing exists at path any more or it is a pipe, socket or device; throws the
+// create Error (for the copy's name, with the system's reason) on failure, leaving
+// no copy.
 QString keepUnreadableFile(const QString& path);
 
 // The same for a word book file that was read but that saving will not write back as

@@ -24,8 +24,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -271,33 +269,18 @@ TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
     }
 }
 
-// A unix socket where the word book file should be: it exists, is no folder, and no
-// one, root included, can open it for reading.
-void makeSocket(const QString& path)
-{
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socket, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
-    memcpy(address.sun_path, name.constData(), name.size());
-    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(socket);
-}
-
 TEST_F(ShellTest, UnreadableWordBookFileIsReportedBeforeTheMainWindowAndNeverReplaced)
 {
-    makeSocket(wordBookPath());
+    // A file that opens and then fails to read, for every user, root included, as a
+    // damaged disk would; and that fails the same way when it is to be copied.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), wordBookPath()));
     startShell();
     ASSERT_EQ(answerer.boxes.size(), 1);
-    const MessageBoxAnswerer::Box openError = answerer.boxes[0];
-    EXPECT_EQ(openError.caption, QStringLiteral("ミミズク帳"));
-    EXPECT_EQ(openError.icon, QMessageBox::Critical);
-    EXPECT_TRUE(openError.text.startsWith(QStringLiteral("ファイル \"%1\". ").arg(wordBookPath())))
-        << openError.text.toStdString();
-    EXPECT_TRUE(openError.text.endsWith(QStringLiteral(" は開けません."))) << openError.text.toStdString();
-    EXPECT_FALSE(openError.visibleWindows.contains(QStringLiteral("DForm2")));
+    const MessageBoxAnswerer::Box readError = answerer.boxes[0];
+    EXPECT_EQ(readError.caption, QStringLiteral("ミミズク帳"));
+    EXPECT_EQ(readError.icon, QMessageBox::Critical);
+    EXPECT_EQ(readError.text, QStringLiteral("ストリームからの読み込みに失敗しました."));
+    EXPECT_FALSE(readError.visibleWindows.contains(QStringLiteral("DForm2")));
 
     // The main window opens all the same, ready for entries.
     Windows& w = shell->windows();
@@ -309,8 +292,7 @@ TEST_F(ShellTest, UnreadableWordBookFileIsReportedBeforeTheMainWindowAndNeverRep
     shell->shutDown();
     // The unreadable file cannot even be copied: it stays as it was, the entries go
     // to a recovery file, and the learner is told where.
-    EXPECT_TRUE(QFileInfo(wordBookPath()).exists());
-    EXPECT_FALSE(QFileInfo(wordBookPath()).isFile());
+    EXPECT_EQ(QFileInfo(wordBookPath()).symLinkTarget(), QStringLiteral("/proc/self/mem"));
     ASSERT_EQ(answerer.boxes.size(), 3);
     EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::Critical);
     const QStringList recovered = recoveryFiles();

@@ -13,8 +13,10 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <cstring>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,25 +214,39 @@ TEST(WordBookFile, RtfRoundTripKeepsEveryLine)
 }
 
 #ifdef Q_OS_LINUX
-TEST(WordBookFile, FileThatCannotBeOpenedFailsWithTheOpenMessage)
+TEST(WordBookFile, PipesSocketsAndDevicesAreNeitherReadNorCopied)
 {
-    // A socket is there, is no folder, and open() refuses it for every user, root
-    // included (ENXIO), as a file locked by another program would be refused.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
-    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketHandle, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    // A pipe would block the start, a device would never end.
+    const QString notRegular = QStringLiteral("通常のファイルではありません");
+    for (const char* kind : {"pipe", "socket", "device"}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+        const QByteArray native = QFile::encodeName(path);
+        int socketHandle = -1;
+        if (kind == std::string_view("pipe")) {
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == std::string_view("socket")) {
+            socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(socketHandle, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
 
-    EXPECT_TRUE(wordBookFileExists(path));
-    EXPECT_EQ(errorOf([&] { loadWordBookFile(path); }),
-              QStringLiteral("ファイル \"%1\". No such device or address は開けません").arg(path));
-    ::close(socketHandle);
+        EXPECT_TRUE(wordBookFileExists(path));
+        EXPECT_EQ(errorOf([&] { loadWordBookFile(path); }),
+                  QStringLiteral("ファイル \"%1\". %2 は開けません").arg(path, notRegular));
+        EXPECT_EQ(keepUnreadableFile(path), QString());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("mimi.ttk")});
+        if (socketHandle >= 0)
+            ::close(socketHandle);
+    }
 }
 
 TEST(WordBookFile, FileThatCannotBeReadFailsWithTheReadMessage)
@@ -412,25 +428,32 @@ TEST(KeepUnreadableFile, CopiesToAFreeNameBeside)
     EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("mimi.ttk.unreadable-2"))), QByteArray("taken"));
 }
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 TEST(KeepUnreadableFile, OriginalThatCannotBeOpenedGivesTheSystemsReasonAndNoCopy)
 {
+    // A file no one may read, in a folder open to all; root, who may read anything,
+    // tries as another user.
     QTemporaryDir folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));
     const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
-    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketHandle, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    writeBytes(path, "apple_りんご\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::Permissions()));
+    const QString expected = createMessage(path + QStringLiteral(".unreadable"), QStringLiteral("Permission denied"));
 
-    EXPECT_EQ(errorOf([&] { keepUnreadableFile(path); }),
-              createMessage(path + QStringLiteral(".unreadable"), QStringLiteral("No such device or address")));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(4);
+        const QString message = errorOf([&] { keepUnreadableFile(path); });
+        ::_exit(message == expected ? 0 : message.isEmpty() ? 2 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message, 4: could not change user";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("mimi.ttk")});
-    ::close(socketHandle);
 }
 #endif
 
