@@ -33,8 +33,13 @@ bool Application::event(QEvent* event)
 
 void Application::requestEnd()
 {
-    if (m_ending)
+    if (m_ending) {
+        // A box of the shut-down (a save that failed) would keep the session's end
+        // waiting for an answer; what it reports is already kept.
+        if (QWidget* box = activeModalWidget())
+            box->close();
         return;
+    }
     m_ending = true;
     emit ending();
     if (QWidget* box = activeModalWidget())

@@ -15,7 +15,8 @@ public:
     // Ends the program, as the session or the closed main window asks; only the
     // first request counts. The event loop is told to quit; a modal box that is open
     // is closed, so that a box shown before the loop runs (the error box at start-up),
-    // which the loop's quit never reaches, does not keep the program.
+    // which the loop's quit never reaches, does not keep the program. A later request
+    // closes a box that is open then (one of the shut-down) as well.
     void requestEnd();
     // Whether the end was requested.
     bool isEnding() const { return m_ending; }

@@ -11,20 +11,15 @@
 
 namespace {
 
-// A request to end that comes while the error box of the start-up is open (before
-// the event loop runs) closes the box: nobody has to answer it for the program to end.
-TEST(ProgramEnd, ARequestWhileTheStartUpErrorBoxIsOpenClosesTheBox)
+// Shows the error box and requests the end while it is open. Gives whether the box
+// had to be answered by hand: should it stay open, it is answered after a while,
+// so that a failure shows as such and not as a hang.
+bool requestEndDuringErrorBox(Application* application, const QString& message)
 {
-    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QSignalSpy ending(application, &Application::ending);
-
     QTimer::singleShot(0, application, [application] {
-        ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+        EXPECT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
         application->requestEnd();
     });
-    // Should the box stay open, it is answered here after a while, so that a failure
-    // shows as such and not as a hang.
     bool answeredByHand = false;
     QTimer fallback;
     fallback.setSingleShot(true);
@@ -35,13 +30,27 @@ TEST(ProgramEnd, ARequestWhileTheStartUpErrorBoxIsOpenClosesTheBox)
         }
     });
     fallback.start(10000);
-    showErrorBox(QStringLiteral("ファイル \"/x/mimi.ttk\". Permission denied は開けません"));
+    showErrorBox(message);
+    return answeredByHand;
+}
 
-    EXPECT_FALSE(answeredByHand);
+// A request to end that comes while the error box of the start-up is open (before
+// the event loop runs) closes the box: nobody has to answer it for the program to
+// end. So does a later request while the box of a failed save at the end is open,
+// which would otherwise keep the session's end waiting.
+TEST(ProgramEnd, ARequestWhileAnErrorBoxIsOpenClosesTheBox)
+{
+    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QSignalSpy ending(application, &Application::ending);
+
+    EXPECT_FALSE(requestEndDuringErrorBox(application, QStringLiteral("ファイル \"/x/mimi.ttk\". Permission denied は開けません")));
     EXPECT_TRUE(application->isEnding());
     EXPECT_EQ(ending.count(), 1);
 
-    // A second request changes nothing.
+    EXPECT_FALSE(requestEndDuringErrorBox(application, QStringLiteral("ストリームへの書き込みに失敗しました")));
+    // The end is requested once for the whole run.
+    EXPECT_EQ(ending.count(), 1);
     application->requestEnd();
     EXPECT_EQ(ending.count(), 1);
 }
