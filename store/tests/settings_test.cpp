@@ -9,10 +9,7 @@
 #include <climits>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "testsupport/childprocess.h"
 #endif
 #ifdef Q_OS_LINUX
 #include <cstring>
@@ -346,25 +343,18 @@ TEST(ProfileWrite, FullDiskLeavesTheFileAsItWas)
     const QByteArray before("; notes of the learner\r\n[Form]\r\nTop=1\r\n");
     writeBytes(path, before);
 
-    // In a child process the file size limit makes the write fail with EFBIG after
-    // 16 bytes, as a full disk would; the exit code tells what the write gave.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16, 16};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
-        } catch (const Error& error) {
-            ::_exit(error.message() == path + QStringLiteral(" に書き込めません") ? 0 : 3);
-        }
-        ::_exit(2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
+    // The write fails after 16 bytes, as on a full disk.
+    EXPECT_EQ(childprocess::exitCodeWithFileSizeLimit(16, [&] {
+                  QString message;
+                  try {
+                      writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
+                  } catch (const Error& error) {
+                      message = error.message();
+                  }
+                  return childprocess::outcomeOf(message, path + QStringLiteral(" に書き込めません"));
+              }),
+              childprocess::expectedMessage)
+        << childprocess::outcomeLegend;
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ini")});
 }

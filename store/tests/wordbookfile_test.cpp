@@ -11,15 +11,13 @@
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
+#include "testsupport/childprocess.h"
+
 #include <cstring>
 #include <string_view>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -296,18 +294,13 @@ TEST(WordBookFile, FileThisUserMayNotWriteIsNotReplacedAndTheSystemGivesTheReaso
                                                 | QFile::ReadOther));
     const QByteArray before = readBytes(path);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(4);
-        const QString message = errorOf([&] { saveWordBookFile(path, {QStringLiteral("new_新しい")}); });
-        ::_exit(message == createMessage(path, QStringLiteral("Permission denied")) ? 0 : message.isEmpty() ? 2 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message, 4: could not change user";
+    EXPECT_EQ(childprocess::exitCodeAsOrdinaryUser([&] {
+                  return childprocess::outcomeOf(
+                      errorOf([&] { saveWordBookFile(path, {QStringLiteral("new_新しい")}); }),
+                      createMessage(path, QStringLiteral("Permission denied")));
+              }),
+              childprocess::expectedMessage)
+        << childprocess::outcomeLegend;
     EXPECT_EQ(readBytes(path), before);
 }
 #endif
@@ -359,22 +352,13 @@ TEST(WordBookFile, WriteFailingHalfWayLeavesThePreviousFileWhole)
         for (int i = 0; i < lineCount; ++i)
             lines.append(QStringLiteral("word%1_単語の意味").arg(i));
 
-        // In a child process the file size limit makes the write fail with EFBIG once
-        // 4 KiB are written, as a full disk would; the exit code tells which message
-        // the save gave.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4 * 1024, 4 * 1024};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            const QString message = errorOf([&] { saveWordBookFile(path, lines); });
-            ::_exit(message == QStringLiteral("ストリームへの書き込みに失敗しました") ? 0 : message.isEmpty() ? 2 : 3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
+        // The write fails once 4 KiB are written, as on a full disk.
+        EXPECT_EQ(childprocess::exitCodeWithFileSizeLimit(4 * 1024, [&] {
+                      return childprocess::outcomeOf(errorOf([&] { saveWordBookFile(path, lines); }),
+                                                     QStringLiteral("ストリームへの書き込みに失敗しました"));
+                  }),
+                  childprocess::expectedMessage)
+            << childprocess::outcomeLegend;
 
         EXPECT_EQ(readBytes(path), before);
         EXPECT_EQ(loadWordBookFile(path), sampleLines);
@@ -440,18 +424,10 @@ TEST(KeepUnreadableFile, OriginalThatCannotBeOpenedGivesTheSystemsReasonAndNoCop
     ASSERT_TRUE(QFile::setPermissions(path, QFile::Permissions()));
     const QString expected = createMessage(path + QStringLiteral(".unreadable"), QStringLiteral("Permission denied"));
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(4);
-        const QString message = errorOf([&] { keepUnreadableFile(path); });
-        ::_exit(message == expected ? 0 : message.isEmpty() ? 2 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message, 4: could not change user";
+    EXPECT_EQ(childprocess::exitCodeAsOrdinaryUser(
+                  [&] { return childprocess::outcomeOf(errorOf([&] { keepUnreadableFile(path); }), expected); }),
+              childprocess::expectedMessage)
+        << childprocess::outcomeLegend;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("mimi.ttk")});
 }
@@ -493,21 +469,13 @@ TEST_F(RecoveryFile, WriteThatFailsLeavesNoEmptyFileBehind)
     for (int i = 0; i < 20000; ++i)
         large.append(QStringLiteral("word%1_単語の意味").arg(i));
 
-    // In a child process the file size limit makes the write fail once 64 KiB are
-    // written, after the recovery file's name was claimed.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const QString message = errorOf([&] { writeRecoveryFile(large); });
-        ::_exit(message == QStringLiteral("ストリームへの書き込みに失敗しました") ? 0 : message.isEmpty() ? 2 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no error, 3: another message";
+    // The write fails once 64 KiB are written, after the recovery file's name was claimed.
+    EXPECT_EQ(childprocess::exitCodeWithFileSizeLimit(64 * 1024, [&] {
+                  return childprocess::outcomeOf(errorOf([&] { writeRecoveryFile(large); }),
+                                                 QStringLiteral("ストリームへの書き込みに失敗しました"));
+              }),
+              childprocess::expectedMessage)
+        << childprocess::outcomeLegend;
 
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
