@@ -5,11 +5,15 @@
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
+#include "store/autosave.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -111,6 +115,20 @@ int main(int argc, char** argv)
     auto pressEnter = [&window] { pressKey(window.Jap, Qt::Key_Return, QStringLiteral("\r")); };
     print("guided append (JapKeyPress) + M1Change", measure(fillTheBoxes, pressEnter, false));
     print("guided append + M1Change + repaint", measure(fillTheBoxes, pressEnter, true));
+
+    // The autosave copy: the lines are taken in the window's thread, the file is
+    // written in the background.
+    QElapsedTimer autosave;
+    autosave.start();
+    window.AutosaveTimerTimeout();
+    const double takenMs = autosave.nsecsElapsed() / 1e6;
+    window.waitForAutosaveCopy();
+    const double writtenMs = autosave.nsecsElapsed() / 1e6;
+    const QString copy = autosavePath(window.WordFileName);
+    QFile::remove(copy);
+    QDir().rmdir(QFileInfo(copy).absolutePath());
+    std::printf("%-44s %7.1f ms (written in the background by %.1f ms)\n", "autosave copy: window thread busy",
+                takenMs, writtenMs);
 
     std::printf("word book afterwards: %s\n", qPrintable(window.Label4->text()));
     return 0;

@@ -8,12 +8,14 @@
 #include "platform/programicon.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
+#include "store/autosave.h"
 #include "store/error.h"
 #include "store/settings.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
@@ -25,8 +27,12 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
+// How long after a change of the word book its autosave copy is written.
+constexpr int autosaveDelayMs = 15'000;
+
 const QString askEnglish = QStringLiteral("英語を入力してください");
 const QString askJapanese = QStringLiteral("日本語を入力してください");
 const QString askEnter = QStringLiteral("入力したら [ Enter ] を押してね");
@@ -104,6 +110,12 @@ TDForm2::TDForm2(const QString& executablePath, QWidget* parent)
 {
     buildControls();
     buildTools();
+
+    m_autosaveTimer = new QTimer(this);
+    m_autosaveTimer->setObjectName(QStringLiteral("autosaveTimer"));
+    m_autosaveTimer->setSingleShot(true);
+    m_autosaveTimer->setInterval(autosaveDelayMs);
+    connect(m_autosaveTimer, &QTimer::timeout, this, &TDForm2::AutosaveTimerTimeout);
 }
 
 TDForm2::~TDForm2() = default;
@@ -251,8 +263,26 @@ void TDForm2::FormCreate()
     M1Change();
 
     WordFileName = pathWithExtension(m_executablePath, QStringLiteral(".ttk"));
+    // A copy left by a run that did not end cleanly is newer than the file: it takes
+    // the place of what the load gave, also when the load failed.
+    bool loaded = false;
+    try {
+        loaded = loadWordBook();
+    } catch (const Error&) {
+        restoreAutosave();
+        throw;
+    }
+    if (loaded) {
+        setPrompt(askEnglish, yellow);
+        M1Change();
+    }
+    restoreAutosave();
+}
+
+bool TDForm2::loadWordBook()
+{
     if (!wordBookFileExists(WordFileName))
-        return;
+        return false;
     m_keepBeforeSave = KeepBeforeSave::Unreadable;
     const LoadedWordBook loaded = readWordBookFile(WordFileName);
     wordBook().replaceLines(loaded.lines);
@@ -260,16 +290,45 @@ void TDForm2::FormCreate()
     M1->document()->clearUndoRedoStacks();
     M1->moveCursor(QTextCursor::Start);
     m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
+    return true;
+}
 
-    setPrompt(askEnglish, yellow);
-    M1Change();
+void TDForm2::restoreAutosave()
+{
+    const QString path = autosavePath(WordFileName);
+    if (wordBookFileExists(path)) {
+        try {
+            wordBook().replaceLines(loadWordBookFile(path));
+            M1->document()->clearUndoRedoStacks();
+            M1->moveCursor(QTextCursor::Start);
+            // What the file held stays beside it when the close replaces it.
+            if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(WordFileName))
+                m_keepBeforeSave = KeepBeforeSave::Original;
+        } catch (const Error&) {
+            // A copy that cannot be read is kept aside, never overwritten by the next one.
+            try {
+                keepUnreadableFile(path);
+                QFile::remove(path);
+            } catch (const Error&) {
+            }
+        }
+    }
+    m_autosavePath = path;
 }
 
 void TDForm2::FormDestroy()
 {
     // The sorted lines go to the file only: the window is going away, so M1 is
     // left as it is.
+    m_autosaveTimer->stop();
+    waitForAutosaveCopy();
     const QStringList lines = sortedLines(wordBook().lines());
+    // Once the word book is safe in the file or a recovery file, the autosave copy
+    // has done its work; otherwise it stays for the next start.
+    const auto removeAutosave = [this] {
+        if (!m_autosavePath.isEmpty())
+            QFile::remove(m_autosavePath);
+    };
     try {
         // The copy of a file that the save must not simply replace is made once the
         // new content is safely written, so a folder that takes no files is reported
@@ -284,11 +343,13 @@ void TDForm2::FormDestroy()
     } catch (const Error&) {
         try {
             m_recoveryFilePath = writeRecoveryFile(lines);
+            removeAutosave();
         } catch (const Error&) {
             // The save's own error is the one the learner is told about.
         }
         throw;
     }
+    removeAutosave();
     writeSettings(SettingsFileName, {pos() - primaryDisplay().topLeft(), editorColour()});
 }
 
@@ -348,6 +409,36 @@ void TDForm2::M1Change()
 {
     setSizedText(Label4, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
     UndoButton->setEnabled(true);
+    if (!m_autosavePath.isEmpty()) {
+        m_autosavePending = true;
+        if (!m_autosaveTimer->isActive())
+            m_autosaveTimer->start();
+    }
+}
+
+void TDForm2::AutosaveTimerTimeout()
+{
+    if (!m_autosavePending || m_autosavePath.isEmpty())
+        return;
+    // One copy is written at a time; a change during a write waits for the next round.
+    if (m_autosaveWrite.valid() && m_autosaveWrite.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        m_autosaveTimer->start();
+        return;
+    }
+    m_autosavePending = false;
+    m_autosaveWrite = std::async(std::launch::async, [path = m_autosavePath, lines = wordBook().lines()] {
+        try {
+            writeAutosave(path, lines);
+        } catch (const Error&) {
+            // The save at close is the one that reports; the next change tries again.
+        }
+    });
+}
+
+void TDForm2::waitForAutosaveCopy()
+{
+    if (m_autosaveWrite.valid())
+        m_autosaveWrite.wait();
 }
 
 void TDForm2::UndoButtonClick()

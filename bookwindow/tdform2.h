@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <future>
+
 class EntryBox;
 class FindReplaceDialog;
 class HelpViewer;
@@ -12,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class TAboutBox;
 class WordBook;
 
@@ -83,6 +86,13 @@ public:
     void BackColorButtonClick();
     void HelpButtonClick();
     void AboutButtonClick();
+    // Writes the autosave copy of the word book, when it changed since the last one.
+    // The lines are taken here; the file is written in the background.
+    void AutosaveTimerTimeout();
+    // Waits until the autosave copy that is being written is on disk.
+    void waitForAutosaveCopy();
+    // Whether a change of the word book waits for the autosave copy.
+    bool autosavePending() const { return m_autosavePending; }
 
 signals:
     // "テスト": the shell shows the direction dialog, then hides this window.
@@ -101,6 +111,10 @@ private:
     // Makes the find and replace dialog and whatever else the tool buttons need.
     void buildTools();
     void setPrompt(const QString& text, const QColor& colour);
+    // Loads the word book file into M1; false when there is none.
+    bool loadWordBook();
+    // Puts an autosave copy left by a run that did not end cleanly in M1.
+    void restoreAutosave();
 
     QString m_executablePath;
     // What the first save keeps of the word book file before it replaces it: a file
@@ -109,6 +123,12 @@ private:
     enum class KeepBeforeSave { Nothing, Unreadable, Original };
     KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_recoveryFilePath;
+    // The autosave copy: written a while after a change, removed at a clean end.
+    // Empty until FormCreate has the word book, so that loading it writes no copy.
+    QString m_autosavePath;
+    QTimer* m_autosaveTimer = nullptr;
+    bool m_autosavePending = false;
+    std::future<void> m_autosaveWrite;
     TAboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "messageboxanswerer.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
+#include "store/autosave.h"
 #include "store/settings.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
@@ -89,7 +90,7 @@ protected:
 
     QStringList recoveryFiles() const
     {
-        return QDir(recoveryFolder).entryList({QStringLiteral("*.ttk")}, QDir::Files);
+        return QDir(recoveryFolder).entryList({QStringLiteral("mimi-recovery-*.ttk")}, QDir::Files);
     }
 
     QTemporaryDir folder;
@@ -171,6 +172,58 @@ TEST_F(ShellTest, WordBookFileRemovedDuringTheRunIsCreatedAnewAtClose)
     EXPECT_TRUE(answerer.boxes.isEmpty());
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"mimi.ini", "mimi.ttk"}));
+}
+
+TEST_F(ShellTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd)
+{
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    startShell();
+    TDForm2* main = shell->windows().DForm2.get();
+    auto* timer = main->findChild<QTimer*>(QStringLiteral("autosaveTimer"));
+    ASSERT_NE(timer, nullptr);
+    const QString copy = autosavePath(wordBookPath());
+    EXPECT_FALSE(main->autosavePending());  // loading is no change
+    EXPECT_FALSE(timer->isActive());
+
+    typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
+    EXPECT_TRUE(main->autosavePending());
+    EXPECT_TRUE(timer->isActive());
+    main->AutosaveTimerTimeout();
+    EXPECT_FALSE(main->autosavePending());
+    main->waitForAutosaveCopy();
+    EXPECT_EQ(loadWordBookFile(copy), QStringList({"b_x", "apple_りんご"}));
+
+    shell->shutDown();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+}
+
+TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
+{
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "with a word book file" : "without one");
+        if (withFile)
+            saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+        const QByteArray before = readBytes(wordBookPath());
+        const QString copy = autosavePath(wordBookPath());
+        writeAutosave(copy, {QStringLiteral("b_x"), QStringLiteral("apple_りんご")});
+
+        startShell();
+        TDForm2* main = shell->windows().DForm2.get();
+        EXPECT_TRUE(answerer.boxes.isEmpty());
+        EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
+        EXPECT_EQ(main->Label4->text(), QStringLiteral("登録数　2 語"));
+        EXPECT_FALSE(main->UndoButton->isEnabled());
+
+        shell->shutDown();
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+        // What the file held before stays beside it.
+        EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), before);
+        shell.reset();
+        QDir(folder.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder.path()));
+    }
 }
 
 TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)

@@ -1,3 +1,4 @@
+#include "store/autosave.h"
 #include "store/error.h"
 #include "store/rtf.h"
 #include "store/wordbookfile.h"
@@ -481,6 +482,22 @@ TEST_F(RecoveryFile, WriteThatFailsLeavesNoEmptyFileBehind)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 #endif
+
+TEST_F(RecoveryFile, AutosaveCopiesOfDifferentWordBooksLieApartInTheDataFolder)
+{
+    const QString first = autosavePath(QStringLiteral("/home/a/mimi.ttk"));
+    const QString relative = autosavePath(QStringLiteral("mimi.ttk"));
+    EXPECT_EQ(first, autosavePath(QStringLiteral("/home/a/mimi.ttk")));
+    EXPECT_NE(first, autosavePath(QStringLiteral("/home/b/mimi.ttk")));
+    EXPECT_EQ(relative, autosavePath(QDir::current().filePath(QStringLiteral("mimi.ttk"))));
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_TRUE(first.startsWith(dataFolder + QStringLiteral("/autosave-"))) << first.toStdString();
+    EXPECT_TRUE(first.startsWith(m_dataHome.path())) << first.toStdString();
+
+    // The data folder is made when missing.
+    writeAutosave(first, sampleLines);
+    EXPECT_EQ(loadWordBookFile(first), sampleLines);
+}
 
 TEST_F(RecoveryFile, FailsWhenTheDataFolderCannotBeMade)
 {
