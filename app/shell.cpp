@@ -9,11 +9,22 @@
 
 #include <QPlainTextEdit>
 
+namespace {
+// Tells the learner where a word book went that is not in the word book file.
+void tellWhereTheWordBookWent(const QString& path)
+{
+    if (!path.isEmpty())
+        showMessageBox(nullptr, programTitle, QStringLiteral("単語帳を次のファイルに保存しました。\n") + path,
+                       QMessageBox::Information);
+}
+}
+
 Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
 {
     Windows& w = m_windows;
     w.DForm2 = std::make_unique<TDForm2>(executablePath);
     runReportingErrors([&w] { w.DForm2->FormCreate(); });
+    tellWhereTheWordBookWent(w.DForm2->setAsideCopyPath());
     w.DForm1 = std::make_unique<TDForm1>(w.test, w.DForm2->M1->document());
     w.DForm3 = std::make_unique<TDForm3>(w.test, w.DForm1.get());
     w.DForm1->setTestWindow(w.DForm3.get());
@@ -77,11 +88,7 @@ void Shell::shutDown()
 
     w.DForm2->hide();
     runReportingErrors([&w] { w.DForm2->FormDestroy(); });
-    const QString recoveryPath = w.DForm2->recoveryFilePath();
-    if (!recoveryPath.isEmpty())
-        showMessageBox(nullptr, programTitle,
-                       QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath,
-                       QMessageBox::Information);
+    tellWhereTheWordBookWent(w.DForm2->recoveryFilePath());
 
     if (HelpViewer* viewer = w.DForm2->helpViewer())
         viewer->quit();

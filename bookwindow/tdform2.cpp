@@ -15,7 +15,10 @@
 #include "store/wordbookfile.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
@@ -296,7 +299,29 @@ bool TDForm2::loadWordBook()
 void TDForm2::restoreAutosave()
 {
     const QString path = autosavePath(WordFileName);
-    if (wordBookFileExists(path)) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);  // stale only when the run that holds it is gone
+    if (!lock->tryLock(0))
+        return;  // another run works on this word book and keeps the copy
+    m_autosaveLock = std::move(lock);
+
+    const QFileInfo copy(path);
+    const QFileInfo file(WordFileName);
+    if (copy.exists() && file.exists() && !file.isDir() && file.lastModified() > copy.lastModified()) {
+        // The file was saved after the copy was written: the copy never takes the
+        // place of newer work, and is kept as a recovery file instead.
+        try {
+            m_setAsideCopyPath = writeRecoveryFile(loadWordBookFile(path));
+            QFile::remove(path);
+        } catch (const Error&) {
+            try {
+                keepUnreadableFile(path);
+                QFile::remove(path);
+            } catch (const Error&) {
+            }
+        }
+    } else if (wordBookFileExists(path)) {
         try {
             wordBook().replaceLines(loadWordBookFile(path));
             M1->document()->clearUndoRedoStacks();
@@ -350,6 +375,7 @@ void TDForm2::FormDestroy()
         throw;
     }
     removeAutosave();
+    m_autosaveLock.reset();
     writeSettings(SettingsFileName, {pos() - primaryDisplay().topLeft(), editorColour()});
 }
 
@@ -425,14 +451,19 @@ void TDForm2::AutosaveTimerTimeout()
         m_autosaveTimer->start();
         return;
     }
-    m_autosavePending = false;
-    m_autosaveWrite = std::async(std::launch::async, [path = m_autosavePath, lines = wordBook().lines()] {
-        try {
-            writeAutosave(path, lines);
-        } catch (const Error&) {
-            // The save at close is the one that reports; the next change tries again.
-        }
-    });
+    try {
+        m_autosaveWrite = std::async(std::launch::async, [path = m_autosavePath, lines = wordBook().lines()] {
+            try {
+                writeAutosave(path, lines);
+            } catch (const Error&) {
+                // The save at close is the one that reports; the next change tries again.
+            }
+        });
+        m_autosavePending = false;
+    } catch (const std::system_error&) {
+        // No thread to be had now: the next round tries again.
+        m_autosaveTimer->start();
+    }
 }
 
 void TDForm2::waitForAutosaveCopy()

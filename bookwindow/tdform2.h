@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <future>
+#include <memory>
 
 class EntryBox;
 class FindReplaceDialog;
@@ -12,6 +13,7 @@ class HelpViewer;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QLockFile;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -58,6 +60,9 @@ public:
     QColor editorColour() const;
     // Where FormDestroy wrote the word book when it could not be saved; empty otherwise.
     QString recoveryFilePath() const { return m_recoveryFilePath; }
+    // Where FormCreate put an autosave copy that is older than the word book file
+    // (so never takes its place); empty otherwise.
+    QString setAsideCopyPath() const { return m_setAsideCopyPath; }
 
     // The editor colour rule: M1, Eng and Jap get background c and text c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
@@ -129,6 +134,10 @@ private:
     QTimer* m_autosaveTimer = nullptr;
     bool m_autosavePending = false;
     std::future<void> m_autosaveWrite;
+    // Held for the whole run: a second run on the same word book neither takes this
+    // run's copy for a crash's nor writes its own over it.
+    std::unique_ptr<QLockFile> m_autosaveLock;
+    QString m_setAsideCopyPath;
     TAboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;
 };

@@ -9,12 +9,14 @@
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -185,17 +187,61 @@ TEST_F(ShellTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd)
     EXPECT_FALSE(main->autosavePending());  // loading is no change
     EXPECT_FALSE(timer->isActive());
 
+    EXPECT_EQ(timer->interval(), 15000);
+    timer->setInterval(10);
     typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
     EXPECT_TRUE(main->autosavePending());
-    EXPECT_TRUE(timer->isActive());
-    main->AutosaveTimerTimeout();
-    EXPECT_FALSE(main->autosavePending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, 5000));
     main->waitForAutosaveCopy();
+    EXPECT_FALSE(main->autosavePending());
     EXPECT_EQ(loadWordBookFile(copy), QStringList({"b_x", "apple_りんご"}));
 
+    // A copy still being written as the program ends is never left behind.
+    typeEntry(QStringLiteral("cat"), QStringLiteral("ねこ"));
+    main->AutosaveTimerTimeout();
     shell->shutDown();
     EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+    QTest::qWait(50);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x", "cat_ねこ"}));
+}
+
+TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
+{
+    const QString copy = autosavePath(wordBookPath());
+    writeAutosave(copy, {QStringLiteral("old_古い")});
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    QFile copyFile(copy);
+    ASSERT_TRUE(copyFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copyFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    copyFile.close();
+
+    startShell();
+    EXPECT_EQ(shell->windows().DForm2->wordBook().lines(), QStringList({"b_x"}));
+    const QStringList recovered = recoveryFiles();
+    ASSERT_EQ(recovered.size(), 1);
+    const QString recoveryPath = QDir(recoveryFolder).filePath(recovered[0]);
+    EXPECT_EQ(loadWordBookFile(recoveryPath), QStringList({"old_古い"}));
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST_F(ShellTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlone)
+{
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    const QString copy = autosavePath(wordBookPath());
+    writeAutosave(copy, {QStringLiteral("b_x"), QStringLiteral("first_最初")});
+    QLockFile firstRun(copy + QStringLiteral(".lock"));
+    ASSERT_TRUE(firstRun.tryLock(0));
+
+    startShell();
+    TDForm2* main = shell->windows().DForm2.get();
+    EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x"}));
+    typeEntry(QStringLiteral("second"), QStringLiteral("二番目"));
+    EXPECT_FALSE(main->autosavePending());
+    shell->shutDown();
+    EXPECT_EQ(loadWordBookFile(copy), QStringList({"b_x", "first_最初"}));
 }
 
 TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
@@ -219,7 +265,10 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         EXPECT_FALSE(QFileInfo::exists(copy));
         EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
         // What the file held before stays beside it.
-        EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), before);
+        if (withFile)
+            EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), before);
+        else
+            EXPECT_FALSE(QFileInfo::exists(wordBookPath() + QStringLiteral(".original")));
         shell.reset();
         QDir(folder.path()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder.path()));
@@ -364,8 +413,14 @@ TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile
     startShell();
     EXPECT_TRUE(answerer.boxes.isEmpty());
     typeEntry(QStringLiteral("c"), QStringLiteral("し"));
+    TDForm2* main = shell->windows().DForm2.get();
+    main->AutosaveTimerTimeout();
+    main->waitForAutosaveCopy();
+    ASSERT_TRUE(QFileInfo::exists(autosavePath(wordBookPath())));
 
     shell->shutDown();
+    // The entries are in the recovery file: the autosave copy has done its work.
+    EXPECT_FALSE(QFileInfo::exists(autosavePath(wordBookPath())));
     ASSERT_EQ(answerer.boxes.size(), 2);
     EXPECT_EQ(answerer.boxes[0].text,
               QStringLiteral("ファイル \"%1\". %2 を作成できません.").arg(wordBookPath(), qt_error_string(EACCES)));
