@@ -5,6 +5,7 @@
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
 #include "store/autosave.h"
+#include "testsupport/childprocess.h"
 #include "store/settings.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
@@ -253,6 +254,14 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         const QByteArray before = readBytes(wordBookPath());
         const QString copy = autosavePath(wordBookPath());
         writeAutosave(copy, {QStringLiteral("b_x"), QStringLiteral("apple_りんご")});
+        // The run that wrote the copy died holding its lock.
+        ASSERT_EQ(childprocess::exitCodeOf([&] {
+                      QLockFile lock(copy + QStringLiteral(".lock"));
+                      ::_exit(lock.tryLock(0) ? 0 : 1);  // ends without unlocking
+                      return 1;
+                  }),
+                  0);
+        ASSERT_TRUE(QFileInfo::exists(copy + QStringLiteral(".lock")));
 
         startShell();
         TDForm2* main = shell->windows().DForm2.get();
