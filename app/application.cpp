@@ -33,16 +33,16 @@ bool Application::event(QEvent* event)
 
 void Application::requestEnd()
 {
-    if (m_ending) {
-        // A box of the shut-down (a save that failed) would keep the session's end
-        // waiting for an answer; what it reports is already kept.
-        if (QWidget* box = activeModalWidget())
-            box->close();
-        return;
+    const bool first = !m_ending;
+    if (first) {
+        m_ending = true;
+        emit ending();
     }
-    m_ending = true;
-    emit ending();
+    // An open box would keep the end waiting for an answer: the start-up's error box,
+    // which the loop's quit never reaches, or one of the shut-down (a save that
+    // failed), whose words are already kept.
     if (QWidget* box = activeModalWidget())
         box->close();
-    quit();
+    if (first)
+        quit();
 }

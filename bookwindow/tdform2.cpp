@@ -15,10 +15,6 @@
 #include "store/wordbookfile.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
@@ -288,57 +284,33 @@ bool TDForm2::loadWordBook()
         return false;
     m_keepBeforeSave = KeepBeforeSave::Unreadable;
     const LoadedWordBook loaded = readWordBookFile(WordFileName);
-    wordBook().replaceLines(loaded.lines);
-    // Undo never takes back the loaded word book.
-    M1->document()->clearUndoRedoStacks();
-    M1->moveCursor(QTextCursor::Start);
+    showLoadedLines(loaded.lines);
     m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
     return true;
 }
 
 void TDForm2::restoreAutosave()
 {
-    const QString path = autosavePath(WordFileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);  // stale only when the run that holds it is gone
-    if (!lock->tryLock(0))
+    auto copy = std::make_unique<AutosaveCopy>(WordFileName);
+    if (!copy->isHeld())
         return;  // another run works on this word book and keeps the copy
-    m_autosaveLock = std::move(lock);
-
-    const QFileInfo copy(path);
-    const QFileInfo file(WordFileName);
-    if (copy.exists() && file.exists() && !file.isDir() && file.lastModified() > copy.lastModified()) {
-        // The file was saved after the copy was written: the copy never takes the
-        // place of newer work, and is kept as a recovery file instead.
-        try {
-            m_setAsideCopyPath = writeRecoveryFile(loadWordBookFile(path));
-            QFile::remove(path);
-        } catch (const Error&) {
-            try {
-                keepUnreadableFile(path);
-                QFile::remove(path);
-            } catch (const Error&) {
-            }
-        }
-    } else if (wordBookFileExists(path)) {
-        try {
-            wordBook().replaceLines(loadWordBookFile(path));
-            M1->document()->clearUndoRedoStacks();
-            M1->moveCursor(QTextCursor::Start);
-            // What the file held stays beside it when the close replaces it.
-            if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(WordFileName))
-                m_keepBeforeSave = KeepBeforeSave::Original;
-        } catch (const Error&) {
-            // A copy that cannot be read is kept aside, never overwritten by the next one.
-            try {
-                keepUnreadableFile(path);
-                QFile::remove(path);
-            } catch (const Error&) {
-            }
-        }
+    const AutosaveCopy::Left left = copy->takeLeftCopy();
+    m_setAsideCopyPath = left.setAsidePath;
+    if (left.lines) {
+        showLoadedLines(*left.lines);
+        // What the file held stays beside it when the close replaces it.
+        if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(WordFileName))
+            m_keepBeforeSave = KeepBeforeSave::Original;
     }
-    m_autosavePath = path;
+    m_autosave = std::move(copy);
+}
+
+void TDForm2::showLoadedLines(const QStringList& lines)
+{
+    wordBook().replaceLines(lines);
+    // Undo never takes back the loaded word book.
+    M1->document()->clearUndoRedoStacks();
+    M1->moveCursor(QTextCursor::Start);
 }
 
 void TDForm2::FormDestroy()
@@ -350,9 +322,9 @@ void TDForm2::FormDestroy()
     const QStringList lines = sortedLines(wordBook().lines());
     // Once the word book is safe in the file or a recovery file, the autosave copy
     // has done its work; otherwise it stays for the next start.
-    const auto removeAutosave = [this] {
-        if (!m_autosavePath.isEmpty())
-            QFile::remove(m_autosavePath);
+    const auto discardAutosave = [this] {
+        if (m_autosave)
+            m_autosave->discard();
     };
     try {
         // The copy of a file that the save must not simply replace is made once the
@@ -368,14 +340,13 @@ void TDForm2::FormDestroy()
     } catch (const Error&) {
         try {
             m_recoveryFilePath = writeRecoveryFile(lines);
-            removeAutosave();
+            discardAutosave();
         } catch (const Error&) {
             // The save's own error is the one the learner is told about.
         }
         throw;
     }
-    removeAutosave();
-    m_autosaveLock.reset();
+    discardAutosave();
     writeSettings(SettingsFileName, {pos() - primaryDisplay().topLeft(), editorColour()});
 }
 
@@ -435,7 +406,7 @@ void TDForm2::M1Change()
 {
     setSizedText(Label4, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
     UndoButton->setEnabled(true);
-    if (!m_autosavePath.isEmpty()) {
+    if (m_autosave) {
         m_autosavePending = true;
         if (!m_autosaveTimer->isActive())
             m_autosaveTimer->start();
@@ -444,7 +415,7 @@ void TDForm2::M1Change()
 
 void TDForm2::AutosaveTimerTimeout()
 {
-    if (!m_autosavePending || m_autosavePath.isEmpty())
+    if (!m_autosavePending || !m_autosave)
         return;
     // One copy is written at a time; a change during a write waits for the next round.
     if (m_autosaveWrite.valid() && m_autosaveWrite.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
@@ -452,7 +423,7 @@ void TDForm2::AutosaveTimerTimeout()
         return;
     }
     try {
-        m_autosaveWrite = std::async(std::launch::async, [path = m_autosavePath, lines = wordBook().lines()] {
+        m_autosaveWrite = std::async(std::launch::async, [path = m_autosave->path(), lines = wordBook().lines()] {
             try {
                 writeAutosave(path, lines);
             } catch (const Error&) {

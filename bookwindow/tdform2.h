@@ -2,18 +2,19 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <future>
 #include <memory>
 
+class AutosaveCopy;
 class EntryBox;
 class FindReplaceDialog;
 class HelpViewer;
 class QFrame;
 class QLabel;
 class QListWidget;
-class QLockFile;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -118,8 +119,10 @@ private:
     void setPrompt(const QString& text, const QColor& colour);
     // Loads the word book file into M1; false when there is none.
     bool loadWordBook();
-    // Puts an autosave copy left by a run that did not end cleanly in M1.
+    // Claims the autosave copy and puts one left by a run that did not end cleanly in M1.
     void restoreAutosave();
+    // Puts lines read from a file in M1, as the word book to start from.
+    void showLoadedLines(const QStringList& lines);
 
     QString m_executablePath;
     // What the first save keeps of the word book file before it replaces it: a file
@@ -129,14 +132,12 @@ private:
     KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_recoveryFilePath;
     // The autosave copy: written a while after a change, removed at a clean end.
-    // Empty until FormCreate has the word book, so that loading it writes no copy.
-    QString m_autosavePath;
+    // Null until FormCreate has the word book, so that loading it writes no copy, and
+    // when another run holds the copy.
+    std::unique_ptr<AutosaveCopy> m_autosave;
     QTimer* m_autosaveTimer = nullptr;
     bool m_autosavePending = false;
     std::future<void> m_autosaveWrite;
-    // Held for the whole run: a second run on the same word book neither takes this
-    // run's copy for a crash's nor writes its own over it.
-    std::unique_ptr<QLockFile> m_autosaveLock;
     QString m_setAsideCopyPath;
     TAboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;

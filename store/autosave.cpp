@@ -5,7 +5,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 QString autosavePath(const QString& wordFileName)
@@ -20,4 +22,47 @@ void writeAutosave(const QString& path, const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     saveWordBookFile(path, lines);
+}
+
+AutosaveCopy::AutosaveCopy(const QString& wordFileName)
+    : m_wordFileName(wordFileName), m_path(autosavePath(wordFileName))
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);  // stale only when the run that holds it is gone
+    if (lock->tryLock(0))
+        m_lock = std::move(lock);
+}
+
+AutosaveCopy::~AutosaveCopy() = default;
+
+AutosaveCopy::Left AutosaveCopy::takeLeftCopy() const
+{
+    const QFileInfo copy(m_path);
+    if (!copy.isFile())
+        return {};
+    const QFileInfo file(m_wordFileName);
+    const bool olderThanFile = file.isFile() && file.lastModified() > copy.lastModified();
+    try {
+        const QStringList lines = loadWordBookFile(m_path);
+        if (!olderThanFile)
+            return {lines, {}};
+        const QString setAside = writeRecoveryFile(lines);
+        QFile::remove(m_path);
+        return {std::nullopt, setAside};
+    } catch (const Error&) {
+        try {
+            keepUnreadableFile(m_path);
+            QFile::remove(m_path);
+        } catch (const Error&) {
+            // Nothing more can be done for it.
+        }
+    }
+    return {};
+}
+
+void AutosaveCopy::discard()
+{
+    QFile::remove(m_path);
+    m_lock.reset();
 }

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
+class QLockFile;
+
 // A copy of the word book that the program writes now and then while it runs, so
 // that an end without the save at close (a crash, a power cut, a kill) loses no
 // more than the last few seconds of work. A clean end removes it; one that is there
@@ -17,3 +22,43 @@ QString autosavePath(const QString& wordFileName);
 // Writes lines as RTF to path atomically, making the data folder when missing.
 // Throws the create or write Error of the word book file's save on failure.
 void writeAutosave(const QString& path, const QStringList& lines);
+
+// The autosave copy of one word book, claimed by this run with a lock file held until
+// discard() or the end: a second run on the same word book neither takes this run's
+// copy for a crash's nor writes its own over it. A run that died leaves a stale lock,
+// which the next run takes over.
+class AutosaveCopy
+{
+public:
+    // Claims the copy of the word book file at wordFileName; isHeld() tells whether
+    // this run got it.
+    explicit AutosaveCopy(const QString& wordFileName);
+    ~AutosaveCopy();
+    AutosaveCopy(const AutosaveCopy&) = delete;
+    AutosaveCopy& operator=(const AutosaveCopy&) = delete;
+
+    bool isHeld() const { return m_lock != nullptr; }
+    QString path() const { return m_path; }
+
+    // What a copy left by a run that did not end gives at start.
+    struct Left
+    {
+        // The lines that take the place of the word book file's: the copy is newer.
+        std::optional<QStringList> lines;
+        // Where a copy older than the word book file went instead (a recovery file);
+        // such a copy never takes the place of newer work.
+        QString setAsidePath;
+    };
+    // Reads a copy that is there. A copy older than the word book file is moved to a
+    // recovery file, one that cannot be read is kept aside as ".unreadable"; either
+    // way it is gone from its place, so the next copy never overwrites it.
+    Left takeLeftCopy() const;
+
+    // Removes the copy and gives up the claim: the word book is safe elsewhere.
+    void discard();
+
+private:
+    QString m_wordFileName;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};

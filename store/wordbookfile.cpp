@@ -181,7 +181,7 @@ QString keepCopy(const QString& path, const QString& base)
 {
     // A file removed while the program ran leaves nothing to keep, and neither does a
     // pipe, socket or device, which would block the copy or never end.
-    if (!QFileInfo::exists(path) || isSpecialFile(path))
+    if (!QFileInfo(path).isFile())
         return {};
 
     QFile original(path);

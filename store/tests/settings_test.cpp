@@ -1,5 +1,6 @@
 #include "store/error.h"
 #include "store/settings.h"
+#include "store/tests/errorof.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,13 +346,9 @@ TEST(ProfileWrite, FullDiskLeavesTheFileAsItWas)
 
     // The write fails after 16 bytes, as on a full disk.
     EXPECT_EQ(childprocess::exitCodeWithFileSizeLimit(16, [&] {
-                  QString message;
-                  try {
-                      writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
-                  } catch (const Error& error) {
-                      message = error.message();
-                  }
-                  return childprocess::outcomeOf(message, path + QStringLiteral(" に書き込めません"));
+                  return childprocess::outcomeOf(
+                      errorOf([&] { writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)}); }),
+                      path + QStringLiteral(" に書き込めません"));
               }),
               childprocess::expectedMessage)
         << childprocess::outcomeLegend;

@@ -1,8 +1,10 @@
 #include "store/autosave.h"
 #include "store/error.h"
 #include "store/rtf.h"
+#include "store/tests/errorof.h"
 #include "store/wordbookfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,18 +36,6 @@ void writeBytes(const QString& path, const QByteArray& data)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(data), data.size());
-}
-
-// Runs action and gives the message of the Error it throws ("" when it throws none).
-template <typename Action>
-QString errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return {};
 }
 
 QString createMessage(const QString& path, const QString& reason)
@@ -497,6 +487,35 @@ TEST_F(RecoveryFile, AutosaveCopiesOfDifferentWordBooksLieApartInTheDataFolder)
     // The data folder is made when missing.
     writeAutosave(first, sampleLines);
     EXPECT_EQ(loadWordBookFile(first), sampleLines);
+}
+
+TEST_F(RecoveryFile, ALeftAutosaveCopyIsTakenWhenNewerSetAsideWhenOlderAndClaimedByOneRun)
+{
+    QTemporaryDir folder;
+    const QString wordFile = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(wordFile, {QStringLiteral("b_x")});
+    const QString copyPath = autosavePath(wordFile);
+    writeAutosave(copyPath, sampleLines);
+
+    AutosaveCopy copy(wordFile);
+    ASSERT_TRUE(copy.isHeld());
+    EXPECT_FALSE(AutosaveCopy(wordFile).isHeld());  // a second run
+    EXPECT_EQ(copy.takeLeftCopy().lines, sampleLines);
+
+    // Older than the word book file: never the word book, kept as a recovery file.
+    QFile file(copyPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    const AutosaveCopy::Left older = copy.takeLeftCopy();
+    EXPECT_FALSE(older.lines);
+    EXPECT_EQ(loadWordBookFile(older.setAsidePath), sampleLines);
+    EXPECT_FALSE(QFileInfo::exists(copyPath));
+
+    writeAutosave(copyPath, sampleLines);
+    copy.discard();
+    EXPECT_FALSE(QFileInfo::exists(copyPath));
+    EXPECT_TRUE(AutosaveCopy(wordFile).isHeld());
 }
 
 TEST_F(RecoveryFile, FailsWhenTheDataFolderCannotBeMade)
