@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -124,9 +123,9 @@ int main(int argc, char** argv)
     const double takenMs = autosave.nsecsElapsed() / 1e6;
     window.waitForAutosaveCopy();
     const double writtenMs = autosave.nsecsElapsed() / 1e6;
-    const QString copy = autosavePath(window.WordFileName);
-    QFile::remove(copy);
-    QDir().rmdir(QFileInfo(copy).absolutePath());
+    // The clean end removes the copy and its lock; the data folder goes with them.
+    window.FormDestroy();
+    QDir().rmdir(QFileInfo(autosavePath(window.WordFileName)).absolutePath());
     std::printf("%-44s %7.1f ms (written in the background by %.1f ms)\n", "autosave copy: window thread busy",
                 takenMs, writtenMs);
 
