@@ -22,22 +22,22 @@ void tellWhereTheWordBookWent(const QString& path)
 Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
 {
     Windows& w = m_windows;
-    w.DForm2 = std::make_unique<TDForm2>(executablePath);
-    runReportingErrors([&w] { w.DForm2->FormCreate(); });
-    tellWhereTheWordBookWent(w.DForm2->setAsideCopyPath());
-    w.DForm1 = std::make_unique<TDForm1>(w.test, w.DForm2->M1->document());
-    w.DForm3 = std::make_unique<TDForm3>(w.test, w.DForm1.get());
-    w.DForm1->setTestWindow(w.DForm3.get());
-    w.AboutBox = std::make_unique<TAboutBox>(w.DForm2.get());
-    w.DForm2->setAboutBox(w.AboutBox.get());
+    w.mainWindow = std::make_unique<MainWindow>(executablePath);
+    runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
+    tellWhereTheWordBookWent(w.mainWindow->setAsideCopyPath());
+    w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
+    w.testWindow = std::make_unique<TestWindow>(w.test, w.directionDialog.get());
+    w.directionDialog->setTestWindow(w.testWindow.get());
+    w.aboutBox = std::make_unique<AboutBox>(w.mainWindow.get());
+    w.mainWindow->setAboutBox(w.aboutBox.get());
 
-    connect(w.DForm2.get(), &TDForm2::testRequested, this, [&w] {
-        showWindow(w.DForm1.get(), FirstPlacement::CentreOnDesktop);
-        w.DForm2->hide();
+    connect(w.mainWindow.get(), &MainWindow::testRequested, this, [&w] {
+        showWindow(w.directionDialog.get(), FirstPlacement::CentreOnDesktop);
+        w.mainWindow->hide();
     });
-    connect(w.DForm1.get(), &TDForm1::mainWindowRequested, this, &Shell::showMainWindow);
-    connect(w.DForm3.get(), &TDForm3::mainWindowRequested, this, &Shell::showMainWindow);
-    connect(w.DForm2.get(), &TDForm2::closed, this, [this] {
+    connect(w.directionDialog.get(), &DirectionDialog::mainWindowRequested, this, &Shell::showMainWindow);
+    connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, &Shell::showMainWindow);
+    connect(w.mainWindow.get(), &MainWindow::closed, this, [this] {
         beginEnding();
         emit endRequested();
     });
@@ -59,13 +59,13 @@ Shell::~Shell()
 
 void Shell::start()
 {
-    showWindow(m_windows.DForm2.get());
+    showWindow(m_windows.mainWindow.get());
 }
 
 void Shell::showMainWindow()
 {
     if (!m_ending)
-        showWindow(m_windows.DForm2.get());
+        showWindow(m_windows.mainWindow.get());
 }
 
 void Shell::shutDown()
@@ -75,22 +75,22 @@ void Shell::shutDown()
     m_shutDown = true;
     m_ending = true;
     Windows& w = m_windows;
-    for (QWidget* window : {static_cast<QWidget*>(w.AboutBox.get()), static_cast<QWidget*>(w.DForm3.get()),
-                            static_cast<QWidget*>(w.DForm1.get())}) {
+    for (QWidget* window : {static_cast<QWidget*>(w.aboutBox.get()), static_cast<QWidget*>(w.testWindow.get()),
+                            static_cast<QWidget*>(w.directionDialog.get())}) {
         if (window)
             window->hide();
     }
-    w.DForm2->setAboutBox(nullptr);
-    w.AboutBox.reset();
-    w.DForm1->setTestWindow(nullptr);
-    w.DForm3.reset();
-    w.DForm1.reset();
+    w.mainWindow->setAboutBox(nullptr);
+    w.aboutBox.reset();
+    w.directionDialog->setTestWindow(nullptr);
+    w.testWindow.reset();
+    w.directionDialog.reset();
 
-    w.DForm2->hide();
-    runReportingErrors([&w] { w.DForm2->FormDestroy(); });
-    tellWhereTheWordBookWent(w.DForm2->recoveryFilePath());
+    w.mainWindow->hide();
+    runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
+    tellWhereTheWordBookWent(w.mainWindow->recoveryFilePath());
 
-    if (HelpViewer* viewer = w.DForm2->helpViewer())
+    if (HelpViewer* viewer = w.mainWindow->helpViewer())
         viewer->quit();
-    w.DForm2.reset();
+    w.mainWindow.reset();
 }

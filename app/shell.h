@@ -10,8 +10,8 @@ class Shell : public QObject
 {
     Q_OBJECT
 public:
-    // Makes the four windows, hidden, in the order DForm2 (then its FormCreate, whose
-    // error goes to the error box without stopping the start), DForm1, DForm3,
+    // Makes the four windows, hidden, in the order mainWindow (then its loadWordBook, whose
+    // error goes to the error box without stopping the start), directionDialog, testWindow,
     // AboutBox, and wires the moves between them. executablePath decides where the
     // word book and the settings lie.
     explicit Shell(const QString& executablePath, QObject* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     // From now on the program is ending: a window closing on its way out (Qt closes
     // every window when the loop is told to quit) brings no other window back.
     void beginEnding() { m_ending = true; }
-    // Hides and destroys the windows in reverse order; DForm2's FormDestroy saves the
+    // Hides and destroys the windows in reverse order; mainWindow's saveWordBook saves the
     // word book and the settings, its errors going to the error box. Runs once: as
     // the application announces that its loop quits, or when called, or else from
     // the destructor.

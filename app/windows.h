@@ -1,9 +1,9 @@
 #pragma once
 
 #include "bookwindow/aboutbox.h"
-#include "bookwindow/tdform2.h"
-#include "wordtest/tdform1.h"
-#include "wordtest/tdform3.h"
+#include "bookwindow/mainwindow.h"
+#include "wordtest/directiondialog.h"
+#include "wordtest/testwindow.h"
 #include "wordtest/wordtest.h"
 
 #include <memory>
@@ -13,8 +13,8 @@
 struct Windows
 {
     WordTest test;
-    std::unique_ptr<TDForm2> DForm2;
-    std::unique_ptr<TDForm1> DForm1;
-    std::unique_ptr<TDForm3> DForm3;
-    std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<DirectionDialog> directionDialog;
+    std::unique_ptr<TestWindow> testWindow;
+    std::unique_ptr<AboutBox> aboutBox;
 };

@@ -1,7 +1,7 @@
 // The main window with a word book of 100,000 lines: the time of one keystroke in
 // the editor and of one guided append, each with the count update it sets off, and
 // the same again with the repaint that follows.
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
@@ -80,10 +80,10 @@ int main(int argc, char** argv)
         lines.append(QStringLiteral("word%1_単語%1").arg(i));
     saveWordBookFile(folder.filePath(QStringLiteral("mimi.ttk")), lines);
 
-    TDForm2 window(folder.filePath(QStringLiteral("mimi")));
+    MainWindow window(folder.filePath(QStringLiteral("mimi")));
     QElapsedTimer loadTimer;
     loadTimer.start();
-    window.FormCreate();
+    window.loadWordBook();
     const double loadMs = loadTimer.nsecsElapsed() / 1e6;
     showWindow(&window);
     QElapsedTimer activation;
@@ -92,43 +92,43 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     std::printf("main window, word book of %d lines (%s), %d repetitions each\n", lineCount,
-                qPrintable(window.Label4->text()), repetitions);
-    std::printf("%-44s %7.1f ms\n", "FormCreate with the load", loadMs);
+                qPrintable(window.countLabel->text()), repetitions);
+    std::printf("%-44s %7.1f ms\n", "loadWordBook with the load", loadMs);
 
     // A keystroke in the middle of the word book.
     auto putCaretInTheMiddle = [&window] {
-        window.M1->setFocus();
-        QTextCursor cursor(window.M1->document()->findBlockByNumber(lineCount / 2));
-        window.M1->setTextCursor(cursor);
+        window.editor->setFocus();
+        QTextCursor cursor(window.editor->document()->findBlockByNumber(lineCount / 2));
+        window.editor->setTextCursor(cursor);
     };
-    auto typeOneCharacter = [&window] { pressKey(window.M1, Qt::Key_A, QStringLiteral("a")); };
-    print("keystroke in M1 + M1Change", measure(putCaretInTheMiddle, typeOneCharacter, false));
-    print("keystroke in M1 + M1Change + repaint", measure(putCaretInTheMiddle, typeOneCharacter, true));
+    auto typeOneCharacter = [&window] { pressKey(window.editor, Qt::Key_A, QStringLiteral("a")); };
+    print("keystroke in editor + wordBookChanged", measure(putCaretInTheMiddle, typeOneCharacter, false));
+    print("keystroke in editor + wordBookChanged + repaint", measure(putCaretInTheMiddle, typeOneCharacter, true));
 
-    // Enter in Jap with both halves typed: the append, M1Change, scrolling, emptying.
+    // Enter in japaneseBox with both halves typed: the append, wordBookChanged, scrolling, emptying.
     auto fillTheBoxes = [&window] {
-        window.Eng->setText(QStringLiteral("apple"));
-        window.Jap->setText(QStringLiteral("りんご"));
-        window.Jap->setFocus();
+        window.englishBox->setText(QStringLiteral("apple"));
+        window.japaneseBox->setText(QStringLiteral("りんご"));
+        window.japaneseBox->setFocus();
     };
-    auto pressEnter = [&window] { pressKey(window.Jap, Qt::Key_Return, QStringLiteral("\r")); };
-    print("guided append (JapKeyPress) + M1Change", measure(fillTheBoxes, pressEnter, false));
-    print("guided append + M1Change + repaint", measure(fillTheBoxes, pressEnter, true));
+    auto pressEnter = [&window] { pressKey(window.japaneseBox, Qt::Key_Return, QStringLiteral("\r")); };
+    print("guided append (appendEntry) + wordBookChanged", measure(fillTheBoxes, pressEnter, false));
+    print("guided append + wordBookChanged + repaint", measure(fillTheBoxes, pressEnter, true));
 
     // The autosave copy: the lines are taken in the window's thread, the file is
     // written in the background.
     QElapsedTimer autosave;
     autosave.start();
-    window.AutosaveTimerTimeout();
+    window.writeAutosaveCopy();
     const double takenMs = autosave.nsecsElapsed() / 1e6;
     window.waitForAutosaveCopy();
     const double writtenMs = autosave.nsecsElapsed() / 1e6;
     // The clean end removes the copy and its lock; the data folder goes with them.
-    window.FormDestroy();
-    QDir().rmdir(QFileInfo(autosavePath(window.WordFileName)).absolutePath());
+    window.saveWordBook();
+    QDir().rmdir(QFileInfo(autosavePath(window.wordBookPath)).absolutePath());
     std::printf("%-44s %7.1f ms (written in the background by %.1f ms)\n", "autosave copy: window thread busy",
                 takenMs, writtenMs);
 
-    std::printf("word book afterwards: %s\n", qPrintable(window.Label4->text()));
+    std::printf("word book afterwards: %s\n", qPrintable(window.countLabel->text()));
     return 0;
 }

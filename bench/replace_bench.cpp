@@ -1,7 +1,7 @@
 // Replace all over a large word book: 100,000 lines, 10,000 of them holding the
 // find text once. Prints the time of the replacements and of the whole handler.
 #include "bookwindow/findreplacedialog.h"
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "platform/windowframe.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    TDForm2 window(folder.filePath(QStringLiteral("mimi")));
+    MainWindow window(folder.filePath(QStringLiteral("mimi")));
     showWindow(&window);
 
     const int lineCount = 100000;
@@ -30,10 +30,10 @@ int main(int argc, char** argv)
         lines << (i % (lineCount / replacements) == 0 ? QStringLiteral("colour%1_色").arg(i)
                                                       : QStringLiteral("word%1_単語%1").arg(i));
     }
-    window.M1->setPlainText(lines.join(u'\n'));
-    window.ReplaceButton1Click();
-    window.ReplaceDialog1->setFindText(QStringLiteral("colour"));
-    window.ReplaceDialog1->setReplaceText(QStringLiteral("color"));
+    window.editor->setPlainText(lines.join(u'\n'));
+    window.openFindReplace();
+    window.findReplaceDialog->setFindText(QStringLiteral("colour"));
+    window.findReplaceDialog->setReplaceText(QStringLiteral("color"));
 
     // The report box appears once the replacements are done: its arrival ends the
     // first measurement.
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     });
     answer.start();
     clock.start();
-    window.ReplaceDialog1Replace(true);
+    window.replace(true);
     const qint64 total = clock.elapsed();
     QCoreApplication::processEvents();  // the editor lays out the changed lines
     const qint64 withLayout = clock.elapsed();
@@ -63,6 +63,6 @@ int main(int argc, char** argv)
     std::printf("  whole handler:          %lld ms\n", static_cast<long long>(total));
     std::printf("  with pending layout:    %lld ms\n", static_cast<long long>(withLayout));
     std::printf("  report: %s\n", qPrintable(message.section(u'\n', 0, 0)));
-    std::printf("  count line: %s\n", qPrintable(window.Label4->text()));
+    std::printf("  count line: %s\n", qPrintable(window.countLabel->text()));
     return message.startsWith(QString::number(replacements) + QStringLiteral("  箇所")) ? 0 : 1;
 }

@@ -3,8 +3,8 @@
 #include "platform/fonts.h"
 #include "wordtest/pairtable.h"
 #include "wordtest/question.h"
-#include "wordtest/tdform1.h"
-#include "wordtest/tdform3.h"
+#include "wordtest/directiondialog.h"
+#include "wordtest/testwindow.h"
 #include "wordtest/wordtest.h"
 
 #include <QApplication>
@@ -65,18 +65,18 @@ int main(int argc, char** argv)
     std::printf("word book: %d lines, %d entries, %d runs each\n", document.blockCount() - 1, entryCount, runs);
 
     WordTest test;
-    report("engine: MakeWordTable + first NextQuestion", [&] {
-        MakeWordTable(test, &document);
+    report("engine: makePairTable + first nextQuestion", [&] {
+        makePairTable(test, &document);
         startTest(test);
-        NextQuestion(test, Direction::EnglishToJapanese);
+        nextQuestion(test, Direction::EnglishToJapanese);
     });
 
-    TDForm1 dialog(test, &document);
-    TDForm3 window(test, &dialog);
+    DirectionDialog dialog(test, &document);
+    TestWindow window(test, &dialog);
     dialog.setTestWindow(&window);
     report("Start in the dialog (table, window, question 1)", [&] {
         dialog.show();
-        dialog.StartButtonClick();
+        dialog.start();
         window.hide();
     });
     std::printf("pairs: %d, question 1 of pair %d\n", test.WordCount, test.AskedIndex[0]);

@@ -1,6 +1,6 @@
 #include "bookwindow/aboutbox.h"
 
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/programicon.h"
@@ -60,7 +60,7 @@ void placeSizedToText(QLabel* label, QPoint topLeft)
 }
 }
 
-TAboutBox::TAboutBox(TDForm2* mainWindow, QWidget* parent) : QWidget(parent), m_mainWindow(mainWindow)
+AboutBox::AboutBox(MainWindow* mainWindow, QWidget* parent) : QWidget(parent), m_mainWindow(mainWindow)
 {
     setWindowTitle(QStringLiteral("バージョン情報"));
     // A dialog frame with the close box only and no icon of its own.
@@ -75,43 +75,43 @@ TAboutBox::TAboutBox(TDForm2* mainWindow, QWidget* parent) : QWidget(parent), m_
     buildControls();
 }
 
-void TAboutBox::buildControls()
+void AboutBox::buildControls()
 {
-    Panel1 = new BevelPanel(this);
-    Panel1->setGeometry(panelPlace);
-    Panel1->setFocusPolicy(Qt::NoFocus);
+    frame = new BevelPanel(this);
+    frame->setGeometry(panelPlace);
+    frame->setFocusPolicy(Qt::NoFocus);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setGeometry(iconPlace);
-    ProgramIcon->setPixmap(programIcon().pixmap(iconPlace.size()));
+    iconLabel = new QLabel(frame);
+    iconLabel->setGeometry(iconPlace);
+    iconLabel->setPixmap(programIcon().pixmap(iconPlace.size()));
 
-    ProductName = makeLabel(Panel1, QStringLiteral("ミミズク帳"), windowFont(pGothic, 19, true), clBlue);
-    placeSizedToText(ProductName, productNamePlace);
-    Version = makeLabel(Panel1, QStringLiteral("バージョン 1.1"), windowFont(pGothic, 15, true), clMaroon);
-    placeSizedToText(Version, versionPlace);
-    Copyright = makeLabel(Panel1, QStringLiteral("Copyright (C) 2026 ミミズク帳の作者"), windowFont(pGothic, 13),
+    productLabel = makeLabel(frame, QStringLiteral("ミミズク帳"), windowFont(pGothic, 19, true), clBlue);
+    placeSizedToText(productLabel, productNamePlace);
+    versionLabel = makeLabel(frame, QStringLiteral("バージョン 1.1"), windowFont(pGothic, 15, true), clMaroon);
+    placeSizedToText(versionLabel, versionPlace);
+    copyrightLabel = makeLabel(frame, QStringLiteral("Copyright (C) 2026 ミミズク帳の作者"), windowFont(pGothic, 13),
                           palette().color(QPalette::WindowText));
-    placeSizedToText(Copyright, copyrightPlace);
-    Comments = makeLabel(Panel1,
+    placeSizedToText(copyrightLabel, copyrightPlace);
+    commentsLabel = makeLabel(frame,
                          QStringLiteral("単語帳を作りながらテストができるので　楽しく、簡単に、単語が覚えられます。"),
                          windowFont(pGothic, 12), clGreen);
-    Comments->setWordWrap(true);
-    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Comments->setGeometry(commentsPlace);
+    commentsLabel->setWordWrap(true);
+    commentsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    commentsLabel->setGeometry(commentsPlace);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(okButtonPlace);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setGeometry(okButtonPlace);
     // The only control that takes the focus, and the default button.
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
-    setFocusProxy(OKButton);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &AboutBox::closeBox);
+    setFocusProxy(okButton);
 }
 
 // Enter presses OK wherever the focus is; Esc does nothing.
-void TAboutBox::keyPressEvent(QKeyEvent* event)
+void AboutBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKButton->click();
+        okButton->click();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -121,11 +121,11 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void TAboutBox::OKButtonClick()
+void AboutBox::closeBox()
 {
     if (m_mainWindow && m_mainWindow->isVisible()) {
         m_mainWindow->activateWindow();
-        m_mainWindow->Eng->setFocus();
+        m_mainWindow->englishBox->setFocus();
     }
     hide();
 }

@@ -4,26 +4,26 @@
 
 class QLabel;
 class QPushButton;
-class TDForm2;
+class MainWindow;
 
 // The about box: the program's name, version, maker and a comment.
-class TAboutBox : public QWidget
+class AboutBox : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TAboutBox(TDForm2* mainWindow, QWidget* parent = nullptr);
+    explicit AboutBox(MainWindow* mainWindow, QWidget* parent = nullptr);
 
-    // OK or Enter: the main window, when shown, gets the focus back in Eng; then the
+    // OK or Enter: the main window, when shown, gets the focus back in englishBox; then the
     // box is hidden and keeps its place for its next showing.
-    void OKButtonClick();
+    void closeBox();
 
-    QWidget* Panel1 = nullptr;
-    QLabel* ProgramIcon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Copyright = nullptr;
-    QLabel* Comments = nullptr;
-    QPushButton* OKButton = nullptr;
+    QWidget* frame = nullptr;
+    QLabel* iconLabel = nullptr;
+    QLabel* productLabel = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* copyrightLabel = nullptr;
+    QLabel* commentsLabel = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -31,5 +31,5 @@ protected:
 private:
     void buildControls();
 
-    TDForm2* m_mainWindow;
+    MainWindow* m_mainWindow;
 };

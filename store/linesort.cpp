@@ -68,7 +68,7 @@ void appendSortKey(QByteArray& keys, QStringView line, const quint16* codes)
 
 } // namespace
 
-int CompareLines(QStringView a, QStringView b)
+int compareLines(QStringView a, QStringView b)
 {
     return compareKeys(Cp932::sortKey(a), Cp932::sortKey(b));
 }

@@ -12,9 +12,9 @@
 QString pathWithExtension(const QString& executablePath, const QString& extension);
 
 // Byte order of the lines' sort keys (Cp932::sortKey): -1, 0 or 1.
-int CompareLines(QStringView a, QStringView b);
+int compareLines(QStringView a, QStringView b);
 
-// The lines in ascending order by CompareLines; nothing lost, duplicates side by side.
+// The lines in ascending order by compareLines; nothing lost, duplicates side by side.
 // Pass a list that is not needed afterwards as an rvalue: its strings are moved.
 QStringList sortedLines(QStringList lines);
 

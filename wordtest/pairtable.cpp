@@ -48,14 +48,14 @@ void addPair(WordTest& test, QStringView line)
 }
 }
 
-void MakeWordTable(WordTest& test, const QStringList& lines)
+void makePairTable(WordTest& test, const QStringList& lines)
 {
     clearTable(test, lines.size());
     for (const QString& line : lines)
         addPair(test, line);
 }
 
-void MakeWordTable(WordTest& test, QTextDocument* wordBook)
+void makePairTable(WordTest& test, QTextDocument* wordBook)
 {
     // The document's text in one piece, its blocks separated by U+2029: far
     // quicker on a large word book than reading it block by block. Only the final

@@ -14,6 +14,6 @@ QString cutToCp932Bytes(QStringView text, int maxBytes);
 
 // Rebuilds the pair table from the word book's lines: every line that holds "_"
 // is one pair, split at its first "_", its Japanese half cut to 255 bytes.
-void MakeWordTable(WordTest& test, const QStringList& lines);
+void makePairTable(WordTest& test, const QStringList& lines);
 // The same, from the lines of the editor's document.
-void MakeWordTable(WordTest& test, QTextDocument* wordBook);
+void makePairTable(WordTest& test, QTextDocument* wordBook);

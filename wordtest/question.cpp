@@ -77,7 +77,7 @@ int drawQuestion(WordTest& test)
     return index;
 }
 
-QuestionView NextQuestion(WordTest& test, Direction direction)
+QuestionView nextQuestion(WordTest& test, Direction direction)
 {
     const int index = drawQuestion(test);
     QuestionView view;

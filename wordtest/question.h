@@ -35,4 +35,4 @@ void startTest(WordTest& test);
 int drawQuestion(WordTest& test);
 
 // Draws the next question and returns how to show it in the given direction.
-QuestionView NextQuestion(WordTest& test, Direction direction);
+QuestionView nextQuestion(WordTest& test, Direction direction);

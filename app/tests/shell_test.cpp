@@ -88,7 +88,7 @@ protected:
     {
         shell = std::make_unique<Shell>(executable());
         shell->start();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().DForm2.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
     }
 
     QStringList recoveryFiles() const
@@ -106,14 +106,14 @@ TEST_F(ShellTest, FirstRunShowsOnlyTheCentredMainWindowAndCreatesBothFiles)
 {
     startShell();
     Windows& w = shell->windows();
-    EXPECT_TRUE(w.DForm2->isVisible());
-    EXPECT_FALSE(w.DForm1->isVisible());
-    EXPECT_FALSE(w.DForm3->isVisible());
-    EXPECT_FALSE(w.AboutBox->isVisible());
-    EXPECT_EQ(w.DForm2->pos(), centredMainWindow());
-    EXPECT_EQ(w.DForm2->WordFileName, wordBookPath());
-    EXPECT_EQ(w.DForm2->SettingsFileName, settingsPath());
-    EXPECT_EQ(w.DForm2->Label4->text(), QStringLiteral("登録数　0 語"));
+    EXPECT_TRUE(w.mainWindow->isVisible());
+    EXPECT_FALSE(w.directionDialog->isVisible());
+    EXPECT_FALSE(w.testWindow->isVisible());
+    EXPECT_FALSE(w.aboutBox->isVisible());
+    EXPECT_EQ(w.mainWindow->pos(), centredMainWindow());
+    EXPECT_EQ(w.mainWindow->wordBookPath, wordBookPath());
+    EXPECT_EQ(w.mainWindow->settingsPath, settingsPath());
+    EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　0 語"));
 
     shell->shutDown();
     EXPECT_TRUE(answerer.boxes.isEmpty());
@@ -127,10 +127,10 @@ TEST_F(ShellTest, StoredPositionAndColourAreAppliedAndWrittenBack)
     const QByteArray stored = "; kept\r\n[Form]\r\nTop=40\r\nLeft=-30\r\n[M1]\r\nMR=0\r\nMG=0\r\nMB=128\r\n";
     writeBytes(settingsPath(), stored);
     startShell();
-    TDForm2* main = shell->windows().DForm2.get();
+    MainWindow* main = shell->windows().mainWindow.get();
     EXPECT_EQ(main->pos(), QPoint(-30, 40));
-    EXPECT_EQ(main->M1->palette().color(QPalette::Base), QColor(0, 0, 128));
-    EXPECT_EQ(main->Eng->palette().color(QPalette::Text), QColor(255, 255, 127));
+    EXPECT_EQ(main->editor->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(main->englishBox->palette().color(QPalette::Text), QColor(255, 255, 127));
 
     shell->shutDown();
     EXPECT_EQ(readBytes(settingsPath()), stored);
@@ -141,12 +141,12 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     writeBytes(wordBookPath(), "b_x\n\na_y\n");
     startShell();
     Windows& w = shell->windows();
-    EXPECT_EQ(w.DForm2->Label4->text(), QStringLiteral("登録数　3 語"));
+    EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　3 語"));
     typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
-    showWindow(w.AboutBox.get());  // another window open does not keep the program
+    showWindow(w.aboutBox.get());  // another window open does not keep the program
 
     QSignalSpy ending(shell.get(), &Shell::endRequested);
-    QTest::mouseClick(w.DForm2->OKButton, Qt::LeftButton);
+    QTest::mouseClick(w.mainWindow->endButton, Qt::LeftButton);
     EXPECT_EQ(ending.count(), 1);
     shell->shutDown();
 
@@ -181,7 +181,7 @@ TEST_F(ShellTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd)
 {
     saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
     startShell();
-    TDForm2* main = shell->windows().DForm2.get();
+    MainWindow* main = shell->windows().mainWindow.get();
     auto* timer = main->findChild<QTimer*>(QStringLiteral("autosaveTimer"));
     ASSERT_NE(timer, nullptr);
     const QString copy = autosavePath(wordBookPath());
@@ -199,7 +199,7 @@ TEST_F(ShellTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd)
 
     // A copy still being written as the program ends is never left behind.
     typeEntry(QStringLiteral("cat"), QStringLiteral("ねこ"));
-    main->AutosaveTimerTimeout();
+    main->writeAutosaveCopy();
     shell->shutDown();
     EXPECT_FALSE(QFileInfo::exists(copy));
     QTest::qWait(50);
@@ -218,7 +218,7 @@ TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
     copyFile.close();
 
     startShell();
-    EXPECT_EQ(shell->windows().DForm2->wordBook().lines(), QStringList({"b_x"}));
+    EXPECT_EQ(shell->windows().mainWindow->wordBook().lines(), QStringList({"b_x"}));
     const QStringList recovered = recoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
     const QString recoveryPath = QDir(recoveryFolder).filePath(recovered[0]);
@@ -237,7 +237,7 @@ TEST_F(ShellTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlone)
     ASSERT_TRUE(firstRun.tryLock(0));
 
     startShell();
-    TDForm2* main = shell->windows().DForm2.get();
+    MainWindow* main = shell->windows().mainWindow.get();
     EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x"}));
     typeEntry(QStringLiteral("second"), QStringLiteral("二番目"));
     EXPECT_FALSE(main->autosavePending());
@@ -264,11 +264,11 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         ASSERT_TRUE(QFileInfo::exists(copy + QStringLiteral(".lock")));
 
         startShell();
-        TDForm2* main = shell->windows().DForm2.get();
+        MainWindow* main = shell->windows().mainWindow.get();
         EXPECT_TRUE(answerer.boxes.isEmpty());
         EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
-        EXPECT_EQ(main->Label4->text(), QStringLiteral("登録数　2 語"));
-        EXPECT_FALSE(main->UndoButton->isEnabled());
+        EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　2 語"));
+        EXPECT_FALSE(main->undoButton->isEnabled());
 
         shell->shutDown();
         EXPECT_FALSE(QFileInfo::exists(copy));
@@ -288,40 +288,40 @@ TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)
 {
     startShell();
     Windows& w = shell->windows();
-    QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
-    EXPECT_TRUE(w.DForm1->isVisible());
-    EXPECT_FALSE(w.DForm2->isVisible());
+    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    EXPECT_TRUE(w.directionDialog->isVisible());
+    EXPECT_FALSE(w.mainWindow->isVisible());
     const QPoint dialogPlace(12, 34);
-    w.DForm1->move(dialogPlace);
+    w.directionDialog->move(dialogPlace);
 
-    w.DForm2->UndoButton->setEnabled(true);
-    emit w.DForm1->mainWindowRequested();
-    w.DForm1->hide();
-    EXPECT_TRUE(w.DForm2->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.DForm2.get()));
-    EXPECT_FALSE(w.DForm2->UndoButton->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), w.DForm2->Eng);
+    w.mainWindow->undoButton->setEnabled(true);
+    emit w.directionDialog->mainWindowRequested();
+    w.directionDialog->hide();
+    EXPECT_TRUE(w.mainWindow->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
+    EXPECT_FALSE(w.mainWindow->undoButton->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w.mainWindow->englishBox);
 
     // Shown again, the dialog keeps the place the learner left it at.
-    QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
-    EXPECT_EQ(w.DForm1->pos(), dialogPlace);
-    emit w.DForm3->mainWindowRequested();
-    EXPECT_TRUE(w.DForm2->isVisible());
+    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    EXPECT_EQ(w.directionDialog->pos(), dialogPlace);
+    emit w.testWindow->mainWindowRequested();
+    EXPECT_TRUE(w.mainWindow->isVisible());
 }
 
 TEST_F(ShellTest, WhileTheProgramEndsNoWindowBringsTheMainWindowBack)
 {
     startShell();
     Windows& w = shell->windows();
-    QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
-    ASSERT_FALSE(w.DForm2->isVisible());
+    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    ASSERT_FALSE(w.mainWindow->isVisible());
     shell->beginEnding();  // the session asked the program to end during a test
-    emit w.DForm1->mainWindowRequested();
-    emit w.DForm3->mainWindowRequested();
-    EXPECT_FALSE(w.DForm2->isVisible());
+    emit w.directionDialog->mainWindowRequested();
+    emit w.testWindow->mainWindowRequested();
+    EXPECT_FALSE(w.mainWindow->isVisible());
 
     shell->shutDown();
-    EXPECT_FALSE(w.DForm2);
+    EXPECT_FALSE(w.mainWindow);
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
 }
 
@@ -342,12 +342,12 @@ TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
         QFile::remove(settingsPath());
         startShell();
         Windows& w = shell->windows();
-        QTest::mouseClick(w.DForm2->TestButton, Qt::LeftButton);
+        QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
         if (c.startTest)
-            w.DForm1->StartButtonClick();
-        QWidget* open = c.startTest ? static_cast<QWidget*>(w.DForm3.get()) : w.DForm1.get();
+            w.directionDialog->start();
+        QWidget* open = c.startTest ? static_cast<QWidget*>(w.testWindow.get()) : w.directionDialog.get();
         ASSERT_TRUE(open->isVisible());
-        ASSERT_FALSE(w.DForm2->isVisible());
+        ASSERT_FALSE(w.mainWindow->isVisible());
 
         int mainWindowShown = 0;
         QObject watch;
@@ -362,7 +362,7 @@ TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
                 return false;
             }
         } counter(mainWindowShown);
-        w.DForm2->installEventFilter(&counter);
+        w.mainWindow->installEventFilter(&counter);
         QTimer::singleShot(0, &watch, [] {
             QEvent quit(QEvent::Quit);
             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
@@ -391,13 +391,13 @@ TEST_F(ShellTest, UnreadableWordBookFileIsReportedBeforeTheMainWindowAndNeverRep
     EXPECT_EQ(readError.caption, QStringLiteral("ミミズク帳"));
     EXPECT_EQ(readError.icon, QMessageBox::Critical);
     EXPECT_EQ(readError.text, QStringLiteral("ストリームからの読み込みに失敗しました."));
-    EXPECT_FALSE(readError.visibleWindows.contains(QStringLiteral("DForm2")));
+    EXPECT_FALSE(readError.visibleWindows.contains(QStringLiteral("mainWindow")));
 
     // The main window opens all the same, ready for entries.
     Windows& w = shell->windows();
-    EXPECT_TRUE(w.DForm2->isVisible());
-    EXPECT_EQ(w.DForm2->L1->text(), QStringLiteral("英語を入力してください"));
-    EXPECT_EQ(w.DForm2->Label4->text(), QStringLiteral("登録数　0 語"));
+    EXPECT_TRUE(w.mainWindow->isVisible());
+    EXPECT_EQ(w.mainWindow->promptLabel->text(), QStringLiteral("英語を入力してください"));
+    EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　0 語"));
     typeEntry(QStringLiteral("new"), QStringLiteral("新しい"));
 
     shell->shutDown();
@@ -422,8 +422,8 @@ TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile
     startShell();
     EXPECT_TRUE(answerer.boxes.isEmpty());
     typeEntry(QStringLiteral("c"), QStringLiteral("し"));
-    TDForm2* main = shell->windows().DForm2.get();
-    main->AutosaveTimerTimeout();
+    MainWindow* main = shell->windows().mainWindow.get();
+    main->writeAutosaveCopy();
     main->waitForAutosaveCopy();
     ASSERT_TRUE(QFileInfo::exists(autosavePath(wordBookPath())));
 

@@ -1,6 +1,6 @@
 // The about box: its layout table, Enter and Esc, and OK's way back to the main window.
 #include "bookwindow/aboutbox.h"
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
 
@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
-        aboutBox = std::make_unique<TAboutBox>(window.get());
+        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
+        aboutBox = std::make_unique<AboutBox>(window.get());
         window->setAboutBox(aboutBox.get());
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -30,32 +30,32 @@ protected:
 
     void openBox()
     {
-        window->AboutButtonClick();
+        window->showAboutBox();
         ASSERT_TRUE(QTest::qWaitForWindowActive(aboutBox.get()));
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<TDForm2> window;
-    std::unique_ptr<TAboutBox> aboutBox;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<AboutBox> aboutBox;
 };
 
 TEST_F(AboutBoxTest, FollowsItsLayoutTable)
 {
-    TAboutBox& box = *aboutBox;
+    AboutBox& box = *aboutBox;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(box.size(), QSize(273, 195));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
 
-    EXPECT_EQ(box.Panel1->geometry(), QRect(7, 7, 258, 148));
-    EXPECT_EQ(box.ProgramIcon->geometry(), QRect(23, 7, 32, 32));
-    ASSERT_FALSE(box.ProgramIcon->pixmap().isNull());
-    EXPECT_EQ(box.OKButton->geometry(), QRect(102, 165, 69, 23));
-    EXPECT_EQ(box.OKButton->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(box.OKButton->isDefault());
-    EXPECT_EQ(box.Comments->geometry(), QRect(15, 104, 210, 25));
-    EXPECT_TRUE(box.Comments->wordWrap());
+    EXPECT_EQ(box.frame->geometry(), QRect(7, 7, 258, 148));
+    EXPECT_EQ(box.iconLabel->geometry(), QRect(23, 7, 32, 32));
+    ASSERT_FALSE(box.iconLabel->pixmap().isNull());
+    EXPECT_EQ(box.okButton->geometry(), QRect(102, 165, 69, 23));
+    EXPECT_EQ(box.okButton->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(box.okButton->isDefault());
+    EXPECT_EQ(box.commentsLabel->geometry(), QRect(15, 104, 210, 25));
+    EXPECT_TRUE(box.commentsLabel->wordWrap());
 
     struct Label
     {
@@ -67,16 +67,16 @@ TEST_F(AboutBoxTest, FollowsItsLayoutTable)
         QColor colour;
     };
     const Label labels[] = {
-        {box.ProductName, {81, 15}, QStringLiteral("ミミズク帳"), 19, true, QColor(0, 0, 255)},
-        {box.Version, {88, 45}, QStringLiteral("バージョン 1.1"), 15, true, QColor(128, 0, 0)},
-        {box.Copyright, {15, 75}, box.Copyright->text(), 13, false, box.palette().color(QPalette::WindowText)},
-        {box.Comments, {15, 104},
+        {box.productLabel, {81, 15}, QStringLiteral("ミミズク帳"), 19, true, QColor(0, 0, 255)},
+        {box.versionLabel, {88, 45}, QStringLiteral("バージョン 1.1"), 15, true, QColor(128, 0, 0)},
+        {box.copyrightLabel, {15, 75}, box.copyrightLabel->text(), 13, false, box.palette().color(QPalette::WindowText)},
+        {box.commentsLabel, {15, 104},
          QStringLiteral("単語帳を作りながらテストができるので　楽しく、簡単に、単語が覚えられます。"), 12, false,
          QColor(0, 128, 0)},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.text.toStdString());
-        EXPECT_EQ(l.label->parentWidget(), box.Panel1);
+        EXPECT_EQ(l.label->parentWidget(), box.frame);
         EXPECT_EQ(l.label->pos(), l.topLeft);
         EXPECT_EQ(l.label->text(), l.text);
         EXPECT_EQ(l.label->font().pixelSize(), l.pixelSize);
@@ -84,27 +84,27 @@ TEST_F(AboutBoxTest, FollowsItsLayoutTable)
         EXPECT_EQ(l.label->palette().color(QPalette::WindowText), l.colour);
     }
     // Sized to their text: the whole text is visible on one line.
-    for (QLabel* label : {box.ProductName, box.Version, box.Copyright})
+    for (QLabel* label : {box.productLabel, box.versionLabel, box.copyrightLabel})
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-    EXPECT_FALSE(box.Copyright->text().isEmpty());
-    EXPECT_FALSE(box.Copyright->text().contains(u'\n'));
+    EXPECT_FALSE(box.copyrightLabel->text().isEmpty());
+    EXPECT_FALSE(box.copyrightLabel->text().contains(u'\n'));
 }
 
 TEST_F(AboutBoxTest, ShownTwiceIsOneBoxKeepingItsPlace)
 {
     openBox();
-    EXPECT_EQ(QApplication::focusWidget(), aboutBox->OKButton);
+    EXPECT_EQ(QApplication::focusWidget(), aboutBox->okButton);
     aboutBox->move(40, 50);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
-    window->AboutButtonClick();
+    window->showAboutBox();
     ASSERT_TRUE(QTest::qWaitForWindowActive(aboutBox.get()));
     EXPECT_EQ(aboutBox->pos(), QPoint(40, 50));
     EXPECT_TRUE(window->isVisible());
 
     // Hidden and shown again: it comes back where it was, not centred again.
-    aboutBox->OKButtonClick();
+    aboutBox->closeBox();
     openBox();
     EXPECT_EQ(aboutBox->pos(), QPoint(40, 50));
 }
@@ -118,17 +118,17 @@ TEST_F(AboutBoxTest, EnterPressesOkAndEscDoesNothing)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(aboutBox->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(QApplication::focusWidget(), window->Eng);
+    EXPECT_EQ(QApplication::focusWidget(), window->englishBox);
 }
 
 TEST_F(AboutBoxTest, OkLeavesTheFocusAloneWhileTheMainWindowIsHidden)
 {
-    window->M1->setFocus();
+    window->editor->setFocus();
     openBox();
     window->hide();
-    QTest::mouseClick(aboutBox->OKButton, Qt::LeftButton);
+    QTest::mouseClick(aboutBox->okButton, Qt::LeftButton);
     EXPECT_FALSE(aboutBox->isVisible());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->focusWidget(), window->M1);
+    EXPECT_EQ(window->focusWidget(), window->editor);
 }
 }

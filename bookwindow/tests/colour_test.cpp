@@ -1,6 +1,6 @@
 // The background colour button: Qt's colour dialog answered by a timer, its custom
 // colours kept for the run only and never on disk.
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "bookwindow/tests/modalanswer.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
@@ -56,10 +56,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
+        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Eng->setFocus();
+        window->englishBox->setFocus();
     }
 
     // Runs the button's handler; answer gets the open colour dialog and closes it.
@@ -72,7 +72,7 @@ protected:
             answered = true;
             answer(dialog);
         });
-        window->BackColorButtonClick();
+        window->chooseEditorColour();
         EXPECT_TRUE(answered);
         // The main window is active again once the platform has told it so.
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -81,7 +81,7 @@ protected:
     QColor colourOf(QWidget* widget, QPalette::ColorRole role) const { return widget->palette().color(role); }
 
     QTemporaryDir folder;
-    std::unique_ptr<TDForm2> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ColourTest, CancelChangesNothingAndLeavesTheFocusInTheEditor)
@@ -92,12 +92,12 @@ TEST_F(ColourTest, CancelChangesNothingAndLeavesTheFocusInTheEditor)
         dialog->setCurrentColor(Qt::red);
         dialog->reject();
     });
-    for (QWidget* box : {static_cast<QWidget*>(window->M1), static_cast<QWidget*>(window->Eng),
-                         static_cast<QWidget*>(window->Jap)}) {
+    for (QWidget* box : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->englishBox),
+                         static_cast<QWidget*>(window->japaneseBox)}) {
         EXPECT_EQ(colourOf(box, QPalette::Base), QColor(0, 0, 128));
         EXPECT_EQ(colourOf(box, QPalette::Text), QColor(255, 255, 127));
     }
-    EXPECT_EQ(QApplication::focusWidget(), window->M1);
+    EXPECT_EQ(QApplication::focusWidget(), window->editor);
 }
 
 TEST_F(ColourTest, ConfirmedColourAppliesTheColourRuleAndFocusesEng)
@@ -117,12 +117,12 @@ TEST_F(ColourTest, ConfirmedColourAppliesTheColourRuleAndFocusesEng)
             dialog->setCurrentColor(c.chosen);
             dialog->accept();
         });
-        for (QWidget* box : {static_cast<QWidget*>(window->M1), static_cast<QWidget*>(window->Eng),
-                             static_cast<QWidget*>(window->Jap)}) {
+        for (QWidget* box : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->englishBox),
+                             static_cast<QWidget*>(window->japaneseBox)}) {
             EXPECT_EQ(colourOf(box, QPalette::Base), c.chosen);
             EXPECT_EQ(colourOf(box, QPalette::Text), c.text);
         }
-        EXPECT_EQ(QApplication::focusWidget(), window->Eng);
+        EXPECT_EQ(QApplication::focusWidget(), window->englishBox);
     }
 }
 

@@ -1,7 +1,7 @@
 // Find and replace driven through the main window's handlers and the dialog's
 // buttons, with the message boxes answered as they come.
 #include "bookwindow/findreplacedialog.h"
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "bookwindow/tests/modalanswer.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
+        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
@@ -48,14 +48,14 @@ protected:
     // The word book's text, with "\n" between lines, and the dialog opened on it.
     void open(const QString& text, const QString& find, const QString& replace = {})
     {
-        window->M1->setPlainText(text);
-        window->ReplaceButton1Click();
+        window->editor->setPlainText(text);
+        window->openFindReplace();
         dialog()->setFindText(find);
         dialog()->setReplaceText(replace);
     }
 
-    FindReplaceDialog* dialog() const { return window->ReplaceDialog1; }
-    QPlainTextEdit* editor() const { return window->M1; }
+    FindReplaceDialog* dialog() const { return window->findReplaceDialog; }
+    QPlainTextEdit* editor() const { return window->editor; }
     QString text() const { return editor()->toPlainText(); }
     int selectionStart() const { return editor()->textCursor().selectionStart(); }
     QString selected() const { return editor()->textCursor().selectedText(); }
@@ -71,7 +71,7 @@ protected:
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     QTemporaryDir folder;
-    std::unique_ptr<TDForm2> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(FindReplaceTest, OpeningPlacesTheDialogBesideTheEditorAndStartsAtTheTop)
@@ -92,7 +92,7 @@ TEST_F(FindReplaceTest, OpeningPlacesTheDialogBesideTheEditorAndStartsAtTheTop)
     click(dialog()->findNextButton());
     EXPECT_EQ(selectionStart(), 12);
     dialog()->move(300, 200);
-    window->ReplaceButton1Click();
+    window->openFindReplace();
     EXPECT_EQ(dialog()->pos(), QPoint(300, 200));
     EXPECT_FALSE(editor()->textCursor().hasSelection());
     EXPECT_EQ(editor()->textCursor().position(), 0);
@@ -106,9 +106,9 @@ TEST_F(FindReplaceTest, ClosingFocusesEngAndReopeningKeepsTextsAndPosition)
     dialog()->move(300, 200);
     click(dialog()->cancelButton());
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), window->Eng);
+    EXPECT_EQ(QApplication::focusWidget(), window->englishBox);
 
-    window->ReplaceButton1Click();
+    window->openFindReplace();
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(dialog()->pos(), QPoint(110, 30));
     EXPECT_EQ(dialog()->findText(), QStringLiteral("app"));
@@ -162,7 +162,7 @@ TEST_F(FindReplaceTest, LetterCaseMattersAndMatchesLieAnywhere)
         SCOPED_TRACE(c.text.toStdString() + " / " + c.find.toStdString());
         open(c.text, c.find);
         MessageAnswer answer;
-        window->ReplaceDialog1Find();
+        window->findNext();
         if (c.expectedStart < 0) {
             EXPECT_EQ(answer.texts(), QStringList{notFoundAfter(c.find)});
             EXPECT_FALSE(editor()->textCursor().hasSelection());
@@ -200,7 +200,7 @@ TEST_F(FindReplaceTest, ReplaceActsOnWhateverTheLearnerSelected)
 {
     open(QStringLiteral("dog_犬 cat_猫"), QStringLiteral("cat"), QStringLiteral("CAT"));
     select(4, 1);  // 犬
-    window->ReplaceDialog1Replace(false);
+    window->replace(false);
     EXPECT_EQ(text(), QStringLiteral("dog_CAT cat_猫"));
     EXPECT_EQ(selectionStart(), 8);
     EXPECT_EQ(selected(), QStringLiteral("cat"));
@@ -254,7 +254,7 @@ TEST_F(FindReplaceTest, ReplaceAllOfATextThatOccursNowhereChangesNothing)
     open(QStringLiteral("apple_林檎\nlemon"), QStringLiteral("Lemon"), QStringLiteral("x"));
     select(6, 2);
     MessageAnswer answer;
-    window->ReplaceDialog1Replace(true);
+    window->replace(true);
     EXPECT_EQ(answer.texts(), QStringList{notFoundInBook(QStringLiteral("Lemon"))});
     EXPECT_EQ(text(), QStringLiteral("apple_林檎\nlemon"));
     EXPECT_EQ(selectionStart(), 6);
@@ -265,19 +265,19 @@ TEST_F(FindReplaceTest, ReplaceAllUpdatesTheCountAndIsUndoneInOneStep)
 {
     const QString original = QStringLiteral("a_1\nb_2\nlast");
     open(original, QStringLiteral("last"), QString());
-    window->UndoButton->setEnabled(false);
+    window->undoButton->setEnabled(false);
     {
         MessageAnswer answer;
-        window->ReplaceDialog1Replace(true);
+        window->replace(true);
         ASSERT_EQ(answer.texts().size(), 1);
     }
     // The last line emptied: the word book holds one line less.
-    EXPECT_EQ(window->Label4->text(), QStringLiteral("登録数　2 語"));
-    EXPECT_TRUE(window->UndoButton->isEnabled());
+    EXPECT_EQ(window->countLabel->text(), QStringLiteral("登録数　2 語"));
+    EXPECT_TRUE(window->undoButton->isEnabled());
 
-    window->UndoButtonClick();
+    window->undoLastEdit();
     EXPECT_EQ(text(), original);
-    EXPECT_EQ(window->Label4->text(), QStringLiteral("登録数　3 語"));
+    EXPECT_EQ(window->countLabel->text(), QStringLiteral("登録数　3 語"));
 }
 
 TEST_F(FindReplaceTest, WhileTheMainWindowIsHiddenTheFocusStaysPut)
@@ -285,24 +285,24 @@ TEST_F(FindReplaceTest, WhileTheMainWindowIsHiddenTheFocusStaysPut)
     open(QStringLiteral("cat\ncat"), QStringLiteral("cat"), QStringLiteral("dog"));
     dialog()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
-    window->Eng->setFocus();
+    window->englishBox->setFocus();
     window->hide();
     EXPECT_TRUE(dialog()->isVisible());
 
     click(dialog()->findNextButton());
     EXPECT_EQ(selectionStart(), 0);
     EXPECT_EQ(selected(), QStringLiteral("cat"));
-    EXPECT_EQ(window->focusWidget(), window->Eng);
+    EXPECT_EQ(window->focusWidget(), window->englishBox);
 
     MessageAnswer answer;
     click(dialog()->replaceAllButton());
     EXPECT_EQ(text(), QStringLiteral("dog\ndog"));
-    EXPECT_EQ(window->focusWidget(), window->Eng);
+    EXPECT_EQ(window->focusWidget(), window->englishBox);
 
     click(dialog()->cancelButton());
     EXPECT_FALSE(dialog()->isVisible());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->focusWidget(), window->Eng);
+    EXPECT_EQ(window->focusWidget(), window->englishBox);
 }
 
 TEST_F(FindReplaceTest, TextsAreCutAt255Cp932Bytes)
@@ -345,7 +345,7 @@ TEST_F(FindReplaceTest, AMatchTakesTheFocusIntoTheEditorOfTheActiveMainWindow)
         open(QStringLiteral("dog_犬\ncat_猫"), QStringLiteral("cat"), QStringLiteral("kitten"));
         dialog()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
-        window->Eng->setFocus();
+        window->englishBox->setFocus();
 
         click((dialog()->*c.button)());
         EXPECT_EQ(selected(), QStringLiteral("cat"));

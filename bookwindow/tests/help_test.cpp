@@ -1,5 +1,5 @@
 // The help button and the help document it opens.
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "bookwindow/tests/modalanswer.h"
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
@@ -33,13 +33,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
+        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<TDForm2> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
@@ -47,19 +47,19 @@ TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
     HelpViewer* viewer = window->helpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(viewer->isVisible());
-    window->M1->setFocus();
+    window->editor->setFocus();
 
     MessageAnswer noMessages;
-    window->HelpButtonClick();
+    window->showHelp();
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ミミズク帳 ヘルプ"));
     EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
     EXPECT_TRUE(viewer->browser()->toPlainText().contains(QStringLiteral("目次")));
-    EXPECT_EQ(window->focusWidget(), window->Eng);
+    EXPECT_EQ(window->focusWidget(), window->englishBox);
 
     // Another page, then the button again: the same viewer, back at the contents.
     viewer->browser()->setSource(QUrl(QStringLiteral("qrc:/help/mimi/test.html")));
-    window->HelpButtonClick();
+    window->showHelp();
     EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
     EXPECT_EQ(window->findChildren<HelpViewer*>().size(), 1);
 

@@ -1,7 +1,7 @@
 // The main window driven like a learner does: keys to the focused widget, Japanese
 // as input method commits.
 #include "bookwindow/findreplacedialog.h"
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
 #include "platform/windowframe.h"
@@ -67,8 +67,8 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(wordBookFile);
         }
-        window = std::make_unique<TDForm2>(folder.filePath(QStringLiteral("mimi")));
-        window->FormCreate();
+        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
+        window->loadWordBook();
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
@@ -79,46 +79,46 @@ protected:
         return book.count() > 0 ? book.line(book.count() - 1) : QString();
     }
 
-    QString countLine() const { return window->Label4->text(); }
-    QColor promptColour() const { return window->L1->palette().color(QPalette::WindowText); }
+    QString countLine() const { return window->countLabel->text(); }
+    QColor promptColour() const { return window->promptLabel->palette().color(QPalette::WindowText); }
 
     QTemporaryDir folder;
-    std::unique_ptr<TDForm2> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, WholeGuidedEntryAppendsTheLineAndStartsOver)
 {
     open("b_x\r\n");
-    EXPECT_EQ(focused(), window->Eng);
-    EXPECT_EQ(window->L1->text(), askEnglish);
+    EXPECT_EQ(focused(), window->englishBox);
+    EXPECT_EQ(window->promptLabel->text(), askEnglish);
     EXPECT_EQ(promptColour(), yellow);
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
-    EXPECT_FALSE(window->UndoButton->isEnabled());
+    EXPECT_FALSE(window->undoButton->isEnabled());
 
     typeText(QStringLiteral("apple"));
-    EXPECT_EQ(window->L1->text(), askEnter);
+    EXPECT_EQ(window->promptLabel->text(), askEnter);
     EXPECT_EQ(promptColour(), red);
 
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(focused(), window->Jap);
-    EXPECT_EQ(window->L1->text(), askJapanese);
+    EXPECT_EQ(focused(), window->japaneseBox);
+    EXPECT_EQ(window->promptLabel->text(), askJapanese);
     EXPECT_EQ(promptColour(), lime);
-    EXPECT_EQ(window->Eng->text(), QStringLiteral("apple"));  // the Enter never reached Eng
+    EXPECT_EQ(window->englishBox->text(), QStringLiteral("apple"));  // the Enter never reached englishBox
 
     commitText(QStringLiteral("りんご"));
-    EXPECT_EQ(window->Jap->text(), QStringLiteral("りんご"));
-    EXPECT_EQ(window->L1->text(), askEnter);
+    EXPECT_EQ(window->japaneseBox->text(), QStringLiteral("りんご"));
+    EXPECT_EQ(window->promptLabel->text(), askEnter);
     EXPECT_EQ(window->wordBook().count(), 1);  // the confirming commit appends nothing
 
     pressKey(Qt::Key_Return);
     EXPECT_EQ(window->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　2 語"));
-    EXPECT_TRUE(window->Eng->text().isEmpty());
-    EXPECT_TRUE(window->Jap->text().isEmpty());
-    EXPECT_EQ(focused(), window->Eng);
-    EXPECT_EQ(window->L1->text(), askEnglish);
+    EXPECT_TRUE(window->englishBox->text().isEmpty());
+    EXPECT_TRUE(window->japaneseBox->text().isEmpty());
+    EXPECT_EQ(focused(), window->englishBox);
+    EXPECT_EQ(window->promptLabel->text(), askEnglish);
     EXPECT_EQ(promptColour(), yellow);
-    EXPECT_FALSE(window->UndoButton->isEnabled());
+    EXPECT_FALSE(window->undoButton->isEnabled());
 }
 
 TEST_F(MainWindowTest, EnterInJapAppendsWhateverTheBoxesHold)
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, EnterInJapAppendsWhateverTheBoxesHold)
         ++count;
         EXPECT_EQ(lastLine(), c.line);
         EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(count));
-        EXPECT_EQ(focused(), window->Eng);
+        EXPECT_EQ(focused(), window->englishBox);
     }
 }
 
@@ -151,31 +151,31 @@ TEST_F(MainWindowTest, AFailedAppendSkipsEveryLaterStep)
     // An editor that keeps two lines at most drops the first line as the third comes
     // in: the append does not land whole, and the handler stops there.
     open("a_x\r\nb_y\r\n");
-    window->M1->setMaximumBlockCount(2);
+    window->editor->setMaximumBlockCount(2);
     typeText(QStringLiteral("c"));
     pressKey(Qt::Key_Return);
     commitText(QStringLiteral("し"));
-    ASSERT_EQ(focused(), window->Jap);
-    window->UndoButton->setEnabled(true);
-    window->M1->verticalScrollBar()->setValue(0);
-    window->M1->moveCursor(QTextCursor::Start);
+    ASSERT_EQ(focused(), window->japaneseBox);
+    window->undoButton->setEnabled(true);
+    window->editor->verticalScrollBar()->setValue(0);
+    window->editor->moveCursor(QTextCursor::Start);
 
-    EXPECT_THROW(window->JapKeyPress(), Error);
-    EXPECT_EQ(window->Eng->text(), QStringLiteral("c"));
-    EXPECT_EQ(window->Jap->text(), QStringLiteral("し"));
-    EXPECT_EQ(focused(), window->Jap);
-    EXPECT_EQ(window->L1->text(), askEnter);
-    EXPECT_TRUE(window->UndoButton->isEnabled());
-    EXPECT_EQ(window->M1->textCursor().position(), 0);
+    EXPECT_THROW(window->appendEntry(), Error);
+    EXPECT_EQ(window->englishBox->text(), QStringLiteral("c"));
+    EXPECT_EQ(window->japaneseBox->text(), QStringLiteral("し"));
+    EXPECT_EQ(focused(), window->japaneseBox);
+    EXPECT_EQ(window->promptLabel->text(), askEnter);
+    EXPECT_TRUE(window->undoButton->isEnabled());
+    EXPECT_EQ(window->editor->textCursor().position(), 0);
 }
 
 TEST_F(MainWindowTest, StartWithoutWordBookFileShowsThePromptAndZero)
 {
     open();
-    EXPECT_EQ(window->L1->text(), askEnglish);
+    EXPECT_EQ(window->promptLabel->text(), askEnglish);
     EXPECT_EQ(promptColour(), yellow);
     EXPECT_EQ(countLine(), QStringLiteral("登録数　0 語"));
-    EXPECT_FALSE(window->LB1->isVisible());
+    EXPECT_FALSE(window->listBox->isVisible());
     // Nothing of the designed texts "L1", "Label4" or "Panel1" shows.
     for (const QLabel* label : window->findChildren<QLabel*>())
         EXPECT_FALSE(label->text().startsWith(QStringLiteral("L1")) || label->text().startsWith(QStringLiteral("Label"))
@@ -186,13 +186,13 @@ TEST_F(MainWindowTest, StartWithoutWordBookFileShowsThePromptAndZero)
 TEST_F(MainWindowTest, CompositionConfirmedWithEnterAppendsNothing)
 {
     open();
-    pressKey(Qt::Key_Return);  // to Jap
+    pressKey(Qt::Key_Return);  // to japaneseBox
     QInputMethodEvent preedit(QStringLiteral("りんご"), {});
     QApplication::sendEvent(focused(), &preedit);
     commitText(QStringLiteral("林檎"));  // the input method took the confirming Enter
     EXPECT_EQ(window->wordBook().count(), 0);
-    EXPECT_EQ(window->Jap->text(), QStringLiteral("林檎"));
-    EXPECT_EQ(focused(), window->Jap);
+    EXPECT_EQ(window->japaneseBox->text(), QStringLiteral("林檎"));
+    EXPECT_EQ(focused(), window->japaneseBox);
 
     pressKey(Qt::Key_Return);  // the learner's own Enter
     EXPECT_EQ(window->wordBook().lines(), QStringList({"_林檎"}));
@@ -211,28 +211,28 @@ TEST_F(MainWindowTest, CountFollowsDirectEditsInTheEditor)
         {Qt::Key_Return, "", 2},  // an empty line is a line
     };
     open();
-    window->M1->setFocus();
+    window->editor->setFocus();
     for (const Step& step : steps) {
         if (step.key == Qt::Key_unknown)
             typeText(step.text);
         else
             pressKey(step.key);
-        EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(step.count)) << window->M1->toPlainText().toStdString();
-        EXPECT_TRUE(window->UndoButton->isEnabled());
+        EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(step.count)) << window->editor->toPlainText().toStdString();
+        EXPECT_TRUE(window->undoButton->isEnabled());
     }
 }
 
 TEST_F(MainWindowTest, ShiftEnterAndPastedLineSeparatorsEndLinesInTheEditor)
 {
     open();
-    window->M1->setFocus();
+    window->editor->setFocus();
     typeText(QStringLiteral("a_x"));
     pressKey(Qt::Key_Return, Qt::ShiftModifier);
     typeText(QStringLiteral("b_y"));
-    window->M1->moveCursor(QTextCursor::End);
+    window->editor->moveCursor(QTextCursor::End);
     pressKey(Qt::Key_Return);
     QApplication::clipboard()->setText(QStringLiteral("c_z") + QChar(QChar::LineSeparator) + QStringLiteral("d_w"));
-    window->M1->paste();
+    window->editor->paste();
 
     EXPECT_EQ(window->wordBook().lines(),
               (QStringList{QStringLiteral("a_x"), QStringLiteral("b_y"), QStringLiteral("c_z"), QStringLiteral("d_w")}));
@@ -242,44 +242,44 @@ TEST_F(MainWindowTest, ShiftEnterAndPastedLineSeparatorsEndLinesInTheEditor)
 TEST_F(MainWindowTest, UndoTakesBackTheLastEditAndDisablesItself)
 {
     open("a_x\r\n");
-    window->M1->setFocus();
-    window->M1->moveCursor(QTextCursor::End);
+    window->editor->setFocus();
+    window->editor->moveCursor(QTextCursor::End);
     typeText(QStringLiteral("b_y"));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　2 語"));
-    ASSERT_TRUE(window->UndoButton->isEnabled());
+    ASSERT_TRUE(window->undoButton->isEnabled());
 
-    QTest::mouseClick(window->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(window->undoButton, Qt::LeftButton);
     EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x"}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
-    EXPECT_FALSE(window->UndoButton->isEnabled());
+    EXPECT_FALSE(window->undoButton->isEnabled());
     // The focus the click gave the button goes back to the editor, not on to 背景色.
-    EXPECT_EQ(focused(), window->M1);
+    EXPECT_EQ(focused(), window->editor);
 
     // Nothing more to undo: the loaded word book stays, the button only greys.
     // Enter presses a focused button as Space does.
-    window->UndoButton->setEnabled(true);
-    window->UndoButton->setFocus();
+    window->undoButton->setEnabled(true);
+    window->undoButton->setFocus();
     pressKey(Qt::Key_Return);
     EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x"}));
-    EXPECT_FALSE(window->UndoButton->isEnabled());
-    EXPECT_EQ(focused(), window->M1);
+    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_EQ(focused(), window->editor);
 }
 
 TEST_F(MainWindowTest, TabWalksTheControlsInOrderAndWraps)
 {
     open();
-    const QList<QWidget*> order = {window->OKButton, window->M1, window->Eng, window->Jap,
-                                   window->TestButton, window->ReplaceButton1, window->UndoButton,
-                                   window->BackColorButton, window->HelpButton, window->AboutButton};
-    window->UndoButton->setEnabled(true);  // a disabled button takes no focus
-    window->OKButton->setFocus();
+    const QList<QWidget*> order = {window->endButton, window->editor, window->englishBox, window->japaneseBox,
+                                   window->testButton, window->findReplaceButton, window->undoButton,
+                                   window->colourButton, window->helpButton, window->aboutButton};
+    window->undoButton->setEnabled(true);  // a disabled button takes no focus
+    window->endButton->setFocus();
     for (int step = 1; step <= order.size(); ++step) {
         pressKey(Qt::Key_Tab);
         EXPECT_EQ(focused(), order[step % order.size()]) << "step " << step;
     }
-    EXPECT_EQ(focused(), window->OKButton);  // Tab from AboutButton wrapped
+    EXPECT_EQ(focused(), window->endButton);  // Tab from aboutButton wrapped
     pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), window->AboutButton);
+    EXPECT_EQ(focused(), window->aboutButton);
 }
 
 TEST_F(MainWindowTest, AfterAnAppendTheCaretIsAtTheStartOfTheLastLineInView)
@@ -293,26 +293,26 @@ TEST_F(MainWindowTest, AfterAnAppendTheCaretIsAtTheStartOfTheLastLineInView)
             file += "word" + QByteArray::number(i) + "_x\r\n";
         open(file);
         if (typed) {
-            window->M1->setFocus();
-            window->M1->moveCursor(QTextCursor::End);
+            window->editor->setFocus();
+            window->editor->moveCursor(QTextCursor::End);
             pressKey(Qt::Key_Backspace);
         }
-        window->M1->moveCursor(QTextCursor::Start);  // wherever the caret was
-        window->M1->verticalScrollBar()->setValue(0);
-        window->Eng->setFocus();
+        window->editor->moveCursor(QTextCursor::Start);  // wherever the caret was
+        window->editor->verticalScrollBar()->setValue(0);
+        window->englishBox->setFocus();
         typeText(QStringLiteral("last"));
         pressKey(Qt::Key_Return);
         pressKey(Qt::Key_Return);
 
-        const QTextCursor caret = window->M1->textCursor();
-        QTextDocument* document = window->M1->document();
+        const QTextCursor caret = window->editor->textCursor();
+        QTextDocument* document = window->editor->document();
         EXPECT_FALSE(caret.hasSelection());
         EXPECT_EQ(caret.block(), document->lastBlock());
         EXPECT_EQ(caret.positionInBlock(), 0);
         EXPECT_EQ(caret.block().text(), typed ? QStringLiteral("last_") : QString());
         EXPECT_EQ(lastLine(), QStringLiteral("last_"));
-        EXPECT_TRUE(window->M1->viewport()->rect().contains(window->M1->cursorRect()));
-        EXPECT_GT(window->M1->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(window->editor->viewport()->rect().contains(window->editor->cursorRect()));
+        EXPECT_GT(window->editor->verticalScrollBar()->value(), 0);
         window.reset();
         QFile::remove(folder.filePath(QStringLiteral("mimi.ttk")));
     }
@@ -321,57 +321,57 @@ TEST_F(MainWindowTest, AfterAnAppendTheCaretIsAtTheStartOfTheLastLineInView)
 TEST_F(MainWindowTest, ShowingAgainDisablesUndoAndFocusesEngKeepingPromptAndCount)
 {
     open("a_x\r\n");
-    window->Jap->setFocus();
+    window->japaneseBox->setFocus();
     typeText(QStringLiteral("abc"));
-    window->M1->setFocus();
+    window->editor->setFocus();
     typeText(QStringLiteral("z"));
-    ASSERT_TRUE(window->UndoButton->isEnabled());
+    ASSERT_TRUE(window->undoButton->isEnabled());
     window->hide();
     showWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_FALSE(window->UndoButton->isEnabled());
-    EXPECT_EQ(focused(), window->Eng);
-    EXPECT_EQ(window->L1->text(), askEnter);
+    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_EQ(focused(), window->englishBox);
+    EXPECT_EQ(window->promptLabel->text(), askEnter);
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
 }
 
 TEST_F(MainWindowTest, ShowingAgainSelectsWhatEngHolds)
 {
-    // The learner typed into Eng, then left for a test by a click on テスト (the
-    // button took the focus); back in the window, Eng has the focus with its text
+    // The learner typed into englishBox, then left for a test by a click on テスト (the
+    // button took the focus); back in the window, englishBox has the focus with its text
     // selected, as whenever it is sent the focus.
     struct Case { QString typed; QString selected; };
     const Case cases[] = {{"apple", "apple"}, {"", ""}};
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        window->Eng->setFocus();
-        window->Eng->clear();
+        window->englishBox->setFocus();
+        window->englishBox->clear();
         typeText(c.typed);
-        QTest::mouseClick(window->TestButton, Qt::LeftButton);
-        ASSERT_EQ(focused(), window->TestButton);
+        QTest::mouseClick(window->testButton, Qt::LeftButton);
+        ASSERT_EQ(focused(), window->testButton);
         window->hide();
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        EXPECT_EQ(focused(), window->Eng);
-        EXPECT_EQ(window->Eng->selectedText(), c.selected);
-        EXPECT_EQ(window->Eng->text(), c.typed);
+        EXPECT_EQ(focused(), window->englishBox);
+        EXPECT_EQ(window->englishBox->selectedText(), c.selected);
+        EXPECT_EQ(window->englishBox->text(), c.typed);
     }
 }
 
 TEST_F(MainWindowTest, StaysUsableWhileTheFindDialogAndTheHelpAreOpen)
 {
     open("a_x\r\n");
-    QTest::mouseClick(window->ReplaceButton1, Qt::LeftButton);
-    QTest::mouseClick(window->HelpButton, Qt::LeftButton);
-    QWidget* findDialog = window->ReplaceDialog1;
+    QTest::mouseClick(window->findReplaceButton, Qt::LeftButton);
+    QTest::mouseClick(window->helpButton, Qt::LeftButton);
+    QWidget* findDialog = window->findReplaceDialog;
     ASSERT_TRUE(findDialog->isVisible());
     ASSERT_TRUE(window->helpViewer()->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     showWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Eng->setFocus();
+    window->englishBox->setFocus();
     typeText(QStringLiteral("book"));
     pressKey(Qt::Key_Return);
     commitText(QStringLiteral("本"));
@@ -405,9 +405,9 @@ TEST_F(MainWindowTest, ScreenReadersHearTheVisibleTextsAndWhatEachBoxIsFor)
         EXPECT_EQ(spoken(label), label->text()) << label->objectName().toStdString();
         ++labels;
     }
-    EXPECT_EQ(labels, 5);  // Label2, Label3, L1, Label4 and the caption of Panel2
+    EXPECT_EQ(labels, 5);  // englishLabel, japaneseLabel, promptLabel, countLabel and the caption of countPanel
     struct Box { QWidget* box; QString name; };
-    const Box boxes[] = {{window->M1, "単語帳"}, {window->Eng, "英語"}, {window->Jap, "日本語"}};
+    const Box boxes[] = {{window->editor, "単語帳"}, {window->englishBox, "英語"}, {window->japaneseBox, "日本語"}};
     for (const Box& box : boxes)
         EXPECT_EQ(spoken(box.box), box.name) << box.box->objectName().toStdString();
 }
@@ -423,15 +423,15 @@ TEST_F(MainWindowTest, EditorColourRuleColoursEditorAndBoxes)
     open();
     for (const Case& c : cases) {
         window->applyEditorColour(c.background);
-        for (QWidget* box : {static_cast<QWidget*>(window->M1), static_cast<QWidget*>(window->Eng),
-                             static_cast<QWidget*>(window->Jap)}) {
+        for (QWidget* box : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->englishBox),
+                             static_cast<QWidget*>(window->japaneseBox)}) {
             EXPECT_EQ(box->palette().color(QPalette::Base), c.background) << box->objectName().toStdString();
             EXPECT_EQ(box->palette().color(QPalette::Text), c.text) << box->objectName().toStdString();
         }
         EXPECT_EQ(window->editorColour(), c.background);
         // Without the focus the editor's selection is drawn in its own colours: hidden.
-        EXPECT_EQ(window->M1->palette().color(QPalette::Inactive, QPalette::Highlight), c.background);
-        EXPECT_EQ(window->M1->palette().color(QPalette::Inactive, QPalette::HighlightedText), c.text);
+        EXPECT_EQ(window->editor->palette().color(QPalette::Inactive, QPalette::Highlight), c.background);
+        EXPECT_EQ(window->editor->palette().color(QPalette::Inactive, QPalette::HighlightedText), c.text);
     }
 }
 
@@ -442,32 +442,32 @@ TEST_F(MainWindowTest, ControlsTakeThePlacesOfTheLayout)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     struct Place { QWidget* control; QRect geometry; };
     const Place places[] = {
-        {window->OKButton, {430, 285, 75, 25}},  {window->M1, {10, 30, 400, 230}},
-        {window->Eng, {10, 336, 190, 24}},       {window->Jap, {220, 336, 190, 24}},
-        {window->Panel1, {10, 280, 300, 30}},    {window->Panel2, {10, 4, 399, 23}},
-        {window->AboutButton, {430, 230, 75, 25}},
+        {window->endButton, {430, 285, 75, 25}},  {window->editor, {10, 30, 400, 230}},
+        {window->englishBox, {10, 336, 190, 24}},       {window->japaneseBox, {220, 336, 190, 24}},
+        {window->promptPanel, {10, 280, 300, 30}},    {window->countPanel, {10, 4, 399, 23}},
+        {window->aboutButton, {430, 230, 75, 25}},
     };
     for (const Place& place : places)
         EXPECT_EQ(place.control->geometry(), place.geometry) << place.control->objectName().toStdString();
-    EXPECT_EQ(window->L1->parentWidget(), window->Panel1);
-    EXPECT_EQ(window->L1->pos(), QPoint(16, 3));
-    EXPECT_EQ(window->Label4->parentWidget(), window->Panel2);
-    EXPECT_EQ(window->Label4->pos(), QPoint(220, 3));
+    EXPECT_EQ(window->promptLabel->parentWidget(), window->promptPanel);
+    EXPECT_EQ(window->promptLabel->pos(), QPoint(16, 3));
+    EXPECT_EQ(window->countLabel->parentWidget(), window->countPanel);
+    EXPECT_EQ(window->countLabel->pos(), QPoint(220, 3));
     struct Font { QWidget* control; QString face; int pixelSize; };
     const Font fonts[] = {
-        {window.get(), "ＭＳ ゴシック", 12},  {window->OKButton, "ＭＳ ゴシック", 12},
-        {window->M1, "ＭＳ ゴシック", 16},    {window->Eng, "ＭＳ ゴシック", 16},
-        {window->Label2, "ＭＳ ゴシック", 15}, {window->L1, "ＭＳ Ｐ明朝", 19},
-        {window->Label4, "ＭＳ ゴシック", 13},
+        {window.get(), "ＭＳ ゴシック", 12},  {window->endButton, "ＭＳ ゴシック", 12},
+        {window->editor, "ＭＳ ゴシック", 16},    {window->englishBox, "ＭＳ ゴシック", 16},
+        {window->englishLabel, "ＭＳ ゴシック", 15}, {window->promptLabel, "ＭＳ Ｐ明朝", 19},
+        {window->countLabel, "ＭＳ ゴシック", 13},
     };
     for (const Font& font : fonts) {
         EXPECT_EQ(font.control->font().family(), font.face) << font.control->objectName().toStdString();
         EXPECT_EQ(font.control->font().pixelSize(), font.pixelSize) << font.control->objectName().toStdString();
     }
-    EXPECT_EQ(window->Label4->palette().color(QPalette::WindowText), yellow);
-    EXPECT_EQ(window->M1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_TRUE(window->M1->tabChangesFocus());
-    EXPECT_EQ(window->Eng->inputMethodQuery(Qt::ImEnabled).toBool(), false);
-    EXPECT_EQ(window->Jap->inputMethodQuery(Qt::ImEnabled).toBool(), true);
+    EXPECT_EQ(window->countLabel->palette().color(QPalette::WindowText), yellow);
+    EXPECT_EQ(window->editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(window->editor->tabChangesFocus());
+    EXPECT_EQ(window->englishBox->inputMethodQuery(Qt::ImEnabled).toBool(), false);
+    EXPECT_EQ(window->japaneseBox->inputMethodQuery(Qt::ImEnabled).toBool(), true);
 }
 }

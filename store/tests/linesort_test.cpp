@@ -36,24 +36,24 @@ const QStringList ascending = {
     QStringLiteral("\U0001F600"),       // no CP932 character: after every CP932 lead byte
 };
 
-TEST(CompareLines, FollowsTheByteOrder)
+TEST(compareLines, FollowsTheByteOrder)
 {
     for (qsizetype i = 0; i + 1 < ascending.size(); ++i) {
         const QString& a = ascending[i];
         const QString& b = ascending[i + 1];
         const int expected = a == b ? 0 : -1;
-        EXPECT_EQ(CompareLines(a, b), expected) << a.toStdString() << " / " << b.toStdString();
-        EXPECT_EQ(CompareLines(b, a), -expected) << b.toStdString() << " / " << a.toStdString();
-        EXPECT_EQ(CompareLines(a, a), 0) << a.toStdString();
+        EXPECT_EQ(compareLines(a, b), expected) << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(compareLines(b, a), -expected) << b.toStdString() << " / " << a.toStdString();
+        EXPECT_EQ(compareLines(a, a), 0) << a.toStdString();
     }
 }
 
-TEST(CompareLines, EnglishBeforeJapaneseWhateverTheAsciiLine)
+TEST(compareLines, EnglishBeforeJapaneseWhateverTheAsciiLine)
 {
     // Every line that begins with an ASCII character, DEL included.
     for (char16_t first = 0x01; first < 0x80; ++first) {
         const QString line = QString(QChar(first)) + QStringLiteral("zzz");
-        EXPECT_EQ(CompareLines(line, QStringLiteral("英語_english")), -1) << int(first);
+        EXPECT_EQ(compareLines(line, QStringLiteral("英語_english")), -1) << int(first);
     }
 }
 
@@ -79,7 +79,7 @@ TEST(SortedLines, KeepsEveryLineOfALargeBook)
 
     ASSERT_EQ(sorted.size(), lines.size());
     for (qsizetype i = 0; i + 1 < sorted.size(); ++i)
-        ASSERT_LE(CompareLines(sorted[i], sorted[i + 1]), 0) << i;
+        ASSERT_LE(compareLines(sorted[i], sorted[i + 1]), 0) << i;
     QStringList expected = lines;
     std::sort(expected.begin(), expected.end());  // same multiset of lines
     QStringList actual = sorted;

@@ -47,7 +47,7 @@ struct TableCase
     std::vector<std::pair<QString, QString>> pairs;
 };
 
-TEST(MakeWordTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
+TEST(makePairTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
 {
     const TableCase cases[] = {
         {"no underscore", {"apple", "りんご", ""}, {}},
@@ -62,7 +62,7 @@ TEST(MakeWordTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
     for (const TableCase& c : cases) {
         WordTest test;
         test.WordCount = 99;
-        MakeWordTable(test, c.lines);
+        makePairTable(test, c.lines);
         ASSERT_EQ(test.WordCount, int(c.pairs.size())) << c.name;
         for (int i = 0; i < test.WordCount; ++i) {
             EXPECT_EQ(test.EngWords[i], c.pairs[i].first) << c.name;
@@ -71,17 +71,17 @@ TEST(MakeWordTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
     }
 }
 
-TEST(MakeWordTable, NineEntriesAmongOtherLinesGiveNine)
+TEST(makePairTable, NineEntriesAmongOtherLinesGiveNine)
 {
     QStringList lines = entryLines(9);
     lines.insert(3, QStringLiteral("no separator here"));
     lines << QString() << QStringLiteral("another");
     WordTest test;
-    MakeWordTable(test, lines);
+    makePairTable(test, lines);
     EXPECT_EQ(test.WordCount, 9);
 }
 
-TEST(MakeWordTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
+TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
 {
     struct DocumentCase
     {
@@ -99,8 +99,8 @@ TEST(MakeWordTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
         QTextDocument document(c.text);
         WordTest fromDocument;
         WordTest fromLines;
-        MakeWordTable(fromDocument, &document);
-        MakeWordTable(fromLines, c.lines);
+        makePairTable(fromDocument, &document);
+        makePairTable(fromLines, c.lines);
         EXPECT_EQ(fromDocument.WordCount, fromLines.WordCount) << c.text.toStdString();
         EXPECT_EQ(fromDocument.EngWords, fromLines.EngWords) << c.text.toStdString();
         EXPECT_EQ(fromDocument.JapWords, fromLines.JapWords) << c.text.toStdString();
@@ -112,25 +112,25 @@ TEST(MakeWordTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\nthree_三"));
     WordTest test;
-    MakeWordTable(test, &document);
+    makePairTable(test, &document);
     ASSERT_EQ(test.WordCount, 2);
     EXPECT_EQ(test.EngWords[1], QStringLiteral("three"));
     EXPECT_EQ(test.JapWords[1], QStringLiteral("三"));
 }
 
-TEST(MakeWordTable, RebuildingForgetsTheEarlierTable)
+TEST(makePairTable, RebuildingForgetsTheEarlierTable)
 {
     WordTest test;
-    MakeWordTable(test, entryLines(20));
-    MakeWordTable(test, {QStringLiteral("x_y")});
+    makePairTable(test, entryLines(20));
+    makePairTable(test, {QStringLiteral("x_y")});
     EXPECT_EQ(test.WordCount, 1);
     EXPECT_EQ(test.EngWords.size(), 1u);
 }
 
-TEST(MakeWordTable, EveryEntryTakesPartBeyond256)
+TEST(makePairTable, EveryEntryTakesPartBeyond256)
 {
     WordTest test;
-    MakeWordTable(test, entryLines(1000));
+    makePairTable(test, entryLines(1000));
     ASSERT_EQ(test.WordCount, 1000);
     EXPECT_EQ(test.EngWords[999], QStringLiteral("word999"));
     EXPECT_EQ(test.JapWords[999], QStringLiteral("ことば999"));
@@ -141,7 +141,7 @@ TEST(MakeWordTable, EveryEntryTakesPartBeyond256)
     EXPECT_EQ(drawQuestion(test), 999);
 }
 
-TEST(MakeWordTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
+TEST(makePairTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
 {
     const QString a = QStringLiteral("あ");            // two bytes
     const QString kana = QStringLiteral("ｱ");          // one byte
@@ -163,7 +163,7 @@ TEST(MakeWordTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
     };
     for (const CutCase& c : cases) {
         WordTest test;
-        MakeWordTable(test, {QStringLiteral("word_") + c.japanese});
+        makePairTable(test, {QStringLiteral("word_") + c.japanese});
         ASSERT_EQ(test.WordCount, 1) << c.name;
         EXPECT_EQ(test.JapWords[0], c.stored) << c.name;
         EXPECT_LE(Cp932::byteLength(test.JapWords[0]), 255) << c.name;
@@ -171,14 +171,14 @@ TEST(MakeWordTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
 
     // The English half is never cut.
     WordTest test;
-    MakeWordTable(test, {QString(400, 'e') + QStringLiteral("_") + a});
+    makePairTable(test, {QString(400, 'e') + QStringLiteral("_") + a});
     EXPECT_EQ(test.EngWords[0].size(), 400);
 }
 
 TEST(Draw, TenPairsAreEachAskedOnce)
 {
     WordTest test;
-    MakeWordTable(test, entryLines(10));
+    makePairTable(test, entryLines(10));
     startTest(test);
     for (int i = 0; i < 10; ++i)
         drawQuestion(test);
@@ -191,7 +191,7 @@ TEST(Draw, TenPairsAreEachAskedOnce)
 TEST(Draw, RetriesARepeatedOrOutOfRangeIndex)
 {
     WordTest test;
-    MakeWordTable(test, entryLines(12));
+    makePairTable(test, entryLines(12));
     QueuedSource source{3, 3, 3, -1, 12, 5, 5, 7};
     test.randomSource = source;
     startTest(test);
@@ -210,7 +210,7 @@ TEST(Draw, RetriesARepeatedOrOutOfRangeIndex)
 TEST(Draw, ASourceThatAlwaysRepeatsStillEndsWithDistinctQuestions)
 {
     WordTest test;
-    MakeWordTable(test, entryLines(10));
+    makePairTable(test, entryLines(10));
     test.randomSource = [](int) { return 0; };
     startTest(test);
     for (int i = 0; i < 10; ++i)
@@ -243,7 +243,7 @@ TEST(Draw, StartingATestClearsTheCounters)
     EXPECT_FALSE(test.questionJudged);
 }
 
-TEST(NextQuestion, PresentsThePairByDirection)
+TEST(nextQuestion, PresentsThePairByDirection)
 {
     struct DirectionCase
     {
@@ -267,10 +267,10 @@ TEST(NextQuestion, PresentsThePairByDirection)
         WordTest test;
         QStringList lines = entryLines(10);
         lines[4] = QStringLiteral("apple_りんご");
-        MakeWordTable(test, lines);
+        makePairTable(test, lines);
         test.randomSource = [](int) { return 4; };
         startTest(test);
-        const QuestionView view = NextQuestion(test, directionOf(c.itemIndex));
+        const QuestionView view = nextQuestion(test, directionOf(c.itemIndex));
         EXPECT_EQ(view.caption, QStringLiteral(" 問題 1 ")) << c.itemIndex;
         EXPECT_EQ(view.question, c.question) << c.itemIndex;
         EXPECT_EQ(view.questionPoints, c.questionPoints) << c.itemIndex;
@@ -281,14 +281,14 @@ TEST(NextQuestion, PresentsThePairByDirection)
     }
 }
 
-TEST(NextQuestion, CaptionCountsTheQuestions)
+TEST(nextQuestion, CaptionCountsTheQuestions)
 {
     WordTest test;
-    MakeWordTable(test, entryLines(10));
+    makePairTable(test, entryLines(10));
     startTest(test);
     QuestionView view;
     for (int i = 0; i < 10; ++i)
-        view = NextQuestion(test, Direction::EnglishToJapanese);
+        view = nextQuestion(test, Direction::EnglishToJapanese);
     EXPECT_EQ(view.caption, QStringLiteral(" 問題 10 "));
 }
 
@@ -365,10 +365,10 @@ TEST(Judge, CharactersSharingTheirCp932BytesAreTheSameAnswer)
 TEST(Judge, OneJudgementPerQuestion)
 {
     WordTest test;
-    MakeWordTable(test, entryLines(10));
+    makePairTable(test, entryLines(10));
     test.randomSource = [](int) { return 2; };
     startTest(test);
-    NextQuestion(test, Direction::JapaneseToEnglish);
+    nextQuestion(test, Direction::JapaneseToEnglish);
 
     const std::optional<Verdict> first = judgeAnswer(test, "word2");
     ASSERT_TRUE(first.has_value());
@@ -376,7 +376,7 @@ TEST(Judge, OneJudgementPerQuestion)
     EXPECT_FALSE(judgeAnswer(test, "word2").has_value());
     EXPECT_EQ(test.CorrectCount, 1);
 
-    NextQuestion(test, Direction::JapaneseToEnglish);
+    nextQuestion(test, Direction::JapaneseToEnglish);
     const std::optional<Verdict> second = judgeAnswer(test, "wrong");
     ASSERT_TRUE(second.has_value());
     EXPECT_FALSE(second->correct);

@@ -1,8 +1,8 @@
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
-#include "wordtest/tdform1.h"
-#include "wordtest/tdform3.h"
+#include "wordtest/directiondialog.h"
+#include "wordtest/testwindow.h"
 #include "wordtest/wordtest.h"
 
 #include <QApplication>
@@ -90,20 +90,20 @@ protected:
     void SetUp() override
     {
         setWordBook(12);
-        dialog = std::make_unique<TDForm1>(test, &document);
-        window = std::make_unique<TDForm3>(test, dialog.get());
+        dialog = std::make_unique<DirectionDialog>(test, &document);
+        window = std::make_unique<TestWindow>(test, dialog.get());
         dialog->setTestWindow(window.get());
-        QObject::connect(dialog.get(), &TDForm1::mainWindowRequested, [this] { ++dialogRequests; });
-        QObject::connect(window.get(), &TDForm3::mainWindowRequested, [this] { ++windowRequests; });
+        QObject::connect(dialog.get(), &DirectionDialog::mainWindowRequested, [this] { ++dialogRequests; });
+        QObject::connect(window.get(), &TestWindow::mainWindowRequested, [this] { ++windowRequests; });
 
-        startButton = dialog->findChild<QPushButton*>("StartButton");
-        cancelButton = dialog->findChild<QPushButton*>("CancelButton");
-        frame = window->findChild<QGroupBox*>("GroupBox1");
-        instruction = window->findChild<QLabel*>("Label2");
-        question = window->findChild<QLabel*>("QOut");
-        answerBox = window->findChild<EntryBox*>("AnsIn");
-        judgement = window->findChild<QLineEdit*>("Hantei");
-        hint = window->findChild<QLabel*>("Label1");
+        startButton = dialog->findChild<QPushButton*>("startButton");
+        cancelButton = dialog->findChild<QPushButton*>("cancelButton");
+        frame = window->findChild<QGroupBox*>("frame");
+        instruction = window->findChild<QLabel*>("instructionLabel");
+        question = window->findChild<QLabel*>("questionLabel");
+        answerBox = window->findChild<EntryBox*>("answerBox");
+        judgement = window->findChild<QLineEdit*>("verdictBox");
+        hint = window->findChild<QLabel*>("hintLabel");
         ASSERT_TRUE(startButton && cancelButton && frame && instruction && question && answerBox && judgement && hint);
     }
 
@@ -136,7 +136,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
 
-    // Opens the dialog, chooses the direction and presses Enter on StartButton.
+    // Opens the dialog, chooses the direction and presses Enter on startButton.
     void startTest(int itemIndex)
     {
         openDialog();
@@ -193,8 +193,8 @@ protected:
     WordTest test;
     QTextDocument document;
     std::map<QString, QString> expected;
-    std::unique_ptr<TDForm1> dialog;
-    std::unique_ptr<TDForm3> window;
+    std::unique_ptr<DirectionDialog> dialog;
+    std::unique_ptr<TestWindow> window;
     int dialogRequests = 0;
     int windowRequests = 0;
 
@@ -447,7 +447,7 @@ TEST_F(WordTestWindows, DialogKeysFocusDirectionAndClosing)
     // It reopens with the focus where it was; the chosen direction stays.
     openDialog();
     EXPECT_TRUE(waitForFocus(cancelButton));
-    // Tab goes on to the chosen direction, then round to StartButton.
+    // Tab goes on to the chosen direction, then round to startButton.
     const auto radios = dialog->findChildren<QRadioButton*>();
     pressKey(Qt::Key_Tab);
     EXPECT_TRUE(waitForFocus(radios.at(0)));
@@ -595,7 +595,7 @@ TEST_F(WordTestWindows, WindowsFollowTheirLayouts)
     const Place places[] = {
         {startButton, {15, 130, 75, 25}},
         {cancelButton, {100, 130, 75, 25}},
-        {dialog->findChild<QGroupBox*>("RadioGroup1"), {15, 15, 160, 105}},
+        {dialog->findChild<QGroupBox*>("directionGroup"), {15, 15, 160, 105}},
         {frame, {16, 16, 320, 200}},
         {answerBox, {40, 105, 260, 25}},
         {judgement, {40, 140, 260, 24}},

@@ -6,25 +6,25 @@ class EnterButton;
 class QButtonGroup;
 class QGroupBox;
 class QTextDocument;
-class TDForm3;
+class TestWindow;
 struct WordTest;
 
 // The direction dialog: chooses the direction of a test and starts it.
-class TDForm1 : public QWidget
+class DirectionDialog : public QWidget
 {
     Q_OBJECT
 public:
     // wordBook is the main window's editor document, read at every Start.
-    TDForm1(WordTest& test, QTextDocument* wordBook, QWidget* parent = nullptr);
+    DirectionDialog(WordTest& test, QTextDocument* wordBook, QWidget* parent = nullptr);
     // The test window that Start shows (made after this dialog).
-    void setTestWindow(TDForm3* testWindow) { m_testWindow = testWindow; }
+    void setTestWindow(TestWindow* testWindow) { m_testWindow = testWindow; }
 
-    // RadioGroup1's item index: 0 English to Japanese, 1 Japanese to English.
+    // directionGroup's item index: 0 English to Japanese, 1 Japanese to English.
     int itemIndex() const;
     void setItemIndex(int index);
 
-    void StartButtonClick();
-    void CancelButtonClick();
+    void start();
+    void cancel();
 
 signals:
     // Cancel or a close request: the shell shows the main window.
@@ -37,10 +37,10 @@ protected:
 private:
     WordTest& m_test;
     QTextDocument* m_wordBook;
-    TDForm3* m_testWindow = nullptr;
+    TestWindow* m_testWindow = nullptr;
 
-    EnterButton* StartButton;
-    EnterButton* CancelButton;
-    QGroupBox* RadioGroup1;
-    QButtonGroup* m_radioItems;
+    EnterButton* startButton;
+    EnterButton* cancelButton;
+    QGroupBox* directionGroup;
+    QButtonGroup* m_directionItems;
 };

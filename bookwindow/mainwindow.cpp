@@ -1,6 +1,6 @@
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 
-#include "bookwindow/tdform2layout.h"
+#include "bookwindow/mainwindowlayout.h"
 #include "bookwindow/wordbookeditor.h"
 #include "platform/enterbutton.h"
 #include "platform/entrybox.h"
@@ -104,7 +104,7 @@ QWidget* makeControl(const MainWindowLayout::Control& control, QWidget* parent)
 }
 }
 
-TDForm2::TDForm2(const QString& executablePath, QWidget* parent)
+MainWindow::MainWindow(const QString& executablePath, QWidget* parent)
     : QWidget(parent), m_executablePath(executablePath)
 {
     buildControls();
@@ -114,14 +114,14 @@ TDForm2::TDForm2(const QString& executablePath, QWidget* parent)
     m_autosaveTimer->setObjectName(QStringLiteral("autosaveTimer"));
     m_autosaveTimer->setSingleShot(true);
     m_autosaveTimer->setInterval(autosaveDelayMs);
-    connect(m_autosaveTimer, &QTimer::timeout, this, &TDForm2::AutosaveTimerTimeout);
+    connect(m_autosaveTimer, &QTimer::timeout, this, &MainWindow::writeAutosaveCopy);
 }
 
-TDForm2::~TDForm2() = default;
+MainWindow::~MainWindow() = default;
 
-void TDForm2::buildControls()
+void MainWindow::buildControls()
 {
-    setObjectName(QStringLiteral("DForm2"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(programTitle);
     setWindowIcon(programIcon());
     setFont(windowFont(gothic, MainWindowLayout::windowFontPixelSize));
@@ -149,81 +149,81 @@ void TDForm2::buildControls()
         member = qobject_cast<T*>(made.value(name));
         Q_ASSERT(member);
     };
-    control(Label2, u"Label2");
-    control(Label3, u"Label3");
-    control(OKButton, u"OKButton");
-    control(M1, u"M1");
-    control(Eng, u"Eng");
-    control(Jap, u"Jap");
-    control(LB1, u"LB1");
-    control(TestButton, u"TestButton");
-    control(ReplaceButton1, u"ReplaceButton1");
-    control(Panel1, u"Panel1");
-    control(L1, u"L1");
-    control(UndoButton, u"UndoButton");
-    control(BackColorButton, u"BackColorButton");
-    control(HelpButton, u"HelpButton");
-    control(AboutButton, u"AboutButton");
-    control(Panel2, u"Panel2");
-    control(Label4, u"Label4");
+    control(englishLabel, u"englishLabel");
+    control(japaneseLabel, u"japaneseLabel");
+    control(endButton, u"endButton");
+    control(editor, u"editor");
+    control(englishBox, u"englishBox");
+    control(japaneseBox, u"japaneseBox");
+    control(listBox, u"listBox");
+    control(testButton, u"testButton");
+    control(findReplaceButton, u"findReplaceButton");
+    control(promptPanel, u"promptPanel");
+    control(promptLabel, u"promptLabel");
+    control(undoButton, u"undoButton");
+    control(colourButton, u"colourButton");
+    control(helpButton, u"helpButton");
+    control(aboutButton, u"aboutButton");
+    control(countPanel, u"countPanel");
+    control(countLabel, u"countLabel");
 
     // The focus moves through the table's order, wrapping around.
     QWidget* previous = nullptr;
-    for (QWidget* widget : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(M1),
-                            static_cast<QWidget*>(Eng), static_cast<QWidget*>(Jap),
-                            static_cast<QWidget*>(TestButton), static_cast<QWidget*>(ReplaceButton1),
-                            static_cast<QWidget*>(UndoButton), static_cast<QWidget*>(BackColorButton),
-                            static_cast<QWidget*>(HelpButton), static_cast<QWidget*>(AboutButton)}) {
+    for (QWidget* widget : {static_cast<QWidget*>(endButton), static_cast<QWidget*>(editor),
+                            static_cast<QWidget*>(englishBox), static_cast<QWidget*>(japaneseBox),
+                            static_cast<QWidget*>(testButton), static_cast<QWidget*>(findReplaceButton),
+                            static_cast<QWidget*>(undoButton), static_cast<QWidget*>(colourButton),
+                            static_cast<QWidget*>(helpButton), static_cast<QWidget*>(aboutButton)}) {
         if (previous)
             setTabOrder(previous, widget);
         previous = widget;
     }
 
-    Label2->setBuddy(Eng);
-    Label3->setBuddy(Jap);
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LB1->setFocusPolicy(Qt::NoFocus);
-    LB1->hide();
+    englishLabel->setBuddy(englishBox);
+    japaneseLabel->setBuddy(japaneseBox);
+    countLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    listBox->setFocusPolicy(Qt::NoFocus);
+    listBox->hide();
 
-    M1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    M1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    M1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    M1->setTabChangesFocus(true);
-    M1->setAccessibleName(QStringLiteral("単語帳"));
-    Eng->setAccessibleName(QStringLiteral("英語"));
-    Jap->setAccessibleName(QStringLiteral("日本語"));
-    Eng->setInputMethod(EntryBox::InputMethod::Disabled);
-    Jap->setInputMethod(EntryBox::InputMethod::Hiragana);
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editor->setTabChangesFocus(true);
+    editor->setAccessibleName(QStringLiteral("単語帳"));
+    englishBox->setAccessibleName(QStringLiteral("英語"));
+    japaneseBox->setAccessibleName(QStringLiteral("日本語"));
+    englishBox->setInputMethod(EntryBox::InputMethod::Disabled);
+    japaneseBox->setInputMethod(EntryBox::InputMethod::Hiragana);
     applyEditorColour(QColor(255, 255, 255));
 
-    connect(M1, &QPlainTextEdit::textChanged, this, &TDForm2::M1Change);
-    connect(Eng, &QLineEdit::textChanged, this, &TDForm2::EngChange);
-    connect(Jap, &QLineEdit::textChanged, this, &TDForm2::JapChange);
-    Eng->setEnterHandler([this] { return EngKeyPress(); });
-    Jap->setEnterHandler([this] { return JapKeyPress(); });
-    connect(OKButton, &QPushButton::clicked, this, &TDForm2::OKButtonClick);
-    connect(TestButton, &QPushButton::clicked, this, &TDForm2::TestButtonClick);
-    connect(ReplaceButton1, &QPushButton::clicked, this, &TDForm2::ReplaceButton1Click);
-    connect(UndoButton, &QPushButton::clicked, this, &TDForm2::UndoButtonClick);
-    connect(BackColorButton, &QPushButton::clicked, this, &TDForm2::BackColorButtonClick);
-    connect(HelpButton, &QPushButton::clicked, this, &TDForm2::HelpButtonClick);
-    connect(AboutButton, &QPushButton::clicked, this, &TDForm2::AboutButtonClick);
+    connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::wordBookChanged);
+    connect(englishBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
+    connect(japaneseBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
+    englishBox->setEnterHandler([this] { return moveToJapanese(); });
+    japaneseBox->setEnterHandler([this] { return appendEntry(); });
+    connect(endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
+    connect(testButton, &QPushButton::clicked, this, &MainWindow::requestTest);
+    connect(findReplaceButton, &QPushButton::clicked, this, &MainWindow::openFindReplace);
+    connect(undoButton, &QPushButton::clicked, this, &MainWindow::undoLastEdit);
+    connect(colourButton, &QPushButton::clicked, this, &MainWindow::chooseEditorColour);
+    connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAboutBox);
 }
 
-WordBook TDForm2::wordBook() const
+WordBook MainWindow::wordBook() const
 {
-    return WordBook(M1->document());
+    return WordBook(editor->document());
 }
 
-QColor TDForm2::editorColour() const
+QColor MainWindow::editorColour() const
 {
-    return M1->palette().color(QPalette::Base);
+    return editor->palette().color(QPalette::Base);
 }
 
-void TDForm2::applyEditorColour(const QColor& background)
+void MainWindow::applyEditorColour(const QColor& background)
 {
     const QColor text = textColourFor(background);
-    for (QWidget* box : {static_cast<QWidget*>(M1), static_cast<QWidget*>(Eng), static_cast<QWidget*>(Jap)}) {
+    for (QWidget* box : {static_cast<QWidget*>(editor), static_cast<QWidget*>(englishBox), static_cast<QWidget*>(japaneseBox)}) {
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, background);
         palette.setColor(QPalette::Text, text);
@@ -231,67 +231,67 @@ void TDForm2::applyEditorColour(const QColor& background)
     }
     // The editor's selection is drawn in the inactive colours while it has no
     // focus; drawn in the editor's own colours, it is hidden.
-    QPalette palette = M1->palette();
+    QPalette palette = editor->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, background);
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
-    M1->setPalette(palette);
+    editor->setPalette(palette);
 }
 
-void TDForm2::setPrompt(const QString& text, const QColor& colour)
+void MainWindow::setPrompt(const QString& text, const QColor& colour)
 {
-    QPalette palette = L1->palette();
+    QPalette palette = promptLabel->palette();
     palette.setColor(QPalette::WindowText, colour);
-    L1->setPalette(palette);
-    setSizedText(L1, text);
+    promptLabel->setPalette(palette);
+    setSizedText(promptLabel, text);
 }
 
-void TDForm2::FormCreate()
+void MainWindow::loadWordBook()
 {
     // The frame is not there before the window is first shown, so the window is
     // centred by its client size.
     const QRect display = primaryDisplay();
     const StoredSettings defaults{centredPosition(display.size(), frameGeometry().size()), editorColour()};
-    SettingsFileName = pathWithExtension(m_executablePath, QStringLiteral(".ini"));
-    const StoredSettings stored = readSettings(SettingsFileName, defaults);
+    settingsPath = pathWithExtension(m_executablePath, QStringLiteral(".ini"));
+    const StoredSettings stored = readSettings(settingsPath, defaults);
     move(display.topLeft() + stored.position);
     applyEditorColour(stored.background);
 
     // The start state comes first, so that a word book file that cannot be loaded
     // leaves the learner with the prompt and the count, not with designed texts.
     setPrompt(askEnglish, yellow);
-    M1Change();
+    wordBookChanged();
 
-    WordFileName = pathWithExtension(m_executablePath, QStringLiteral(".ttk"));
+    wordBookPath = pathWithExtension(m_executablePath, QStringLiteral(".ttk"));
     // A copy left by a run that did not end cleanly is newer than the file: it takes
     // the place of what the load gave, also when the load failed.
     bool loaded = false;
     try {
-        loaded = loadWordBook();
+        loaded = loadWordBookFile();
     } catch (const Error&) {
         restoreAutosave();
         throw;
     }
     if (loaded) {
         setPrompt(askEnglish, yellow);
-        M1Change();
+        wordBookChanged();
     }
     restoreAutosave();
 }
 
-bool TDForm2::loadWordBook()
+bool MainWindow::loadWordBookFile()
 {
-    if (!wordBookFileExists(WordFileName))
+    if (!wordBookFileExists(wordBookPath))
         return false;
     m_keepBeforeSave = KeepBeforeSave::Unreadable;
-    const LoadedWordBook loaded = readWordBookFile(WordFileName);
+    const LoadedWordBook loaded = readWordBookFile(wordBookPath);
     showLoadedLines(loaded.lines);
     m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
     return true;
 }
 
-void TDForm2::restoreAutosave()
+void MainWindow::restoreAutosave()
 {
-    auto copy = std::make_unique<AutosaveCopy>(WordFileName);
+    auto copy = std::make_unique<AutosaveCopy>(wordBookPath);
     if (!copy->isHeld())
         return;  // another run works on this word book and keeps the copy
     const AutosaveCopy::Left left = copy->takeLeftCopy();
@@ -299,23 +299,23 @@ void TDForm2::restoreAutosave()
     if (left.lines) {
         showLoadedLines(*left.lines);
         // What the file held stays beside it when the close replaces it.
-        if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(WordFileName))
+        if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(wordBookPath))
             m_keepBeforeSave = KeepBeforeSave::Original;
     }
     m_autosave = std::move(copy);
 }
 
-void TDForm2::showLoadedLines(const QStringList& lines)
+void MainWindow::showLoadedLines(const QStringList& lines)
 {
     wordBook().replaceLines(lines);
     // Undo never takes back the loaded word book.
-    M1->document()->clearUndoRedoStacks();
-    M1->moveCursor(QTextCursor::Start);
+    editor->document()->clearUndoRedoStacks();
+    editor->moveCursor(QTextCursor::Start);
 }
 
-void TDForm2::FormDestroy()
+void MainWindow::saveWordBook()
 {
-    // The sorted lines go to the file only: the window is going away, so M1 is
+    // The sorted lines go to the file only: the window is going away, so editor is
     // left as it is.
     m_autosaveTimer->stop();
     waitForAutosaveCopy();
@@ -330,11 +330,11 @@ void TDForm2::FormDestroy()
         // The copy of a file that the save must not simply replace is made once the
         // new content is safely written, so a folder that takes no files is reported
         // under the word book's own name and leaves no copy behind.
-        saveWordBookFile(WordFileName, lines, [this] {
+        saveWordBookFile(wordBookPath, lines, [this] {
             if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
-                keepUnreadableFile(WordFileName);
+                keepUnreadableFile(wordBookPath);
             else if (m_keepBeforeSave == KeepBeforeSave::Original)
-                keepOriginalFile(WordFileName);
+                keepOriginalFile(wordBookPath);
             m_keepBeforeSave = KeepBeforeSave::Nothing;
         });
     } catch (const Error&) {
@@ -347,65 +347,60 @@ void TDForm2::FormDestroy()
         throw;
     }
     discardAutosave();
-    writeSettings(SettingsFileName, {pos() - primaryDisplay().topLeft(), editorColour()});
+    writeSettings(settingsPath, {pos() - primaryDisplay().topLeft(), editorColour()});
 }
 
-void TDForm2::FormShow()
+void MainWindow::resetEntryFocus()
 {
-    UndoButton->setEnabled(false);
-    // The window is not active yet, so Eng takes the focus only when it is; that
+    undoButton->setEnabled(false);
+    // The window is not active yet, so englishBox takes the focus only when it is; that
     // focus counts as a return to the window, which keeps a selection as it is.
-    // Sent into Eng from elsewhere, the box selects its text here.
-    const bool entering = focusWidget() != Eng;
-    Eng->setFocus();
+    // Sent into englishBox from elsewhere, the box selects its text here.
+    const bool entering = focusWidget() != englishBox;
+    englishBox->setFocus();
     if (entering)
-        Eng->selectAll();
+        englishBox->selectAll();
 }
 
-bool TDForm2::EngKeyPress()
+bool MainWindow::moveToJapanese()
 {
     setPrompt(askJapanese, lime);
     focusNextChild();
     return true;
 }
 
-bool TDForm2::JapKeyPress()
+bool MainWindow::appendEntry()
 {
-    const QString line = Eng->text() + QLatin1Char('_') + Jap->text();
+    const QString line = englishBox->text() + QLatin1Char('_') + japaneseBox->text();
     const int end = wordBook().appendLine(line);
 
     // Bring the end of the word book into view, with the caret at the start of the
     // editor's last line. Without wrapping a laid-out line is a text block.
-    QTextDocument* document = M1->document();
+    QTextDocument* document = editor->document();
     const int lineOfEnd = document->findBlock(end).blockNumber();
     const int lineCount = document->blockCount();
-    QScrollBar* scrollBar = M1->verticalScrollBar();
+    QScrollBar* scrollBar = editor->verticalScrollBar();
     scrollBar->setValue(scrollBar->value() + lineCount - lineOfEnd);
-    M1->setTextCursor(QTextCursor(document->lastBlock()));
-    M1->ensureCursorVisible();
+    editor->setTextCursor(QTextCursor(document->lastBlock()));
+    editor->ensureCursorVisible();
 
-    UndoButton->setEnabled(false);
-    Eng->clear();
-    Jap->clear();
-    Eng->setFocus();
+    undoButton->setEnabled(false);
+    englishBox->clear();
+    japaneseBox->clear();
+    englishBox->setFocus();
     setPrompt(askEnglish, yellow);
     return false;
 }
 
-void TDForm2::EngChange()
+void MainWindow::promptForEnter()
 {
     setPrompt(askEnter, red);
 }
 
-void TDForm2::JapChange()
+void MainWindow::wordBookChanged()
 {
-    setPrompt(askEnter, red);
-}
-
-void TDForm2::M1Change()
-{
-    setSizedText(Label4, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
-    UndoButton->setEnabled(true);
+    setSizedText(countLabel, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
+    undoButton->setEnabled(true);
     if (m_autosave) {
         m_autosavePending = true;
         if (!m_autosaveTimer->isActive())
@@ -413,7 +408,7 @@ void TDForm2::M1Change()
     }
 }
 
-void TDForm2::AutosaveTimerTimeout()
+void MainWindow::writeAutosaveCopy()
 {
     if (!m_autosavePending || !m_autosave)
         return;
@@ -437,40 +432,40 @@ void TDForm2::AutosaveTimerTimeout()
     }
 }
 
-void TDForm2::waitForAutosaveCopy()
+void MainWindow::waitForAutosaveCopy()
 {
     if (m_autosaveWrite.valid())
         m_autosaveWrite.wait();
 }
 
-void TDForm2::UndoButtonClick()
+void MainWindow::undoLastEdit()
 {
-    M1->undo();
+    editor->undo();
     // A focused button that turns grey would pass the focus on to the next button,
     // where Space would press it unseen; the focus goes back to the edited text.
-    if (UndoButton->hasFocus())
-        M1->setFocus();
-    UndoButton->setEnabled(false);
+    if (undoButton->hasFocus())
+        editor->setFocus();
+    undoButton->setEnabled(false);
 }
 
-void TDForm2::OKButtonClick()
+void MainWindow::endProgram()
 {
     close();
 }
 
-void TDForm2::TestButtonClick()
+void MainWindow::requestTest()
 {
     emit testRequested();
 }
 
-void TDForm2::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        resetEntryFocus();
 }
 
-void TDForm2::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
     emit closed();

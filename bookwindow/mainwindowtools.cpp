@@ -1,6 +1,6 @@
 // The main window's tools: find and replace, the background colour, help and the
 // about box.
-#include "bookwindow/tdform2.h"
+#include "bookwindow/mainwindow.h"
 
 #include "bookwindow/aboutbox.h"
 #include "bookwindow/findreplacedialog.h"
@@ -77,14 +77,14 @@ void selectRange(QPlainTextEdit* editor, int start, int length)
 // Taking the focus makes the main window the active one: the editor shows its
 // selection only while it has the focus, so the match is seen selected. The dialog
 // is raised again, so it stays in front of the main window, as an owned window does.
-void focusEditorIfShown(TDForm2* window)
+void focusEditorIfShown(MainWindow* window)
 {
     if (!window->isVisible())
         return;
     window->activateWindow();
-    window->M1->setFocus();
-    if (window->ReplaceDialog1->isVisible())
-        window->ReplaceDialog1->raise();
+    window->editor->setFocus();
+    if (window->findReplaceDialog->isVisible())
+        window->findReplaceDialog->raise();
 }
 
 // The messages of find and replace: a box of its own, centred on the screen and
@@ -101,56 +101,56 @@ int searchStart(const QTextCursor& cursor)
 }
 }
 
-void TDForm2::buildTools()
+void MainWindow::buildTools()
 {
     // A window of its own, not a child of the main window: it stays open while the
     // main window is hidden during a test.
-    ReplaceDialog1 = new FindReplaceDialog;
-    connect(this, &QObject::destroyed, ReplaceDialog1, [dialog = ReplaceDialog1] { delete dialog; });
-    connect(ReplaceDialog1, &FindReplaceDialog::findNextRequested, this, &TDForm2::ReplaceDialog1Find);
-    connect(ReplaceDialog1, &FindReplaceDialog::replaceRequested, this, [this] { ReplaceDialog1Replace(false); });
-    connect(ReplaceDialog1, &FindReplaceDialog::replaceAllRequested, this, [this] { ReplaceDialog1Replace(true); });
-    connect(ReplaceDialog1, &FindReplaceDialog::closed, this, &TDForm2::ReplaceDialog1Close);
+    findReplaceDialog = new FindReplaceDialog;
+    connect(this, &QObject::destroyed, findReplaceDialog, [dialog = findReplaceDialog] { delete dialog; });
+    connect(findReplaceDialog, &FindReplaceDialog::findNextRequested, this, &MainWindow::findNext);
+    connect(findReplaceDialog, &FindReplaceDialog::replaceRequested, this, [this] { replace(false); });
+    connect(findReplaceDialog, &FindReplaceDialog::replaceAllRequested, this, [this] { replace(true); });
+    connect(findReplaceDialog, &FindReplaceDialog::closed, this, &MainWindow::findReplaceClosed);
 
     m_helpViewer = new HelpViewer(this);
 }
 
-void TDForm2::ReplaceButton1Click()
+void MainWindow::openFindReplace()
 {
-    const QRect editor = M1->geometry();
-    ReplaceDialog1->setPosition(QPoint(editor.left() + editor.width() / 4, editor.top()));
-    ReplaceDialog1->execute();
-    setCaretKeepingView(M1, 0);
+    const QRect editorArea = editor->geometry();
+    findReplaceDialog->setPosition(QPoint(editorArea.left() + editorArea.width() / 4, editorArea.top()));
+    findReplaceDialog->execute();
+    setCaretKeepingView(editor, 0);
 }
 
-void TDForm2::ReplaceDialog1Find()
+void MainWindow::findNext()
 {
-    const QString findText = ReplaceDialog1->findText();
-    const int found = findForward(*M1->document(), findText, searchStart(M1->textCursor()));
+    const QString findText = findReplaceDialog->findText();
+    const int found = findForward(*editor->document(), findText, searchStart(editor->textCursor()));
     if (found < 0) {
         tellLearner(notFoundAfterMessage(findText));
-        setCaretKeepingView(M1, 0);
-        M1->ensureCursorVisible();
+        setCaretKeepingView(editor, 0);
+        editor->ensureCursorVisible();
         return;
     }
-    M1->ensureCursorVisible();
+    editor->ensureCursorVisible();
     focusEditorIfShown(this);
-    selectRange(M1, found, int(findText.size()));
-    M1->ensureCursorVisible();
+    selectRange(editor, found, int(findText.size()));
+    editor->ensureCursorVisible();
 }
 
-void TDForm2::ReplaceDialog1Replace(bool replaceAll)
+void MainWindow::replace(bool replaceAll)
 {
-    const QString findText = ReplaceDialog1->findText();
-    const QString replaceText = ReplaceDialog1->replaceText();
-    QTextDocument& document = *M1->document();
+    const QString findText = findReplaceDialog->findText();
+    const QString replaceText = findReplaceDialog->replaceText();
+    QTextDocument& document = *editor->document();
 
     if (!replaceAll) {
-        QTextCursor cursor = M1->textCursor();
+        QTextCursor cursor = editor->textCursor();
         int start = 0;
         if (cursor.hasSelection()) {
             cursor.insertText(replaceText);
-            M1->setTextCursor(cursor);
+            editor->setTextCursor(cursor);
             start = cursor.position();
         }
         const int found = findForward(document, findText, start);
@@ -158,9 +158,9 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
             tellLearner(notFoundAfterMessage(findText));
             return;
         }
-        M1->ensureCursorVisible();
+        editor->ensureCursorVisible();
         focusEditorIfShown(this);
-        selectRange(M1, found, int(findText.size()));
+        selectRange(editor, found, int(findText.size()));
         return;
     }
 
@@ -172,7 +172,7 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
     // takes the whole Replace all back.
     int count = 0;
     bool matched = false;
-    QTextCursor cursor = M1->textCursor();
+    QTextCursor cursor = editor->textCursor();
     cursor.beginEditBlock();
     for (;;) {
         int start = 0;
@@ -189,25 +189,25 @@ void TDForm2::ReplaceDialog1Replace(bool replaceAll)
         cursor.setPosition(found + int(findText.size()), QTextCursor::KeepAnchor);
     }
     cursor.endEditBlock();
-    M1->setTextCursor(cursor);
-    M1->ensureCursorVisible();
+    editor->setTextCursor(cursor);
+    editor->ensureCursorVisible();
     if (matched)
         focusEditorIfShown(this);
     tellLearner(replacedMessage(count, findText, replaceText));
 }
 
-void TDForm2::ReplaceDialog1Close()
+void MainWindow::findReplaceClosed()
 {
     if (isVisible()) {
         activateWindow();
-        Eng->setFocus();
+        englishBox->setFocus();
     }
 }
 
-void TDForm2::BackColorButtonClick()
+void MainWindow::chooseEditorColour()
 {
     keepColourDialogOffDisk();
-    M1->setFocus();
+    editor->setFocus();
 
     QColorDialog dialog(editorColour(), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -222,24 +222,24 @@ void TDForm2::BackColorButtonClick()
     if (!confirmed) {
         for (int i = 0; i < QColorDialog::customCount(); ++i)
             QColorDialog::setCustomColor(i, keptCustomColours[i]);
-        M1->setFocus();
+        editor->setFocus();
         return;
     }
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         keptCustomColours[i] = QColorDialog::customColor(i);
     applyEditorColour(dialog.selectedColor());
-    Eng->setFocus();
+    englishBox->setFocus();
 }
 
-void TDForm2::HelpButtonClick()
+void MainWindow::showHelp()
 {
-    // The help window stays in front; Eng is where the focus is when the learner
+    // The help window stays in front; englishBox is where the focus is when the learner
     // comes back to the main window.
     m_helpViewer->showContents(helpFileName);
-    Eng->setFocus();
+    englishBox->setFocus();
 }
 
-void TDForm2::AboutButtonClick()
+void MainWindow::showAboutBox()
 {
     if (m_aboutBox)
         showWindow(m_aboutBox, FirstPlacement::CentreOnScreen);

@@ -5,7 +5,7 @@
 
 #include <QSize>
 
-// The test window's layout, at 96 dpi. GroupBox1 is the window's only child; the
+// The test window's layout, at 96 dpi. frame is the window's only child; the
 // other controls lie inside it, placed relative to it. Labels size themselves to
 // their text from the given top-left.
 namespace TestWindowLayout {
@@ -14,14 +14,14 @@ inline constexpr QSize clientSize{352, 236};
 inline const QColor background = LayoutColour::black;
 inline const ControlLayout window{{}, pGothic, 12, {}, {}};
 
-inline const ControlLayout GroupBox1{{16, 16, 320, 200}, pGothic, 16, LayoutColour::lime, QStringLiteral("GroupBox1")};
-inline const ControlLayout Label2{{20, 30, 284, 16}, pGothic, 16, LayoutColour::lime,
+inline const ControlLayout frame{{16, 16, 320, 200}, pGothic, 16, LayoutColour::lime, QStringLiteral("GroupBox1")};
+inline const ControlLayout instructionLabel{{20, 30, 284, 16}, pGothic, 16, LayoutColour::lime,
                                   QStringLiteral("次の日本語に対応する英語を答えなさい。")};
-inline const ControlLayout QOut{{40, 70, 43, 19}, pGothic, 19, LayoutColour::yellow, QStringLiteral("QOut")};
+inline const ControlLayout questionLabel{{40, 70, 43, 19}, pGothic, 19, LayoutColour::yellow, QStringLiteral("QOut")};
 // Edit boxes in tab order: black, no frame.
-inline const ControlLayout AnsIn{{40, 105, 260, 25}, pGothic, 16, LayoutColour::aqua, QStringLiteral("AnsIn")};
-inline const ControlLayout Hantei{{40, 140, 260, 24}, pGothic, 16, LayoutColour::lime, QStringLiteral("Hantei")};
-inline const ControlLayout Label1{{40, 170, 159, 16}, pGothic, 16, LayoutColour::red,
+inline const ControlLayout answerBox{{40, 105, 260, 25}, pGothic, 16, LayoutColour::aqua, QStringLiteral("AnsIn")};
+inline const ControlLayout verdictBox{{40, 140, 260, 24}, pGothic, 16, LayoutColour::lime, QStringLiteral("Hantei")};
+inline const ControlLayout hintLabel{{40, 170, 159, 16}, pGothic, 16, LayoutColour::red,
                                   QStringLiteral("[Enter] で次へ進みます")};
 
 // What the handlers set.

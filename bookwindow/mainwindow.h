@@ -18,83 +18,83 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class TAboutBox;
+class AboutBox;
 class WordBook;
 
-// The main window: the word book editor M1, the guided entry in Eng and Jap,
+// The main window: the word book editor editor, the guided entry in englishBox and japaneseBox,
 // the prompt and count lines, and the buttons.
-class TDForm2 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
     // Builds the window and its controls, hidden. executablePath decides where the
     // word book and the settings lie.
-    explicit TDForm2(const QString& executablePath, QWidget* parent = nullptr);
-    ~TDForm2() override;
+    explicit MainWindow(const QString& executablePath, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Controls, named as in the layout.
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPlainTextEdit* M1 = nullptr;
-    EntryBox* Eng = nullptr;
-    EntryBox* Jap = nullptr;
-    QListWidget* LB1 = nullptr;
-    QPushButton* TestButton = nullptr;
-    QPushButton* ReplaceButton1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* L1 = nullptr;
-    QPushButton* UndoButton = nullptr;
-    QPushButton* BackColorButton = nullptr;
-    QPushButton* HelpButton = nullptr;
-    QPushButton* AboutButton = nullptr;
-    QFrame* Panel2 = nullptr;
-    QLabel* Label4 = nullptr;
-    FindReplaceDialog* ReplaceDialog1 = nullptr;
+    QLabel* englishLabel = nullptr;
+    QLabel* japaneseLabel = nullptr;
+    QPushButton* endButton = nullptr;
+    QPlainTextEdit* editor = nullptr;
+    EntryBox* englishBox = nullptr;
+    EntryBox* japaneseBox = nullptr;
+    QListWidget* listBox = nullptr;
+    QPushButton* testButton = nullptr;
+    QPushButton* findReplaceButton = nullptr;
+    QFrame* promptPanel = nullptr;
+    QLabel* promptLabel = nullptr;
+    QPushButton* undoButton = nullptr;
+    QPushButton* colourButton = nullptr;
+    QPushButton* helpButton = nullptr;
+    QPushButton* aboutButton = nullptr;
+    QFrame* countPanel = nullptr;
+    QLabel* countLabel = nullptr;
+    FindReplaceDialog* findReplaceDialog = nullptr;
 
-    QString WordFileName;
-    QString SettingsFileName;
+    QString wordBookPath;
+    QString settingsPath;
 
-    // The word book held by M1.
+    // The word book held by editor.
     WordBook wordBook() const;
-    // The background of M1, which the settings keep.
+    // The background of editor, which the settings keep.
     QColor editorColour() const;
-    // Where FormDestroy wrote the word book when it could not be saved; empty otherwise.
+    // Where saveWordBook wrote the word book when it could not be saved; empty otherwise.
     QString recoveryFilePath() const { return m_recoveryFilePath; }
-    // Where FormCreate put an autosave copy that is older than the word book file
+    // Where loadWordBook put an autosave copy that is older than the word book file
     // (so never takes its place); empty otherwise.
     QString setAsideCopyPath() const { return m_setAsideCopyPath; }
 
-    // The editor colour rule: M1, Eng and Jap get background c and text c xor 0xFFFFFF.
+    // The editor colour rule: editor, englishBox and japaneseBox get background c and text c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
 
-    // The about box that AboutButtonClick shows (made after this window).
-    void setAboutBox(TAboutBox* aboutBox) { m_aboutBox = aboutBox; }
-    TAboutBox* aboutBox() const { return m_aboutBox; }
+    // The about box that showAboutBox shows (made after this window).
+    void setAboutBox(AboutBox* aboutBox) { m_aboutBox = aboutBox; }
+    AboutBox* aboutBox() const { return m_aboutBox; }
     HelpViewer* helpViewer() const { return m_helpViewer; }
 
     // Handlers.
-    void FormCreate();
-    void FormDestroy();
-    void FormShow();
-    bool EngKeyPress();
-    bool JapKeyPress();
-    void EngChange();
-    void JapChange();
-    void M1Change();
-    void UndoButtonClick();
-    void OKButtonClick();
-    void TestButtonClick();
-    void ReplaceButton1Click();
-    void ReplaceDialog1Find();
-    void ReplaceDialog1Replace(bool replaceAll);
-    void ReplaceDialog1Close();
-    void BackColorButtonClick();
-    void HelpButtonClick();
-    void AboutButtonClick();
+    void loadWordBook();
+    void saveWordBook();
+    void resetEntryFocus();
+    bool moveToJapanese();
+    bool appendEntry();
+    // Typing in either entry box: the prompt asks for Enter.
+    void promptForEnter();
+    void wordBookChanged();
+    void undoLastEdit();
+    void endProgram();
+    void requestTest();
+    void openFindReplace();
+    void findNext();
+    void replace(bool replaceAll);
+    void findReplaceClosed();
+    void chooseEditorColour();
+    void showHelp();
+    void showAboutBox();
     // Writes the autosave copy of the word book, when it changed since the last one.
     // The lines are taken here; the file is written in the background.
-    void AutosaveTimerTimeout();
+    void writeAutosaveCopy();
     // Waits until the autosave copy that is being written is on disk.
     void waitForAutosaveCopy();
     // Whether a change of the word book waits for the autosave copy.
@@ -117,11 +117,11 @@ private:
     // Makes the find and replace dialog and whatever else the tool buttons need.
     void buildTools();
     void setPrompt(const QString& text, const QColor& colour);
-    // Loads the word book file into M1; false when there is none.
-    bool loadWordBook();
-    // Claims the autosave copy and puts one left by a run that did not end cleanly in M1.
+    // Loads the word book file into editor; false when there is none.
+    bool loadWordBookFile();
+    // Claims the autosave copy and puts one left by a run that did not end cleanly in editor.
     void restoreAutosave();
-    // Puts lines read from a file in M1, as the word book to start from.
+    // Puts lines read from a file in editor, as the word book to start from.
     void showLoadedLines(const QStringList& lines);
 
     QString m_executablePath;
@@ -132,13 +132,13 @@ private:
     KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_recoveryFilePath;
     // The autosave copy: written a while after a change, removed at a clean end.
-    // Null until FormCreate has the word book, so that loading it writes no copy, and
+    // Null until loadWordBook has the word book, so that loading it writes no copy, and
     // when another run holds the copy.
     std::unique_ptr<AutosaveCopy> m_autosave;
     QTimer* m_autosaveTimer = nullptr;
     bool m_autosavePending = false;
     std::future<void> m_autosaveWrite;
     QString m_setAsideCopyPath;
-    TAboutBox* m_aboutBox = nullptr;
+    AboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;
 };

@@ -6,25 +6,25 @@ class EntryBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class TDForm1;
+class DirectionDialog;
 struct QuestionView;
 struct WordTest;
 
 // The test window: asks ten questions, judges the answers, shows the result.
-class TDForm3 : public QWidget
+class TestWindow : public QWidget
 {
     Q_OBJECT
 public:
     // directionDialog holds the direction of the test.
-    TDForm3(WordTest& test, TDForm1* directionDialog, QWidget* parent = nullptr);
+    TestWindow(WordTest& test, DirectionDialog* directionDialog, QWidget* parent = nullptr);
 
     // Shows the window for a new test; its activation sets the start texts and
     // has run when this returns.
     void showForStart();
     // Draws the next question and shows it.
-    void NextQuestion();
+    void askNextQuestion();
 
-    void FormActivate();
+    void prepareOnActivation();
 
 signals:
     // The window closed: the shell shows the main window.
@@ -36,11 +36,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AnsInChange();
-    bool AnsInKeyPress();
-    bool HanteiKeyPress();
-    void HanteiChange();
-    void FormClose();
+    void answerChanged();
+    bool submitAnswer();
+    bool nextQuestionOrResult();
+    void showVerdictFromStart();
+    void returnToMainWindow();
 
     void showQuestion(const QuestionView& view);
     void showResult();
@@ -50,15 +50,15 @@ private:
     void setQuestionLabelFont(const QString& face, int pixels, const QColor& colour);
 
     WordTest& m_test;
-    TDForm1* m_directionDialog;
+    DirectionDialog* m_directionDialog;
     // Set by a Start; the activation that follows sets the start texts. Later
     // activations (coming back from another window mid-test) keep what is shown.
     bool m_startPending = false;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label2;
-    QLabel* QOut;
-    EntryBox* AnsIn;
-    QLineEdit* Hantei;
-    QLabel* Label1;
+    QGroupBox* frame;
+    QLabel* instructionLabel;
+    QLabel* questionLabel;
+    EntryBox* answerBox;
+    QLineEdit* verdictBox;
+    QLabel* hintLabel;
 };

@@ -1,0 +1,269 @@
+#include "wordtest/testwindow.h"
+
+#include "platform/entrybox.h"
+#include "platform/fonts.h"
+#include "platform/programicon.h"
+#include "platform/windowframe.h"
+#include "wordtest/judge.h"
+#include "wordtest/question.h"
+#include "wordtest/directiondialog.h"
+#include "wordtest/testwindowlayout.h"
+#include "wordtest/wordtest.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace Layout = TestWindowLayout;
+
+namespace {
+const QString hintWhileEmpty = QStringLiteral("わからない時は [ Enter ] を押してね");
+const QString hintWhileTyped = QStringLiteral("答えを入力したら  [ Enter ]  を押してね");
+const QString hintWhileJudged = QStringLiteral("[ Enter ] で次へ進みます");
+const QString hintWhileResult = QStringLiteral("[ Enter ] で終了します");
+const QString judgementPrompt = QStringLiteral("答えを入力してください");
+const QString resultCaption = QStringLiteral(" テスト結果発表 ");
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+EntryBox::InputMethod inputMethodOf(AnswerInput input)
+{
+    return input == AnswerInput::Hiragana ? EntryBox::InputMethod::Hiragana : EntryBox::InputMethod::Disabled;
+}
+
+void setPixelSize(QWidget* widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+}
+
+TestWindow::TestWindow(WordTest& test, DirectionDialog* directionDialog, QWidget* parent)
+    : QWidget(parent), m_test(test), m_directionDialog(directionDialog)
+{
+    setWindowTitle(Layout::caption);
+    setWindowIcon(programIcon());
+    setFixedFrame(this, Layout::clientSize);
+    applyLayout(this, Layout::window);
+    setBackgroundColour(this, Layout::background);
+
+    frame = new QGroupBox(Layout::frame.text, this);
+    frame->setObjectName(QStringLiteral("frame"));
+    applyLayout(frame, Layout::frame);
+    setBackgroundColour(frame, Layout::background);
+
+    instructionLabel = new QLabel(frame);
+    instructionLabel->setObjectName(QStringLiteral("instructionLabel"));
+    applyLayout(instructionLabel, Layout::instructionLabel);
+    setLabelText(instructionLabel, Layout::instructionLabel.text);
+
+    questionLabel = new QLabel(frame);
+    questionLabel->setObjectName(QStringLiteral("questionLabel"));
+    applyLayout(questionLabel, Layout::questionLabel);
+    setLabelText(questionLabel, Layout::questionLabel.text);
+
+    answerBox = new EntryBox(frame);
+    answerBox->setObjectName(QStringLiteral("answerBox"));
+    applyLayout(answerBox, Layout::answerBox);
+    setBackgroundColour(answerBox, Layout::background);
+    answerBox->setFrame(false);
+    answerBox->setText(Layout::answerBox.text);
+    answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
+    answerBox->setAccessibleName(QStringLiteral("答え"));
+
+    // Read-only, so it takes no typing, no composition and shows no caret; a plain
+    // edit box, so that taking the focus never selects the verdict.
+    verdictBox = new QLineEdit(frame);
+    verdictBox->setObjectName(QStringLiteral("verdictBox"));
+    applyLayout(verdictBox, Layout::verdictBox);
+    setBackgroundColour(verdictBox, Layout::background);
+    verdictBox->setFrame(false);
+    verdictBox->setReadOnly(true);
+    verdictBox->setCursor(Qt::ArrowCursor);
+    verdictBox->setText(Layout::verdictBox.text);
+    verdictBox->setAccessibleName(QStringLiteral("判定"));
+
+    hintLabel = new QLabel(frame);
+    hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    applyLayout(hintLabel, Layout::hintLabel);
+    setLabelText(hintLabel, Layout::hintLabel.text);
+
+    // The focus moves only between the answer box and the judgement box.
+    setTabOrder(answerBox, verdictBox);
+    answerBox->setFocus();
+
+    connect(answerBox, &QLineEdit::textChanged, this, &TestWindow::answerChanged);
+    connect(verdictBox, &QLineEdit::textChanged, this, &TestWindow::showVerdictFromStart);
+    answerBox->setEnterHandler([this] { return submitAnswer(); });
+    verdictBox->installEventFilter(this);
+    answerBox->installEventFilter(this);
+}
+
+void TestWindow::showForStart()
+{
+    m_startPending = true;
+    showWindow(this, FirstPlacement::CentreOnDesktop);
+    // Where the window system activates the window later, the activation of this
+    // Start runs now, before the counters are reset and question 1 is drawn.
+    prepareOnActivation();
+}
+
+void TestWindow::prepareOnActivation()
+{
+    if (!m_startPending)
+        return;
+    m_startPending = false;
+
+    answerBox->setInputMethod(inputMethodOf(answerInputOf(directionOf(m_directionDialog->itemIndex()))));
+    setHint(hintWhileEmpty);
+    setQuestionLabelFont(pGothic, questionLabel->font().pixelSize(), Layout::questionColour);
+    setJudgementPrompt();
+    answerBox->setFocus();
+}
+
+void TestWindow::askNextQuestion()
+{
+    showQuestion(nextQuestion(m_test, directionOf(m_directionDialog->itemIndex())));
+}
+
+void TestWindow::showQuestion(const QuestionView& view)
+{
+    frame->setTitle(view.caption);
+    setPixelSize(questionLabel, pointsToPixels(view.questionPoints));
+    setLabelText(questionLabel, view.question);
+    setPixelSize(answerBox, pointsToPixels(view.answerPoints));
+    setLabelText(instructionLabel, view.instruction);
+    answerBox->setInputMethod(inputMethodOf(view.answerInput));
+    answerBox->setReadOnly(false);
+    answerBox->clear();
+}
+
+void TestWindow::answerChanged()
+{
+    // Only while a question waits for its answer; a verdict or the result on show stays.
+    if (m_test.questionJudged || m_test.QuestionCount < 1 || m_test.QuestionCount > 10)
+        return;
+    if (answerBox->text().isEmpty()) {
+        verdictBox->setText(judgementPrompt);
+        setHint(hintWhileEmpty);
+    } else {
+        verdictBox->clear();
+        setHint(hintWhileTyped);
+    }
+}
+
+bool TestWindow::submitAnswer()
+{
+    verdictBox->setFocus(Qt::TabFocusReason);
+    // One judgement per question: after its verdict, Enter here only leads on.
+    const std::optional<Verdict> verdict = judgeAnswer(m_test, answerBox->text());
+    if (!verdict)
+        return true;
+    // The judged answer stays on show as typed: neither keys nor the input method
+    // change it until the next question.
+    answerBox->setReadOnly(true);
+    answerBox->setInputMethod(EntryBox::InputMethod::Disabled);
+    setHint(hintWhileJudged);
+    verdictBox->setText(verdict->text);
+    return true;
+}
+
+bool TestWindow::nextQuestionOrResult()
+{
+    if (m_test.QuestionCount > 10) {
+        close();
+        return true;
+    }
+    // Before a verdict Enter here leads back to the answer, never past the question.
+    if (!m_test.questionJudged) {
+        answerBox->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (m_test.QuestionCount < 10) {
+        answerBox->setFocus(Qt::TabFocusReason);
+        askNextQuestion();
+        setJudgementPrompt();
+        setHint(hintWhileEmpty);
+    } else {
+        showResult();
+    }
+    return true;
+}
+
+void TestWindow::showResult()
+{
+    setLabelText(instructionLabel, QString());
+    answerBox->setText(QString());
+    verdictBox->setText(QString());
+    const QString line = finishTest(m_test);
+    frame->setTitle(resultCaption);
+    setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
+    setLabelText(questionLabel, line);
+    setHint(hintWhileResult);
+}
+
+void TestWindow::showVerdictFromStart()
+{
+    // Show a verdict from its beginning, as a box that is read, not typed in.
+    verdictBox->setCursorPosition(0);
+}
+
+void TestWindow::returnToMainWindow()
+{
+    if (isVisible())
+        emit mainWindowRequested();
+}
+
+bool TestWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == verdictBox && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)))
+        return nextQuestionOrResult();
+    // A read-only edit box of Qt still takes the text an input method commits.
+    if (watched == answerBox && event->type() == QEvent::InputMethod && answerBox->isReadOnly())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TestWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        prepareOnActivation();
+    return QWidget::event(event);
+}
+
+void TestWindow::closeEvent(QCloseEvent* event)
+{
+    returnToMainWindow();
+    event->accept();
+}
+
+void TestWindow::setLabelText(QLabel* label, const QString& text)
+{
+    // Word book entries such as "take <a> look" are shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->adjustSize();
+}
+
+void TestWindow::setHint(const QString& text)
+{
+    setLabelText(hintLabel, text);
+}
+
+void TestWindow::setJudgementPrompt()
+{
+    setTextColour(verdictBox, Layout::judgementColour);
+    verdictBox->setText(judgementPrompt);
+}
+
+void TestWindow::setQuestionLabelFont(const QString& face, int pixels, const QColor& colour)
+{
+    questionLabel->setFont(windowFont(face, pixels));
+    setTextColour(questionLabel, colour);
+    questionLabel->adjustSize();
+}
