@@ -29,6 +29,9 @@ struct Tables
     std::array<std::array<char16_t, 256>, 60> pair{};
     // CP932 code of each UTF-16 unit (Cp932::codeOf).
     std::array<quint16, 0x10000> code{};
+    // The code in a sort key (Cp932::sortCodeTable): code, and for the characters
+    // iconv maps one way only the code they are mapped to.
+    std::array<quint16, 0x10000> sortCode{};
 
     Tables();
 };
@@ -91,6 +94,7 @@ Tables::Tables()
             singleByte[byte] = char16_t(byte);
             code[byte] = quint16(byte);
         }
+        sortCode = code;
         return;
     }
 
@@ -140,6 +144,16 @@ Tables::Tables()
                 remember(character);
         }
     }
+
+    // The one-way mappings (U+301C to 0x8160, U+00A5 to 0x5C, ...): iconv gives
+    // them a code that decodes to another character. Asked of every unit no code
+    // was found for, so the key follows iconv's table, whatever it holds.
+    sortCode = code;
+    for (char32_t unit = 1; unit < 0x10000; ++unit) {
+        if (code[unit] != Cp932::noCode || (unit >= 0xD800 && unit <= 0xDFFF))
+            continue;
+        sortCode[unit] = encodeWithIconv(iconv_t(encoder.get()), char16_t(unit));
+    }
 }
 
 const Tables& tables()
@@ -151,7 +165,7 @@ const Tables& tables()
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-enum class Unencodable { QuestionMark, CodePoint };
+enum class Unencodable { QuestionMark, SortKey };
 
 // The CP932 bytes of text, written through a pointer into a buffer sized for
 // the common case (two bytes a unit) and grown only for the five bytes of an
@@ -159,7 +173,7 @@ enum class Unencodable { QuestionMark, CodePoint };
 // lone surrogate is its own code point.
 QByteArray encodeText(QStringView text, Unencodable unencodable)
 {
-    const auto& code = tables().code;
+    const auto& code = unencodable == Unencodable::SortKey ? tables().sortCode : tables().code;
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
     QByteArray bytes(size * 2, Qt::Uninitialized);
@@ -210,6 +224,11 @@ const quint16* Cp932::codeTable()
     return tables().code.data();
 }
 
+const quint16* Cp932::sortCodeTable()
+{
+    return tables().sortCode.data();
+}
+
 QByteArray Cp932::encode(QStringView text)
 {
     return encodeText(text, Unencodable::QuestionMark);
@@ -251,7 +270,7 @@ bool Cp932::canEncode(char32_t codePoint)
 
 QByteArray Cp932::sortKey(QStringView line)
 {
-    return encodeText(line, Unencodable::CodePoint);
+    return encodeText(line, Unencodable::SortKey);
 }
 
 qsizetype Cp932::byteLength(QStringView text)

@@ -22,7 +22,11 @@ public:
     // Whether CP932 holds the character (a code point, surrogate pairs joined).
     static bool canEncode(char32_t codePoint);
     // The line's sort key: its CP932 bytes, with each character CP932 cannot hold
-    // written as 0xFF followed by its code point in four big-endian bytes.
+    // written as 0xFF followed by its code point in four big-endian bytes. A
+    // character the table maps one way (U+301C, U+2014, U+2212, U+00A5, U+2016,
+    // U+00A2, U+00A3, U+00AC, U+203E) takes the code it is mapped to, so that it
+    // sorts with the character of that code (〜 with ～); encode() still gives '?'
+    // for it, and the word book keeps the character itself.
     static QByteArray sortKey(QStringView line);
     // Number of CP932 bytes of text (a character CP932 cannot hold counts as one '?').
     static qsizetype byteLength(QStringView text);
@@ -35,6 +39,8 @@ public:
     // The codes of all 65,536 units (codeTable()[unit] == codeOf(unit)), for loops
     // over long texts that should not look the table up anew for each unit.
     static const quint16* codeTable();
+    // The same for the sort key: codeTable() with the one-way mappings added.
+    static const quint16* sortCodeTable();
     // Whether byte begins a two-byte character (0x81-0x9F, 0xE0-0xFC).
     static constexpr bool isLeadByte(quint8 byte)
     {

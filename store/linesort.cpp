@@ -70,7 +70,12 @@ void appendSortKey(QByteArray& keys, QStringView line, const quint16* codes)
 
 int compareLines(QStringView a, QStringView b)
 {
-    return compareKeys(Cp932::sortKey(a), Cp932::sortKey(b));
+    if (const int order = compareKeys(Cp932::sortKey(a), Cp932::sortKey(b)))
+        return order;
+    // Equal keys of different lines (〜 and ～ share a code): the text decides, as
+    // in sortedLines, so that only equal lines compare equal.
+    const int text = a.compare(b);
+    return text < 0 ? -1 : (text > 0 ? 1 : 0);
 }
 
 QStringList sortedLines(QStringList lines)
@@ -84,7 +89,7 @@ QStringList sortedLines(QStringList lines)
     keys.reserve(textSize * 2);
     std::vector<SortItem> items;
     items.reserve(size_t(lines.size()));
-    const quint16* codes = Cp932::codeTable();
+    const quint16* codes = Cp932::sortCodeTable();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qsizetype offset = keys.size();
         appendSortKey(keys, input[i], codes);
@@ -100,7 +105,8 @@ QStringList sortedLines(QStringList lines)
                                       QByteArrayView(buffer + b.offset, b.length));
         if (order != 0)
             return order < 0;
-        // Equal keys come from equal lines, so any order would do; the text and
+        // Equal keys come from equal lines, or from lines that differ only in a
+        // character mapped one way and the character of its code; the text and
         // then the position decide, so that the result never depends on the sort.
         const int text = QStringView(input[a.index]).compare(input[b.index]);
         return text != 0 ? text < 0 : a.index < b.index;

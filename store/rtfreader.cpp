@@ -138,6 +138,25 @@ private:
     QHash<int, iconv_t> m_converters;
 };
 
+// Whether lead and trail are one character of a double-byte code page; false for
+// every other code page.
+bool isDoubleBytePair(int codePage, quint8 lead, quint8 trail)
+{
+    switch (codePage) {
+    case 932:
+        return Cp932::isLeadByte(lead) && ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC));
+    case 936:
+        return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+    case 949:
+        return lead >= 0x81 && lead <= 0xFE
+            && ((trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || (trail >= 0x81 && trail <= 0xFE));
+    case 950:
+        return lead >= 0x81 && lead <= 0xFE && ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE));
+    default:
+        return false;
+    }
+}
+
 int clampedParameter(qint64 parameter, int highest)
 {
     return int(qBound(qint64(0), parameter, qint64(highest)));
@@ -230,7 +249,7 @@ public:
                 break;
             default:
                 ++m_pos;
-                textByte(quint8(c));
+                rawByte(quint8(c));
                 break;
             }
         }
@@ -285,6 +304,35 @@ private:
         m_bytes.append(char(byte));
     }
 
+    // A byte written as itself. In a double-byte code page a lead byte takes the
+    // next byte as its trail byte before any RTF syntax is looked at: an old writer
+    // that put the bytes of ソ (0x83 0x5C) or ボ (0x83 0x7B) in unescaped would
+    // otherwise lose characters to a control word or a group. This holds in
+    // skipped destinations and the font table too, where a trail '{' or '}' would
+    // change the nesting.
+    void rawByte(quint8 byte)
+    {
+        if (byte >= 0x80 && m_pos < m_size) {
+            const auto trail = quint8(m_data[m_pos]);
+            if (isDoubleBytePair(rawCodePage(), byte, trail)) {
+                ++m_pos;
+                textByte(byte);
+                textByte(trail);
+                return;
+            }
+        }
+        textByte(byte);
+    }
+
+    // The code page of raw bytes: in the font table the font being defined
+    // (its name is written in its own charset), elsewhere the current font's.
+    int rawCodePage()
+    {
+        if (m_state.destination == Destination::FontTable && m_definedFont >= 0)
+            return codePageOfFont(m_definedFont);
+        return currentCodePage();
+    }
+
     // Looked up for every byte, so the last answer is kept until the font or
     // what is known about the fonts changes.
     int currentCodePage()
@@ -299,7 +347,11 @@ private:
 
     int lookUpCodePage() const
     {
-        const int font = m_state.font >= 0 ? m_state.font : m_defaultFont;
+        return codePageOfFont(m_state.font >= 0 ? m_state.font : m_defaultFont);
+    }
+
+    int codePageOfFont(int font) const
+    {
         const auto found = m_fonts.constFind(font);
         if (found == m_fonts.constEnd())
             return m_documentCodePage;

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <cerrno>
 #include <functional>
 
@@ -118,33 +117,29 @@ namespace {
 
 const QByteArrayView utf8Bom("\xEF\xBB\xBF");
 
-// Plain text is CP932. Bytes that are no CP932 but valid UTF-8 come from an editor
-// that writes UTF-8; read as CP932 they would turn into stand-in characters.
-QStringList readPlainWordBook(QByteArrayView data)
+QString cannotOpen(const QString& path, const QString& reason)
 {
-    const QString cp932 = Cp932::decode(data);
-    if (cp932.contains(QChar::ReplacementCharacter)) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8(data);
-        if (!utf8.hasError())
-            return splitPlainLines(text);
-    }
-    return splitPlainLines(cp932);
+    return QStringLiteral("ファイル \"%1\". %2 は開けません").arg(QFileInfo(path).absoluteFilePath(), reason);
 }
 
 } // namespace
 
+void openForReading(QFile& file)
+{
+    const QString path = file.fileName();
+    // A pipe would block the start and a device never end: only a file holds text.
+    if (isSpecialFile(path))
+        throw Error(cannotOpen(path, notRegularFile));
+    if (QFileInfo(path).isDir())
+        throw Error(cannotOpen(path, qt_error_string(EISDIR)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(cannotOpen(path, file.errorString()));
+}
+
 LoadedWordBook readWordBookFile(const QString& path)
 {
-    const auto cannotOpen = [&path](const QString& reason) {
-        return Error(QStringLiteral("ファイル \"%1\". %2 は開けません").arg(QFileInfo(path).absoluteFilePath(), reason));
-    };
-    // A pipe would block the start and a device never end: only a file holds a word book.
-    if (isSpecialFile(path))
-        throw cannotOpen(notRegularFile);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen(file.errorString());
+    openForReading(file);
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
@@ -158,7 +153,9 @@ LoadedWordBook readWordBookFile(const QString& path)
             return {*std::move(lines), savesAsRead};
         }
     }
-    return {readPlainWordBook(data), data.isEmpty()};
+    // Plain text in whatever encoding is saved back as RTF in CP932, so only an
+    // empty file is written as it was.
+    return {readPlainText(data), data.isEmpty()};
 }
 
 QStringList loadWordBookFile(const QString& path)

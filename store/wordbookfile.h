@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -11,7 +12,9 @@
 // name does not count.
 QString pathWithExtension(const QString& executablePath, const QString& extension);
 
-// Byte order of the lines' sort keys (Cp932::sortKey): -1, 0 or 1.
+// Byte order of the lines' sort keys (Cp932::sortKey): -1, 0 or 1. Lines whose
+// keys are equal but whose text differs (〜 and ～) are ordered by their UTF-16
+// text, so 0 means equal lines.
 int compareLines(QStringView a, QStringView b);
 
 // The lines in ascending order by compareLines; nothing lost, duplicates side by side.
@@ -32,8 +35,14 @@ struct LoadedWordBook
     bool savesAsRead = true;
 };
 
-// Reads the word book file: RTF, else plain text in CP932 (or in UTF-8, when the
-// file is no CP932 but valid UTF-8, as Linux editors write it).
+// Opens file (named already) for reading; throws
+// Error("ファイル \"<path>\". <reason> は開けません") when it cannot be opened, also
+// for a folder and for a pipe, socket or device, which is never read (it could
+// block or never end).
+void openForReading(QFile& file);
+
+// Reads the word book file: RTF (after a UTF-8 byte-order mark, too), else plain
+// text, its encoding found by decodePlainText (rtf.h).
 // Throws Error("ファイル \"<path>\". <reason> は開けません") when it cannot be opened
 // (also when a pipe, socket or device is at path, which is never read),
 // Error("ストリームからの読み込みに失敗しました") when it cannot be read.

@@ -1,6 +1,7 @@
 #include "store/cp932.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -65,13 +66,60 @@ INSTANTIATE_TEST_SUITE_P(
         UnencodableCase{"accented", u"café"_qs, bytes("caf?"), QByteArray("caf\xff\0\0\0\xe9", 8)},
         UnencodableCase{"emojiIsOneCharacter", u"a😀b"_qs, bytes("a?b"), QByteArray("a\xff\0\x01\xf6\0b", 7)},
         UnencodableCase{"rareKanji", u"𠮷"_qs, bytes("?"), QByteArray("\xff\0\x02\x0b\xb7", 5)},
-        // The table maps these one way only; they must not turn into \ or the wave.
-        UnencodableCase{"yen", u"¥"_qs, bytes("?"), QByteArray("\xff\0\0\0\xa5", 5)},
-        UnencodableCase{"waveDash", u"〜"_qs, bytes("?"), QByteArray("\xff\0\0\x30\x1c", 5)},
         UnencodableCase{"loneHighSurrogate", u"\xD83Dx"_qs, bytes("?x"),
                         QByteArray("\xff\0\0\xd8\x3dx", 6)},
         UnencodableCase{"loneLowSurrogate", QString(QChar(0xDE00)), bytes("?"), QByteArray("\xff\0\0\xde\0", 5)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Characters the table maps one way only: encoding must not turn them into another
+// character (\ or the full-width tilde), but in the sort key they take the code
+// they are mapped to, so that 〜から sorts with ～から.
+struct OneWayCase
+{
+    const char* name;
+    char16_t character;
+    QByteArray code;
+    char16_t sameCode;  // the character that code decodes to
+};
+
+class Cp932OneWay : public testing::TestWithParam<OneWayCase> {};
+
+TEST_P(Cp932OneWay, IsNoCp932CharacterButSortsByItsCode)
+{
+    const OneWayCase& c = GetParam();
+    const QString text = QString(QChar(c.character)) + u"x"_qs;
+    EXPECT_FALSE(Cp932::canEncode(c.character));
+    EXPECT_EQ(Cp932::encode(text), QByteArray("?x"));
+    EXPECT_EQ(Cp932::byteLength(text), 2);
+    EXPECT_EQ(Cp932::sortKey(text).toHex(' '), (c.code + "x").toHex(' '));
+    EXPECT_EQ(Cp932::decode(c.code), QString(QChar(c.sameCode)));
+    EXPECT_EQ(Cp932::sortKey(text), Cp932::sortKey(QString(QChar(c.sameCode)) + u"x"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Cp932OneWay,
+    testing::Values(
+        OneWayCase{"waveDash", u'\u301C', bytes("\x81\x60"), u'\uFF5E'},
+        OneWayCase{"emDash", u'\u2014', bytes("\x81\x5c"), u'\u2015'},
+        OneWayCase{"minusSign", u'\u2212', bytes("\x81\x7c"), u'\uFF0D'},
+        OneWayCase{"yen", u'\u00A5', bytes("\x5c"), u'\\'},
+        OneWayCase{"doubleVerticalLine", u'\u2016', bytes("\x81\x61"), u'\u2225'},
+        OneWayCase{"cent", u'\u00A2', bytes("\x81\x91"), u'\uFFE0'},
+        OneWayCase{"pound", u'\u00A3', bytes("\x81\x92"), u'\uFFE1'},
+        OneWayCase{"notSign", u'\u00AC', bytes("\x81\xca"), u'\uFFE2'},
+        OneWayCase{"overline", u'\u203E', bytes("\x7e"), u'~'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp932, OnlyTheOneWayCharactersHaveASortCodeOfTheirOwn)
+{
+    std::vector<char16_t> differing;
+    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+        if (Cp932::sortCodeTable()[unit] != Cp932::codeTable()[unit])
+            differing.push_back(char16_t(unit));
+    }
+    const std::vector<char16_t> oneWay = {0x00A2, 0x00A3, 0x00A5, 0x00AC, 0x2014, 0x2016, 0x203E, 0x2212, 0x301C};
+    EXPECT_EQ(differing, oneWay);
+}
 
 TEST(Cp932, SortKeyOfEncodableTextIsItsBytes)
 {

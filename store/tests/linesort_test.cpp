@@ -68,6 +68,30 @@ TEST(SortedLines, GivesTheOrderFromAnyStart)
     EXPECT_EQ(sortedLines({}), QStringList());
 }
 
+TEST(SortedLines, WaveDashSortsWithTheFullWidthTildeAndOnlyEqualLinesCompareEqual)
+{
+    // 〜 (U+301C, typed on Linux) and ～ (U+FF5E) share the code 0x8160: the text
+    // after them decides, and between equal keys the UTF-16 text.
+    const QStringList ascending = {
+        QStringLiteral("～あ"),
+        QStringLiteral("\u301Cから"),
+        QStringLiteral("\uFF5Eから"),
+        QStringLiteral("\u301Cまで"),
+        QStringLiteral("\uFF5Eまで"),
+        QStringLiteral("\U0001F600"),
+    };
+    for (qsizetype i = 0; i + 1 < ascending.size(); ++i) {
+        EXPECT_EQ(compareLines(ascending[i], ascending[i + 1]), -1) << i;
+        EXPECT_EQ(compareLines(ascending[i + 1], ascending[i]), 1) << i;
+    }
+    QRandomGenerator random(301);
+    for (int round = 0; round < 10; ++round) {
+        QStringList shuffled = ascending;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        EXPECT_EQ(sortedLines(shuffled), ascending) << "round " << round;
+    }
+}
+
 TEST(SortedLines, KeepsEveryLineOfALargeBook)
 {
     // Many lines sharing long prefixes, so that keys differ only after eight bytes.

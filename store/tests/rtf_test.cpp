@@ -1,5 +1,7 @@
 #include "store/rtf.h"
 
+#include "store/cp932.h"
+
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <random>
@@ -161,8 +163,30 @@ INSTANTIATE_TEST_SUITE_P(
         PlainTextCase{"twoFinalLineEnds", "a\n\n", {u"a"_qs, u""_qs}},
         PlainTextCase{"cp932", "\x82\xe8\x82\xf1\x82\xb2_\x83\x5c\n\xb1", {u"りんご_ソ"_qs, u"ｱ"_qs}},
         PlainTextCase{"damagedLeadKeepsLineEnd", "a\x82\r\nb\x82", {u"a\uFFFD"_qs, u"b\uFFFD"_qs}},
-        PlainTextCase{"notRtfBrace", "{abc}\n", {u"{abc}"_qs}}),
+        PlainTextCase{"notRtfBrace", "{abc}\n", {u"{abc}"_qs}},
+        // Which bytes count as UTF-8: anything that is not strictly valid is CP932.
+        PlainTextCase{"utf8", "\xe7\x8a\xac_dog\n\xf0\x9f\x98\x80", {u"犬_dog"_qs, u"😀"_qs}},
+        PlainTextCase{"utf8Highest", "\xf4\x8f\xbf\xbf", {QString::fromUcs4(U"\U0010FFFF")}},
+        PlainTextCase{"halfWidthKatakanaIsNoUtf8", "\xb1\xb2", {u"ｱｲ"_qs}},
+        PlainTextCase{"utf8BomDamagedByteKeepsLineEnd", "\xef\xbb\xbf" "a\xe3\nb", {u"a\uFFFD"_qs, u"b"_qs}},
+        PlainTextCase{"utf16LeOddByteAtEnd", QByteArray("\xff\xfe" "a\0\n\0b\0c", 9), {u"a"_qs, u"b\uFFFD"_qs}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that a lax UTF-8 check would take, but that are no valid UTF-8: the text is
+// code page 932 then, even where one character of it would decode as UTF-8.
+TEST(PlainText, BytesThatAreNotStrictlyUtf8AreCp932)
+{
+    const QByteArray cases[] = {
+        "\xc1\xbf" "\xe3\x81\x82",      // overlong two-byte form, then あ in UTF-8
+        "\xe0\x9f\xbf" "\xe3\x81\x82",  // overlong three-byte form
+        "\xed\xa0\x80" "\xe3\x81\x82",  // a surrogate
+        "\xf4\x90\x80\x80",            // beyond U+10FFFF
+        "\xe3\x81\x82" "a\xe3\x81",     // a sequence cut off at the end
+        "\xe3\x81\x82\x80",             // a stray continuation byte
+    };
+    for (const QByteArray& data : cases)
+        EXPECT_EQ(readPlainText(data), splitPlainLines(Cp932::decode(data))) << data.toHex(' ').constData();
+}
 
 struct IsRtfCase
 {

@@ -139,6 +139,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"outOfRangeDropped", "{\\rtf1 a\\u99999999999?b\\u-70000?c\\u65536?d}", {u"abcd"_qs}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An old writer's raw Shift-JIS: a lead byte takes the next byte as its trail byte
+// before any RTF syntax, whether that byte is \\, {, } or _.
+INSTANTIATE_TEST_SUITE_P(
+    RawDoubleByte, RtfReader,
+    testing::Values(
+        ReadCase{"trailBackslash", "{\\rtf1\\ansi\\ansicpg932 \x83\x5c\x83\x74\x83\x67_soft\\par}",
+                 {u"ソフト_soft"_qs}},
+        ReadCase{"trailOpeningBrace", "{\\rtf1\\ansi\\ansicpg932 \x83\x7b\x81\x5b\x83\x8b_ball\\par}",
+                 {u"ボール_ball"_qs}},
+        ReadCase{"trailClosingBrace", "{\\rtf1\\ansi\\ansicpg932 \x83\x7d\x81\x5b\x83\x4e_mark\\par x}",
+                 {u"マーク_mark"_qs, u"x"_qs}},
+        ReadCase{"trailUnderscore", "{\\rtf1\\ansi\\ansicpg932 \x83\x5f\x83\x93\x83\x58_dance\\par}",
+                 {u"ダンス_dance"_qs}},
+        ReadCase{"japaneseFontInWesternDocument",
+                 "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset128 B;}}"
+                 "\\f1 \x83\x5c\\par}",
+                 {u"ソ"_qs}},
+        ReadCase{"chineseCodePage", "{\\rtf1\\ansi\\ansicpg936 \xc4\x5c\\par}", {u"腬"_qs}},
+        // In a single-byte code page a byte above 0x7F is one character.
+        ReadCase{"westernByteBeforeBackslash", "{\\rtf1\\ansi\\ansicpg1252 \xe9\\par x}", {u"é"_qs, u"x"_qs}},
+        // A trail brace in a skipped destination or a font name changes no nesting.
+        ReadCase{"inSkippedDestination", "{\\rtf1\\ansicpg932{\\info{\\title \x83\x7b}}a\\par}", {u"a"_qs}},
+        ReadCase{"inFontName", "{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 \x83\x7b;}}\\f0 a\\par}",
+                 {u"a"_qs}},
+        // No byte below 0x40 is a trail byte: a space stays a space.
+        ReadCase{"leadBeforeSpace", "{\\rtf1\\ansicpg932 a\x83 b\\par}", {u"a\uFFFD b"_qs}},
+        ReadCase{"leadAtTheEnd", "{\\rtf1\\ansicpg932 a\x83", {u"a\uFFFD"_qs}},
+        // Taken before the syntax: a backslash after a raw lead byte is its trail byte.
+        ReadCase{"backslashAfterLeadIsNoEscape", "{\\rtf1\\ansicpg932 \x83\\'5c}", {u"ソ'5c"_qs}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Damaged, RtfReader,
     testing::Values(

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -155,6 +156,134 @@ INSTANTIATE_TEST_SUITE_P(Table, WordBookRead, testing::Values(
     ReadCase{"NeitherCp932NorUtf8", "a_\xff\nb_x\n", {"a_\uFFFD", "b_x"}, false},
     ReadCase{"EmptyFile", "", {}, true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// --- the encoding of plain text ---
+
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+QByteArray repeated(const QByteArray& line, int times)
+{
+    QByteArray data;
+    for (int i = 0; i < times; ++i)
+        data += line;
+    return data;
+}
+
+QStringList repeatedLines(const QString& line, int times)
+{
+    QStringList lines;
+    for (int i = 0; i < times; ++i)
+        lines.append(line);
+    return lines;
+}
+
+// Ten lines in UTF-8 whose bytes are CP932 too (犬 e7 8a ac reads as 迥ｬ).
+const QByteArray utf8AlsoCp932 =
+    "dog_\xe7\x8a\xac\ncat_\xe7\x8c\xab\nwater_\xe6\xb0\xb4\nbird_\xe9\xb3\xa5\ntree_\xe6\x9c\xa8\n"
+    "mountain_\xe5\xb1\xb1\nfire_\xe7\x81\xab\nbook_\xe6\x9c\xac\nflower_\xe8\x8a\xb1\nrain_\xe9\x9b\xa8\n";
+const QStringList utf8AlsoCp932Lines = {"dog_犬", "cat_猫", "water_水", "bird_鳥", "tree_木",
+                                        "mountain_山", "fire_火", "book_本", "flower_花", "rain_雨"};
+
+struct EncodingCase
+{
+    const char* name;
+    QByteArray content;
+    QStringList lines;
+};
+
+class PlainTextEncoding : public testing::TestWithParam<EncodingCase> {};
+
+// Loaded, kept as the original, saved and loaded again: the lines survive, the
+// original keeps the file's bytes.
+TEST_P(PlainTextEncoding, DecidesTheEncodingAndSavesTheLinesBackAsRtf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, GetParam().content);
+
+    const LoadedWordBook loaded = readWordBookFile(path);
+    EXPECT_EQ(loaded.lines, GetParam().lines);
+    EXPECT_FALSE(loaded.savesAsRead);
+    EXPECT_EQ(readBytes(keepOriginalFile(path)), GetParam().content);
+
+    saveWordBookFile(path, sortedLines(loaded.lines));
+    const LoadedWordBook saved = readWordBookFile(path);
+    EXPECT_TRUE(isRtf(readBytes(path)));
+    EXPECT_EQ(saved.lines, sortedLines(GetParam().lines));
+    EXPECT_TRUE(saved.savesAsRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlainTextEncoding, testing::Values(
+    EncodingCase{"Utf8ThatIsAlsoCp932", utf8AlsoCp932, utf8AlsoCp932Lines},
+    EncodingCase{"Utf8WithBom", "\xEF\xBB\xBF" "apple_\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\r\n",
+                 {"apple_りんご"}},
+    EncodingCase{"Utf8BomBeforeAsciiOnly", "\xEF\xBB\xBF" "a_b\n", {"a_b"}},
+    EncodingCase{"Utf8BomOnly", "\xEF\xBB\xBF", {}},
+    EncodingCase{"Utf16LeWithBom", utf16(u"apple_りんご\r\nsmile_😀\r\nソ_\\"_qs, QStringConverter::Utf16LE),
+                 {"apple_りんご", "smile_😀", "ソ_\\"}},
+    EncodingCase{"Utf16BeWithBom", utf16(u"apple_りんご\nsmile_😀\n"_qs, QStringConverter::Utf16BE),
+                 {"apple_りんご", "smile_😀"}},
+    EncodingCase{"Cp932ValidUtf8OnlyInAscii", "dog_inu\r\ncat_neko\r\n", {"dog_inu", "cat_neko"}},
+    EncodingCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5c\x83\x74\x83\x67_soft\r\n",
+                 {"apple_りんご", "ソフト_soft"}},
+    EncodingCase{"ShortCp932", "\xb1", {"ｱ"}},
+    EncodingCase{"ShortUtf8", "\xe3\x81\x82", {"あ"}},
+    // The whole file decides, not its beginning: UTF-8 only at the very end ...
+    EncodingCase{"LongUtf8", repeated("word_meaning\n", 5000) + "dog_\xe7\x8a\xac\n",
+                 repeatedLines("word_meaning", 5000) + QStringList{"dog_犬"}},
+    // ... and CP932 whose beginning is valid UTF-8 (e7 8a ac), proved no UTF-8 at the end.
+    EncodingCase{"LongCp932", "\xe7\x8a\xac\n" + repeated("word_meaning\n", 5000) + "\x82\xa0\n",
+                 QStringList{"迥ｬ"} + repeatedLines("word_meaning", 5000) + QStringList{"あ"}}),
+    [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+// --- characters the CP932 table maps one way only ---
+
+struct OneWayCase
+{
+    const char* name;
+    QChar character;
+    QChar sameCode;  // the character of the code it is mapped to
+};
+
+class OneWaySort : public testing::TestWithParam<OneWayCase> {};
+
+// The character sorts among the lines of the character of its code, stays what it
+// is in the file (written as \uN) and comes back as typed.
+TEST_P(OneWaySort, SortsByItsCodeAndIsSavedAsTyped)
+{
+    const QString c = GetParam().character;
+    const QString same = GetParam().sameCode;
+    const QStringList ascending = {same + "a", c + "b", same + "c", "\U0001F600"};
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+
+    saveWordBookFile(path, sortedLines({"\U0001F600", same + "c", c + "b", same + "a"}));
+
+    const QByteArray file = readBytes(path);
+    EXPECT_TRUE(file.contains("\\u" + QByteArray::number(GetParam().character.unicode()) + "?b"))
+        << file.constData();
+    const LoadedWordBook loaded = readWordBookFile(path);
+    EXPECT_EQ(loaded.lines, ascending);
+    EXPECT_TRUE(loaded.savesAsRead);
+    EXPECT_EQ(compareLines(c + "b", same + "a"), 1);
+    EXPECT_EQ(compareLines(c + "b", same + "c"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneWaySort, testing::Values(
+    OneWayCase{"WaveDash", QChar(0x301C), QChar(0xFF5E)},
+    OneWayCase{"EmDash", QChar(0x2014), QChar(0x2015)},
+    OneWayCase{"MinusSign", QChar(0x2212), QChar(0xFF0D)},
+    OneWayCase{"Yen", QChar(0x00A5), QChar(u'\\')},
+    OneWayCase{"DoubleVerticalLine", QChar(0x2016), QChar(0x2225)},
+    OneWayCase{"Cent", QChar(0x00A2), QChar(0xFFE0)},
+    OneWayCase{"Pound", QChar(0x00A3), QChar(0xFFE1)},
+    OneWayCase{"NotSign", QChar(0x00AC), QChar(0xFFE2)},
+    OneWayCase{"Overline", QChar(0x203E), QChar(u'~')}),
+    [](const testing::TestParamInfo<OneWayCase>& info) { return std::string(info.param.name); });
 
 TEST(KeepOriginalFile, CopiesToAFreeNameBeside)
 {
