@@ -17,9 +17,10 @@
 
 // The input method (fcitx5) is asked over the session bus to switch on when a Hiragana
 // box takes the focus. The rule:
-// - The request (Activate) goes out the moment the box takes the focus. In a window whose
-//   input context the input method already knows, it is on within milliseconds, so keys
-//   typed at once compose; no request follows.
+// - The request (Activate) goes out the moment the box takes the focus. When the focus
+//   moves inside the window that already has it, the input method's current input
+//   context is that window's and it is on within milliseconds, so keys typed at once
+//   compose; no request follows.
 // - When the box's window takes the focus with it, the request may reach the previous
 //   window's input context instead: a window's context comes into being only some 100 ms
 //   (under load up to 400 ms) after the window first takes the focus, and a known one
@@ -32,8 +33,9 @@
 //   input method's own on/off key, which the input method keeps for itself) or once the
 //   box has lost the focus: the learner's own choice is never undone.
 // - A request that fails or is not answered in time (a frozen input method) is made again
-//   once, the next time the learner types into the box, or at the next focus; never on a
-//   timer. Where no input method service runs, nothing more is sent until the next focus.
+//   the next time the learner types into the box (that key itself goes in as typed), or
+//   at the next focus; never on a timer. Where no input method service runs, nothing
+//   more is sent until the next focus.
 // - Every call is asynchronous with a short timeout, so that a frozen input method never
 //   blocks the program, and none starts an input method that is not running.
 namespace {
