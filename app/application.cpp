@@ -19,7 +19,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const Error& error) {
         showErrorBox(error.message());
     } catch (const std::exception& error) {
-        showErrorBox(QString::fromUtf8(error.what()));
+        showErrorBox(messageOf(error));
     }
     return false;
 }

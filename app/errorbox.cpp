@@ -24,7 +24,7 @@ bool runReportingErrors(const std::function<void()>& step)
     } catch (const Error& error) {
         showErrorBox(error.message());
     } catch (const std::exception& error) {
-        showErrorBox(QString::fromUtf8(error.what()));
+        showErrorBox(messageOf(error));
     }
     return false;
 }

@@ -131,27 +131,41 @@ qsizetype findKey(const std::vector<ProfileLine>& lines, SectionRange range, QBy
     return -1;
 }
 
-QByteArray readFile(const QString& path)
+// The bytes of the file at path, bounded: nullopt when something other than a file is
+// there (a pipe would block, a device like /dev/zero never end; a link counts as what
+// it leads to), when it is larger than maxProfileFileSize, or when it cannot be read;
+// empty when nothing is there.
+std::optional<QByteArray> readBoundedFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-// The file's bytes before a write: empty for a missing file, nullopt for a file that
-// is there but cannot be read, whose lines a rewrite would otherwise lose.
-std::optional<QByteArray> readFileForWrite(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return QByteArray();
+    if (!info.isFile() || info.size() > maxProfileFileSize)
+        return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // One byte more than allowed tells a file that grew since it was looked at.
+    QByteArray data = file.read(maxProfileFileSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > maxProfileFileSize)
         return std::nullopt;
     return data;
+}
+
+// The file's bytes for reading a value: a file that cannot be read holds no settings.
+QByteArray readFile(const QString& path)
+{
+    return readBoundedFile(path).value_or(QByteArray());
+}
+
+// The line end the file uses: that of its first line, CR LF for a file without one.
+QByteArray lineEndOf(const std::vector<ProfileLine>& lines)
+{
+    for (const ProfileLine& line : lines) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return QByteArrayLiteral("\r\n");
 }
 
 // Judged by the file's permission bits alone (not by access(), which lets root write
@@ -194,23 +208,27 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
     if (info.exists() && !info.isDir() && !hasWritePermission(info))
         throw failure;
 
-    const std::optional<QByteArray> before = readFileForWrite(m_path);
+    // A file that is there but cannot be read (a pipe, socket or device, or one too
+    // large) is not replaced: a rewrite would lose its lines, and the rename would put
+    // a file in place of a device node that a link leads to.
+    const std::optional<QByteArray> before = readBoundedFile(m_path);
     if (!before)
         throw failure;
     std::vector<ProfileLine> lines = splitLines(*before);
+    const QByteArray lineEnd = lineEndOf(lines);
     const QByteArray sectionBytes = Cp932::encode(section);
     const QByteArray keyBytes = Cp932::encode(key);
-    const ProfileLine keyLine{keyBytes + '=' + Cp932::encode(value), "\r\n"};
+    const ProfileLine keyLine{keyBytes + '=' + Cp932::encode(value), lineEnd};
 
-    auto endLastLine = [&lines](qsizetype index) {
+    auto endLastLine = [&lines, &lineEnd](qsizetype index) {
         if (index >= 0 && lines[index].end.isEmpty())
-            lines[index].end = "\r\n";
+            lines[index].end = lineEnd;
     };
 
     const SectionRange range = findSection(lines, sectionBytes);
     if (range.header < 0) {
         endLastLine(qsizetype(lines.size()) - 1);
-        lines.push_back({'[' + sectionBytes + ']', "\r\n"});
+        lines.push_back({'[' + sectionBytes + ']', lineEnd});
         lines.push_back(keyLine);
     } else if (const qsizetype index = findKey(lines, range, keyBytes); index >= 0) {
         lines[index] = keyLine;

@@ -10,7 +10,11 @@
 // names and values are ignored, one pair of quotes around a value is removed, the
 // first of duplicate sections or keys wins, a line starting with ';' is a comment.
 // Writing one key keeps every other line byte for byte. Every call reads the file
-// anew; nothing is cached.
+// anew; nothing is cached. Only a file is read (a link counts as what it leads to), and
+// only up to maxProfileFileSize: a pipe, socket or device, or a larger file, reads as
+// no file and is never written.
+inline constexpr qint64 maxProfileFileSize = 1024 * 1024;
+
 class ProfileFile
 {
 public:
@@ -23,8 +27,12 @@ public:
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
     // Sets one key: replaces its line in place, else appends it at the end of its
     // section, else appends the section at the end of the file; writes "key=value"
-    // with CR LF. The file is replaced atomically. A file without any write permission
-    // bit counts as read-only. Throws Error("<full path> に書き込めません").
+    // with the line end the file uses (that of its first line; CR LF for a new file).
+    // The file is replaced atomically; a link stays and the file it leads to is
+    // replaced. A file without any write permission bit counts as read-only. Throws
+    // Error("<full path> に書き込めません"), also when a pipe, socket or device is there
+    // (or where a link leads), or a file larger than maxProfileFileSize, either of which
+    // then stays as it is.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
 

@@ -30,8 +30,6 @@ bool isReadOnlyFile(const QFileInfo& info)
             || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
 }
 
-const QString notRegularFile = QStringLiteral("通常のファイルではありません");
-
 // Whether something other than a file or a folder is at path (a pipe, socket or
 // device; a link counts as what it points to).
 bool isSpecialFile(const QString& path)
@@ -42,21 +40,26 @@ bool isSpecialFile(const QString& path)
 
 // Writes data to path through a temporary file beside it that is flushed to disk and
 // then renamed over the old file, so a failure at any point leaves the old file whole.
-// beforeReplace runs once the new content is written and only the rename is left; when
-// it throws, the old file stays as it is.
+// A link is followed: the file it leads to is replaced and the link stays. beforeReplace
+// runs once the new content is written and only the rename is left; when it throws, the
+// old file stays as it is.
 void writeAtomically(const QString& path, const QByteArray& data,
                      const std::function<void()>& beforeReplace = {})
 {
     const QFileInfo info(path);
     if (info.isDir())
-        throw Error(cannotCreate(path, qt_error_string(EISDIR)));
+        throw Error(cannotCreate(path, systemReason(EISDIR)));
+    // The rename would put the new file in place of a pipe, socket or device node that
+    // a link leads to (a link to /dev/null would replace the system's /dev/null).
+    if (isSpecialFile(path))
+        throw Error(cannotCreate(path, notRegularFileReason()));
     // Checked here so that the message gives the system's reason, not the save file's.
     if (isReadOnlyFile(info))
-        throw Error(cannotCreate(path, qt_error_string(EACCES)));
+        throw Error(cannotCreate(path, systemReason(EACCES)));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(cannotCreate(path, file.errorString()));
+        throw Error(cannotCreate(path, systemReason(file)));
     // A small write only fills Qt's buffer, and commit() renames even when emptying
     // that buffer fails (a full disk): the flush is where such a write fails.
     if (file.write(data) != data.size() || !file.flush())
@@ -65,7 +68,7 @@ void writeAtomically(const QString& path, const QByteArray& data,
         beforeReplace();
     if (!file.commit()) {
         if (file.error() == QFileDevice::RenameError)
-            throw Error(cannotCreate(path, file.errorString()));
+            throw Error(cannotCreate(path, systemReason(file)));
         throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
     }
 }
@@ -81,7 +84,7 @@ QString writeNewFile(const std::function<QString(int)>& nameFor, const QByteArra
         if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            throw Error(cannotCreate(path, claim.errorString()));
+            throw Error(cannotCreate(path, systemReason(claim)));
         path = nameFor(number);
     }
     try {
@@ -129,11 +132,11 @@ void openForReading(QFile& file)
     const QString path = file.fileName();
     // A pipe would block the start and a device never end: only a file holds text.
     if (isSpecialFile(path))
-        throw Error(cannotOpen(path, notRegularFile));
+        throw Error(cannotOpen(path, notRegularFileReason()));
     if (QFileInfo(path).isDir())
-        throw Error(cannotOpen(path, qt_error_string(EISDIR)));
+        throw Error(cannotOpen(path, systemReason(EISDIR)));
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(cannotOpen(path, file.errorString()));
+        throw Error(cannotOpen(path, systemReason(file)));
 }
 
 LoadedWordBook readWordBookFile(const QString& path)
@@ -183,10 +186,10 @@ QString keepCopy(const QString& path, const QString& base)
 
     QFile original(path);
     if (!original.open(QIODevice::ReadOnly))
-        throw Error(cannotCreate(base, original.errorString()));
+        throw Error(cannotCreate(base, systemReason(original)));
     const QByteArray data = original.readAll();
     if (original.error() != QFileDevice::NoError)
-        throw Error(cannotCreate(base, original.errorString()));
+        throw Error(cannotCreate(base, systemReason(original)));
     original.close();
 
     return writeNewFile([&base](int number) {
@@ -213,7 +216,7 @@ QString writeRecoveryFile(const QStringList& lines)
     const QString base = QDir(folder).filePath(QStringLiteral("mimi-recovery-") + stamp);
     if (!QDir().mkpath(folder)) {
         const int reason = errno;
-        throw Error(cannotCreate(base + QStringLiteral(".ttk"), qt_error_string(reason)));
+        throw Error(cannotCreate(base + QStringLiteral(".ttk"), systemReason(reason)));
     }
 
     return writeNewFile([&base](int number) {

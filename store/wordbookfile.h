@@ -52,9 +52,11 @@ QStringList loadWordBookFile(const QString& path);
 // Writes lines as RTF atomically (a temporary file beside it, flushed to disk, renamed
 // over the old one): the file keeps its previous content on any failure, and keeps its
 // permissions. A file without any write permission bit counts as read-only, for root
-// too, and is not replaced.
+// too, and is not replaced. A link at path is followed: the file it leads to is
+// replaced and the link stays; a pipe, socket or device it leads to is never replaced.
 // Throws Error("ファイル \"<path>\". <reason> を作成できません") when the file cannot be
-// created or replaced (read-only file, a folder at path, missing or unwritable folder),
+// created or replaced (read-only file, a folder at path, a pipe, socket or device at
+// path or where its link leads, missing or unwritable folder),
 // Error("ストリームへの書き込みに失敗しました") when writing fails (disk full, size limit).
 // beforeReplace, when given, runs after the new content is written and before it
 // replaces the old file (the place to keep a copy of the old file); what it throws

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -53,7 +54,9 @@ TEST(ErrorBox, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
     const Case cases[] = {
         {[] { throw Error(QStringLiteral("ストリームからの読み込みに失敗しました")); },
          QStringLiteral("ストリームからの読み込みに失敗しました.")},
-        {[] { throw std::runtime_error("out of range!"); }, QStringLiteral("out of range!")},
+        // The library's own English never reaches the learner.
+        {[] { throw std::runtime_error("out of range!"); }, QStringLiteral("予期しないエラーが発生しました.")},
+        {[] { throw std::bad_alloc(); }, QStringLiteral("メモリが不足しています.")},
     };
     for (const Case& c : cases) {
         MessageBoxAnswerer answerer;

@@ -432,7 +432,7 @@ TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile
     EXPECT_FALSE(QFileInfo::exists(autosavePath(wordBookPath())));
     ASSERT_EQ(answerer.boxes.size(), 2);
     EXPECT_EQ(answerer.boxes[0].text,
-              QStringLiteral("ファイル \"%1\". %2 を作成できません.").arg(wordBookPath(), qt_error_string(EACCES)));
+              QStringLiteral("ファイル \"%1\". %2 を作成できません.").arg(wordBookPath(), QStringLiteral("許可がありません")));
     EXPECT_EQ(readBytes(wordBookPath()), original);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
     const QStringList recovered = recoveryFiles();

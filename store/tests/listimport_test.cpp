@@ -136,7 +136,7 @@ TEST(ListImport, MissingFileFailsWithTheOpenMessage)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("gone.csv"));
-    EXPECT_EQ(errorOf([&] { readListFile(path); }), openMessage(path, QStringLiteral("No such file or directory")));
+    EXPECT_EQ(errorOf([&] { readListFile(path); }), openMessage(path, QStringLiteral("そのようなファイルやディレクトリはありません")));
 }
 
 TEST(ListImport, FolderFailsWithTheOpenMessage)
@@ -144,7 +144,7 @@ TEST(ListImport, FolderFailsWithTheOpenMessage)
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("words")));
     const QString path = folder.filePath(QStringLiteral("words"));
-    EXPECT_EQ(errorOf([&] { readListFile(path); }), openMessage(path, QStringLiteral("Is a directory")));
+    EXPECT_EQ(errorOf([&] { readListFile(path); }), openMessage(path, QStringLiteral("ディレクトリです")));
 }
 
 #ifdef Q_OS_UNIX

@@ -13,6 +13,8 @@
 #include "testsupport/childprocess.h"
 #endif
 #ifdef Q_OS_LINUX
+#include "store/tests/specialfile.h"
+
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -144,6 +146,85 @@ TEST(CentredPosition, TruncatesTowardZeroWithoutClamping)
     EXPECT_EQ(centredPosition(QSize(1000, 800), QSize(1001, 3000)), QPoint(0, -1100));
 }
 
+TEST(CentredPosition, NeverOverflows)
+{
+    EXPECT_EQ(centredPosition(QSize(INT_MAX, 0), QSize(-1, INT_MAX)), QPoint(1073741824, -1073741823));
+    EXPECT_EQ(centredPosition(QSize(0, INT_MAX), QSize(INT_MAX, INT_MIN)), QPoint(-1073741823, INT_MAX));
+}
+
+// --- stored positions ---
+
+TEST(StoredPosition, IsReadByTheIntegerRuleUpToTheLimits)
+{
+    struct Case { const char* top; const char* left; QPoint position; };
+    const Case cases[] = {
+        {"2147483647", "-2147483648", QPoint(INT_MIN, INT_MAX)},
+        {"0x7FFFFFFF", "$80000000", QPoint(INT_MIN, INT_MAX)},
+        {"2147483648", "-2147483649", QPoint(7, 8)},  // out of range: the defaults
+        {"-32768", "32767", QPoint(32767, -32768)},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    for (const Case& c : cases) {
+        writeBytes(path, QByteArray("[Form]\r\nTop=") + c.top + "\r\nLeft=" + c.left + "\r\n");
+        EXPECT_EQ(readSettings(path, StoredSettings{QPoint(7, 8), Qt::white}).position, c.position) << c.top;
+    }
+}
+
+struct UsableCase
+{
+    QPoint origin;
+    QPoint stored;
+    QSize frame;
+    bool usable;
+};
+
+class UsableStoredPosition : public testing::TestWithParam<UsableCase> {};
+
+TEST_P(UsableStoredPosition, OnlyWithinTheCoordinatesOfScreens)
+{
+    const UsableCase& c = GetParam();
+    EXPECT_EQ(isUsableStoredPosition(c.origin, c.stored, c.frame), c.usable)
+        << "origin (" << c.origin.x() << "," << c.origin.y() << ") stored (" << c.stored.x() << ","
+        << c.stored.y() << ") frame " << c.frame.width() << "x" << c.frame.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UsableStoredPosition, testing::Values(
+    UsableCase{{0, 0}, {375, 310}, {528, 382}, true},
+    UsableCase{{0, 0}, {-12, -1}, {1025, 803}, true},       // a centred window larger than the display
+    UsableCase{{0, 0}, {5000, -3000}, {528, 382}, true},    // off the display, as stored
+    UsableCase{{0, 0}, {-32768, -32768}, {528, 382}, true},
+    UsableCase{{0, 0}, {32767 - 527, 32767 - 381}, {528, 382}, true},
+    UsableCase{{0, 0}, {32767 - 526, 0}, {528, 382}, false}, // the frame's last pixel beyond
+    UsableCase{{0, 0}, {0, 32767 - 380}, {528, 382}, false},
+    UsableCase{{0, 0}, {-32769, 0}, {528, 382}, false},
+    UsableCase{{0, 0}, {0, INT_MAX}, {528, 382}, false},
+    UsableCase{{0, 0}, {INT_MIN, 0}, {528, 382}, false},
+    UsableCase{{0, 0}, {INT_MAX, INT_MAX}, {0, 0}, false},
+    UsableCase{{0, 0}, {32767, 32767}, {0, 0}, true},       // an empty frame counts as one pixel
+    UsableCase{{0, 0}, {32768, 0}, {0, 0}, false},
+    UsableCase{{1920, 0}, {INT_MAX, 0}, {528, 382}, false},   // the sum would overflow an int
+    UsableCase{{-1920, 0}, {INT_MIN, 0}, {528, 382}, false},
+    UsableCase{{1920, 0}, {-1920 - 32768, 0}, {528, 382}, true},
+    UsableCase{{1920, 0}, {-1920 - 32769, 0}, {528, 382}, false}));
+
+TEST(StoredPosition, WrittenBackAsTheWindowStandsWithoutOverflow)
+{
+    EXPECT_EQ(positionToStore(QPoint(375, 310), QPoint(0, 0)), QPoint(375, 310));
+    EXPECT_EQ(positionToStore(QPoint(100, -20), QPoint(1920, -1080)), QPoint(-1820, 1060));
+    EXPECT_EQ(positionToStore(QPoint(INT_MAX, INT_MIN), QPoint(-1920, 1080)), QPoint(INT_MAX, INT_MIN));
+    EXPECT_EQ(positionToStore(QPoint(INT_MIN, INT_MAX), QPoint(1, -1)), QPoint(INT_MIN, INT_MAX));
+
+    // Top=2147483647 goes back into the file as it came.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    writeBytes(path, "[Form]\r\nTop=2147483647\r\nLeft=-2147483648\r\n");
+    const StoredSettings read = readSettings(path, StoredSettings{QPoint(7, 8), Qt::white});
+    writeSettings(path, StoredSettings{positionToStore(read.position, QPoint(0, 0)), read.background});
+    EXPECT_EQ(readBytes(path),
+              QByteArray("[Form]\r\nTop=2147483647\r\nLeft=-2147483648\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n"));
+}
+
 // --- reading the profile ---
 
 struct ReadCase
@@ -223,6 +304,54 @@ TEST(ProfileRead, MissingFileGivesDefaultsAndIsNotCreated)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+#ifdef Q_OS_LINUX
+TEST(ProfileRead, PipesSocketsDevicesAndLinksToThemHoldNoSettings)
+{
+    // A pipe would block the start for ever, a link to /dev/zero read until memory ran out.
+    const StoredSettings defaults{QPoint(-12, 40), QColor(10, 20, 30)};
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        const StoredSettings read = readSettings(path, defaults);
+        EXPECT_EQ(read.position, defaults.position);
+        EXPECT_EQ(read.background, defaults.background);
+    }
+    for (const specialfile::Kind kind : specialfile::kindsToTest()) {
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::string(specialfile::nameOf(kind)) + (throughLink ? " through a link" : ""));
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+            const QString nodePath = throughLink ? folder.filePath(QStringLiteral("node")) : path;
+            const specialfile::SpecialFile node(kind, nodePath);
+            ASSERT_TRUE(node.made());
+            if (throughLink) {
+                ASSERT_TRUE(QFile::link(nodePath, path));
+            }
+
+            const StoredSettings read = readSettings(path, defaults);
+            EXPECT_EQ(read.position, defaults.position);
+            EXPECT_EQ(read.background, defaults.background);
+            EXPECT_TRUE(node.isIntact());
+        }
+    }
+}
+#endif
+
+TEST(ProfileRead, AFileOverTheLimitHoldsNoSettings)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    const QByteArray settings("[Form]\r\nTop=5\r\n");
+    const QByteArray padding(maxProfileFileSize - settings.size(), ';');
+    const StoredSettings defaults{QPoint(1, 2), Qt::white};
+
+    writeBytes(path, settings + padding);  // exactly at the limit
+    EXPECT_EQ(readSettings(path, defaults).position, QPoint(1, 5));
+    writeBytes(path, settings + padding + ';');
+    EXPECT_EQ(readSettings(path, defaults).position, QPoint(1, 2));
+}
+
 // --- writing the profile ---
 
 TEST(ProfileWrite, NewFileHoldsTheFiveKeysInOrder)
@@ -286,7 +415,26 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileWrite, testing::Values(
               "[Form]\r\nTop=6\r\nLeft=5\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n"},
     WriteCase{"SectionHeaderAsLastLine",
               "; only\r\n[M1]",
-              "; only\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n[Form]\r\nTop=6\r\nLeft=5\r\n"}),
+              "; only\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n[Form]\r\nTop=6\r\nLeft=5\r\n"},
+    // Every line written ends as the file's lines end: those of the first line end.
+    WriteCase{"LinesEndingInLfAlone",
+              "; notes\n[Form]\nTop=1\n\n[Other]\nKey=v\n",
+              "; notes\n[Form]\nTop=6\nLeft=5\n\n[Other]\nKey=v\n[M1]\nMR=1\nMG=2\nMB=3\n"},
+    WriteCase{"LinesEndingInLfAloneLastWithout",
+              "[M1]\nMG=9",
+              "[M1]\nMG=2\nMR=1\nMB=3\n[Form]\nTop=6\nLeft=5\n"},
+    WriteCase{"LinesEndingInCrAlone",
+              "[Form]\rTop=1\r",
+              "[Form]\rTop=6\rLeft=5\r[M1]\rMR=1\rMG=2\rMB=3\r"},
+    WriteCase{"MixedEndsTakeTheFirst",
+              "; notes\n[Form]\r\nTop=1\r\n",
+              "; notes\n[Form]\r\nTop=6\nLeft=5\n[M1]\nMR=1\nMG=2\nMB=3\n"},
+    WriteCase{"EmptyFile",
+              "",
+              "[Form]\r\nTop=6\r\nLeft=5\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n"},
+    WriteCase{"OneLineWithoutEnd",
+              "; notes",
+              "; notes\r\n[Form]\r\nTop=6\r\nLeft=5\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, ReadOnlyFileFailsAndStaysUnchanged)
@@ -335,6 +483,57 @@ TEST(ProfileWrite, FileThatCannotBeReadIsNotReplaced)
     ::close(socketHandle);
 }
 #endif
+
+#ifdef Q_OS_LINUX
+TEST(ProfileWrite, NeverReplacesAPipeSocketOrDeviceALinkLeadsTo)
+{
+    for (const specialfile::Kind kind : specialfile::kindsToTest()) {
+        SCOPED_TRACE(specialfile::nameOf(kind));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+        const QString nodePath = folder.filePath(QStringLiteral("node"));
+        const specialfile::SpecialFile node(kind, nodePath);
+        ASSERT_TRUE(node.made());
+        ASSERT_TRUE(QFile::link(nodePath, path));
+
+        EXPECT_EQ(errorOf([&] { writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)}); }),
+                  path + QStringLiteral(" に書き込めません"));
+        EXPECT_TRUE(node.isIntact());
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                QDir::Name),
+                  QStringList({QStringLiteral("mimi.ini"), QStringLiteral("node")}));
+    }
+}
+#endif
+
+TEST(ProfileWrite, AFileOverTheLimitIsNotReplaced)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    const QByteArray before = "[Form]\r\nTop=1\r\n" + QByteArray(maxProfileFileSize, ';');
+    writeBytes(path, before);
+    EXPECT_EQ(errorOf([&] { writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)}); }),
+              path + QStringLiteral(" に書き込めません"));
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST(ProfileWrite, ThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("config")));
+    const QString target = folder.filePath(QStringLiteral("config/settings.ini"));
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    writeBytes(target, "; mine\r\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("config/settings.ini"), path));
+
+    writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
+
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readBytes(target), QByteArray("; mine\r\n[Form]\r\nTop=6\r\nLeft=5\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n"));
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("config"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("settings.ini")});
+}
 
 #ifdef Q_OS_UNIX
 TEST(ProfileWrite, FullDiskLeavesTheFileAsItWas)

@@ -16,6 +16,11 @@
 
 #ifdef Q_OS_UNIX
 #include "testsupport/childprocess.h"
+#endif
+#ifdef Q_OS_LINUX
+#include "store/tests/specialfile.h"
+#endif
+#ifdef Q_OS_UNIX
 
 #include <cstring>
 #include <string_view>
@@ -381,7 +386,7 @@ TEST(WordBookFile, MissingFileFailsWithTheOpenMessage)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
     EXPECT_EQ(errorOf([&] { loadWordBookFile(path); }),
-              QStringLiteral("ファイル \"%1\". No such file or directory は開けません").arg(path));
+              QStringLiteral("ファイル \"%1\". そのようなファイルやディレクトリはありません は開けません").arg(path));
 }
 
 // --- save ---
@@ -395,7 +400,7 @@ TEST(WordBookFile, ReadOnlyFileIsNotReplaced)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     EXPECT_EQ(errorOf([&] { saveWordBookFile(path, {QStringLiteral("new_新しい")}); }),
-              createMessage(path, QStringLiteral("Permission denied")));
+              createMessage(path, QStringLiteral("許可がありません")));
     EXPECT_EQ(readBytes(path), before);
 }
 
@@ -417,7 +422,7 @@ TEST(WordBookFile, FileThisUserMayNotWriteIsNotReplacedAndTheSystemGivesTheReaso
     EXPECT_EQ(childprocess::exitCodeAsOrdinaryUser([&] {
                   return childprocess::outcomeOf(
                       errorOf([&] { saveWordBookFile(path, {QStringLiteral("new_新しい")}); }),
-                      createMessage(path, QStringLiteral("Permission denied")));
+                      createMessage(path, QStringLiteral("許可がありません")));
               }),
               childprocess::expectedMessage)
         << childprocess::outcomeLegend;
@@ -431,8 +436,62 @@ TEST(WordBookFile, FolderAtThePathIsNotReplaced)
     const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("mimi.ttk")));
     EXPECT_EQ(errorOf([&] { saveWordBookFile(path, sampleLines); }),
-              createMessage(path, QStringLiteral("Is a directory")));
+              createMessage(path, QStringLiteral("ディレクトリです")));
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+#ifdef Q_OS_LINUX
+TEST(WordBookFile, SaveNeverReplacesAPipeSocketOrDeviceEvenThroughALink)
+{
+    // As root, a link to /dev/null would have the system's /dev/null replaced by the
+    // word book; here the node is one of the test's own, beside the link or at path.
+    for (const specialfile::Kind kind : specialfile::kindsToTest()) {
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::string(specialfile::nameOf(kind)) + (throughLink ? " through a link" : ""));
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+            const QString nodePath = throughLink ? folder.filePath(QStringLiteral("node")) : path;
+            const specialfile::SpecialFile node(kind, nodePath);
+            ASSERT_TRUE(node.made());
+            if (throughLink) {
+                ASSERT_TRUE(QFile::link(nodePath, path));
+            }
+
+            EXPECT_EQ(errorOf([&] { saveWordBookFile(path, sampleLines); }),
+                      createMessage(path, QStringLiteral("通常のファイルではありません")));
+            EXPECT_TRUE(node.isIntact());
+            EXPECT_EQ(QFileInfo(path).isSymLink(), throughLink);
+            QStringList expected{QStringLiteral("mimi.ttk")};
+            if (throughLink)
+                expected.append(QStringLiteral("node"));
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                                     | QDir::NoDotAndDotDot, QDir::Name),
+                      expected);
+        }
+    }
+}
+#endif
+
+TEST(WordBookFile, SaveThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("books")));
+    const QString target = folder.filePath(QStringLiteral("books/words.ttk"));
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(target, {QStringLiteral("old_古い")});
+    ASSERT_TRUE(QFile::link(QStringLiteral("books/words.ttk"), path));
+
+    saveWordBookFile(path, sampleLines);
+
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(loadWordBookFile(target), sampleLines);
+    // The new file was made beside the file it replaced: nothing is left anywhere.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                            QDir::Name),
+              QStringList({QStringLiteral("books"), QStringLiteral("mimi.ttk")}));
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("books"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("words.ttk")});
 }
 
 TEST(WordBookFile, MissingFolderFailsWithTheCreateMessage)
@@ -440,7 +499,7 @@ TEST(WordBookFile, MissingFolderFailsWithTheCreateMessage)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("gone/mimi.ttk"));
     const QString message = errorOf([&] { saveWordBookFile(path, sampleLines); });
-    EXPECT_EQ(message, createMessage(path, QStringLiteral("No such file or directory")));
+    EXPECT_EQ(message, createMessage(path, QStringLiteral("そのようなファイルやディレクトリはありません")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("gone"))));
 }
 
@@ -512,7 +571,7 @@ TEST(WordBookFile, StepBeforeReplaceRunsOnceTheNewContentIsWritten)
     bool ran = false;
     const QString missing = folder.filePath(QStringLiteral("gone/mimi.ttk"));
     EXPECT_EQ(errorOf([&] { saveWordBookFile(missing, sampleLines, [&] { ran = true; }); }),
-              createMessage(missing, QStringLiteral("No such file or directory")));
+              createMessage(missing, QStringLiteral("そのようなファイルやディレクトリはありません")));
     EXPECT_FALSE(ran);
 }
 
@@ -542,7 +601,7 @@ TEST(KeepUnreadableFile, OriginalThatCannotBeOpenedGivesTheSystemsReasonAndNoCop
     const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
     writeBytes(path, "apple_りんご\n");
     ASSERT_TRUE(QFile::setPermissions(path, QFile::Permissions()));
-    const QString expected = createMessage(path + QStringLiteral(".unreadable"), QStringLiteral("Permission denied"));
+    const QString expected = createMessage(path + QStringLiteral(".unreadable"), QStringLiteral("許可がありません"));
 
     EXPECT_EQ(childprocess::exitCodeAsOrdinaryUser(
                   [&] { return childprocess::outcomeOf(errorOf([&] { keepUnreadableFile(path); }), expected); }),
