@@ -12,8 +12,6 @@ QPoint centredPosition(QSize display, QSize window);
 
 // The editor colour from stored components: the low byte of each.
 QColor colourFromComponents(int red, int green, int blue);
-// The text colour for a background: each component v becomes 255 - v.
-QColor textColourFor(const QColor& background);
 
 // The window position and editor colour of a settings file.
 struct StoredSettings
