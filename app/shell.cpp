@@ -6,10 +6,24 @@
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
+#include "store/wordbookfile.h"
+#include "store/wordbooksession.h"
 
 #include <QPlainTextEdit>
 
 namespace {
+// Where the word book and the settings lie: beside the executable, named after it.
+struct WordBookPaths
+{
+    QString wordBook;
+    QString settings;
+};
+WordBookPaths wordBookPathsFor(const QString& executablePath)
+{
+    return {pathWithExtension(executablePath, QStringLiteral(".ttk")),
+            pathWithExtension(executablePath, QStringLiteral(".ini"))};
+}
+
 // Tells the learner where a word book went that is not in the word book file.
 void tellWhereTheWordBookWent(const QString& path)
 {
@@ -22,9 +36,12 @@ void tellWhereTheWordBookWent(const QString& path)
 Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
 {
     Windows& w = m_windows;
-    w.mainWindow = std::make_unique<MainWindow>(executablePath);
+    w.mainWindow = std::make_unique<MainWindow>();
+    const WordBookPaths paths = wordBookPathsFor(executablePath);
+    m_session = std::make_unique<WordBookSession>(w.mainWindow->editor->document(), paths.wordBook, paths.settings);
+    w.mainWindow->setSession(m_session.get());
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
-    tellWhereTheWordBookWent(w.mainWindow->setAsideCopyPath());
+    tellWhereTheWordBookWent(m_session->setAsideCopyPath());
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
     w.testWindow = std::make_unique<TestWindow>(w.test, w.directionDialog.get());
     w.directionDialog->setTestWindow(w.testWindow.get());
@@ -88,9 +105,10 @@ void Shell::shutDown()
 
     w.mainWindow->hide();
     runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
-    tellWhereTheWordBookWent(w.mainWindow->recoveryFilePath());
+    tellWhereTheWordBookWent(m_session->recoveryFilePath());
 
     if (HelpViewer* viewer = w.mainWindow->helpViewer())
         viewer->quit();
     w.mainWindow.reset();
+    m_session.reset();
 }

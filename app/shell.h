@@ -5,19 +5,25 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class WordBookSession;
+
 // Start-up, the moves between the windows, and shut-down.
 class Shell : public QObject
 {
     Q_OBJECT
 public:
-    // Makes the four windows, hidden, in the order mainWindow (then its loadWordBook, whose
-    // error goes to the error box without stopping the start), directionDialog, testWindow,
-    // AboutBox, and wires the moves between them. executablePath decides where the
-    // word book and the settings lie.
+    // Makes the four windows, hidden, in the order mainWindow (with the word book's
+    // session, then its loadWordBook, whose error goes to the error box without stopping
+    // the start), directionDialog, testWindow, AboutBox, and wires the moves between
+    // them. executablePath decides where the word book and the settings lie.
     explicit Shell(const QString& executablePath, QObject* parent = nullptr);
     ~Shell() override;
 
     Windows& windows() { return m_windows; }
+    // The word book's session; null once shut down.
+    WordBookSession* session() const { return m_session.get(); }
 
     // Shows the main window.
     void start();
@@ -25,7 +31,8 @@ public:
     // every window when the loop is told to quit) brings no other window back.
     void beginEnding() { m_ending = true; }
     // Hides and destroys the windows in reverse order; mainWindow's saveWordBook saves the
-    // word book and the settings, its errors going to the error box. Runs once: as
+    // word book and the settings, its errors going to the error box; the session goes
+    // last. Runs once: as
     // the application announces that its loop quits, or when called, or else from
     // the destructor.
     void shutDown();
@@ -37,6 +44,7 @@ signals:
 private:
     void showMainWindow();
 
+    std::unique_ptr<WordBookSession> m_session;
     Windows m_windows;
     bool m_ending = false;
     bool m_shutDown = false;

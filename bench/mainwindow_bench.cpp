@@ -8,6 +8,7 @@
 #include "store/autosave.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
+#include "store/wordbooksession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,7 +81,10 @@ int main(int argc, char** argv)
         lines.append(QStringLiteral("word%1_単語%1").arg(i));
     saveWordBookFile(folder.filePath(QStringLiteral("mimi.ttk")), lines);
 
-    MainWindow window(folder.filePath(QStringLiteral("mimi")));
+    MainWindow window;
+    WordBookSession session(window.editor->document(), folder.filePath(QStringLiteral("mimi.ttk")),
+                            folder.filePath(QStringLiteral("mimi.ini")));
+    window.setSession(&session);
     QElapsedTimer loadTimer;
     loadTimer.start();
     window.loadWordBook();
@@ -119,13 +123,13 @@ int main(int argc, char** argv)
     // written in the background.
     QElapsedTimer autosave;
     autosave.start();
-    window.writeAutosaveCopy();
+    session.writeAutosaveCopy();
     const double takenMs = autosave.nsecsElapsed() / 1e6;
-    window.waitForAutosaveCopy();
+    session.waitForAutosaveCopy();
     const double writtenMs = autosave.nsecsElapsed() / 1e6;
     // The clean end removes the copy and its lock; the data folder goes with them.
     window.saveWordBook();
-    QDir().rmdir(QFileInfo(autosavePath(window.wordBookPath)).absolutePath());
+    QDir().rmdir(QFileInfo(autosavePath(session.wordBookPath())).absolutePath());
     std::printf("%-44s %7.1f ms (written in the background by %.1f ms)\n", "autosave copy: window thread busy",
                 takenMs, writtenMs);
 

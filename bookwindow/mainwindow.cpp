@@ -8,11 +8,9 @@
 #include "platform/programicon.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
-#include "store/autosave.h"
-#include "store/error.h"
-#include "store/settings.h"
+#include "store/editorcolour.h"
 #include "store/wordbook.h"
-#include "store/wordbookfile.h"
+#include "store/wordbooksession.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -26,12 +24,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBlock>
-#include <QTimer>
 
 namespace {
-// How long after a change of the word book its autosave copy is written.
-constexpr int autosaveDelayMs = 15'000;
-
 const QString askEnglish = QStringLiteral("英語を入力してください");
 const QString askJapanese = QStringLiteral("日本語を入力してください");
 const QString askEnter = QStringLiteral("入力したら [ Enter ] を押してね");
@@ -104,17 +98,10 @@ QWidget* makeControl(const MainWindowLayout::Control& control, QWidget* parent)
 }
 }
 
-MainWindow::MainWindow(const QString& executablePath, QWidget* parent)
-    : QWidget(parent), m_executablePath(executablePath)
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     buildControls();
     buildTools();
-
-    m_autosaveTimer = new QTimer(this);
-    m_autosaveTimer->setObjectName(QStringLiteral("autosaveTimer"));
-    m_autosaveTimer->setSingleShot(true);
-    m_autosaveTimer->setInterval(autosaveDelayMs);
-    connect(m_autosaveTimer, &QTimer::timeout, this, &MainWindow::writeAutosaveCopy);
 }
 
 MainWindow::~MainWindow() = default;
@@ -245,109 +232,37 @@ void MainWindow::setPrompt(const QString& text, const QColor& colour)
     setSizedText(promptLabel, text);
 }
 
+void MainWindow::setSession(WordBookSession* session)
+{
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
+    m_session = session;
+    // Loaded lines are shown from their top.
+    if (session)
+        connect(session, &WordBookSession::linesLoaded, this, [this] { editor->moveCursor(QTextCursor::Start); });
+}
+
 void MainWindow::loadWordBook()
 {
     // The frame is not there before the window is first shown, so the window is
     // centred by its client size.
     const QRect display = primaryDisplay();
-    const StoredSettings defaults{centredPosition(display.size(), frameGeometry().size()), editorColour()};
-    settingsPath = pathWithExtension(m_executablePath, QStringLiteral(".ini"));
-    const StoredSettings stored = readSettings(settingsPath, defaults);
+    const WordBookSession::Settings stored =
+        m_session->readSettings(display.size(), frameGeometry().size(), editorColour());
     move(display.topLeft() + stored.position);
     applyEditorColour(stored.background);
 
     // The start state comes first, so that a word book file that cannot be loaded
-    // leaves the learner with the prompt and the count, not with designed texts.
+    // leaves the learner with the prompt and the count, not with designed texts; the
+    // count follows the lines the session loads.
     setPrompt(askEnglish, yellow);
     wordBookChanged();
-
-    wordBookPath = pathWithExtension(m_executablePath, QStringLiteral(".ttk"));
-    // A copy left by a run that did not end cleanly is newer than the file: it takes
-    // the place of what the load gave, also when the load failed.
-    bool loaded = false;
-    try {
-        loaded = loadWordBookFile();
-    } catch (const Error&) {
-        restoreAutosave();
-        throw;
-    }
-    if (loaded) {
-        setPrompt(askEnglish, yellow);
-        wordBookChanged();
-    }
-    restoreAutosave();
-}
-
-bool MainWindow::loadWordBookFile()
-{
-    if (!wordBookFileExists(wordBookPath))
-        return false;
-    m_keepBeforeSave = KeepBeforeSave::Unreadable;
-    const LoadedWordBook loaded = readWordBookFile(wordBookPath);
-    showLoadedLines(loaded.lines);
-    m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
-    return true;
-}
-
-void MainWindow::restoreAutosave()
-{
-    auto copy = std::make_unique<AutosaveCopy>(wordBookPath);
-    if (!copy->isHeld())
-        return;  // another run works on this word book and keeps the copy
-    const AutosaveCopy::Left left = copy->takeLeftCopy();
-    m_setAsideCopyPath = left.setAsidePath;
-    if (left.lines) {
-        showLoadedLines(*left.lines);
-        // What the file held stays beside it when the close replaces it.
-        if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(wordBookPath))
-            m_keepBeforeSave = KeepBeforeSave::Original;
-    }
-    m_autosave = std::move(copy);
-}
-
-void MainWindow::showLoadedLines(const QStringList& lines)
-{
-    wordBook().replaceLines(lines);
-    // Undo never takes back the loaded word book.
-    editor->document()->clearUndoRedoStacks();
-    editor->moveCursor(QTextCursor::Start);
+    m_session->loadWordBook();
 }
 
 void MainWindow::saveWordBook()
 {
-    // The sorted lines go to the file only: the window is going away, so editor is
-    // left as it is.
-    m_autosaveTimer->stop();
-    waitForAutosaveCopy();
-    const QStringList lines = sortedLines(wordBook().lines());
-    // Once the word book is safe in the file or a recovery file, the autosave copy
-    // has done its work; otherwise it stays for the next start.
-    const auto discardAutosave = [this] {
-        if (m_autosave)
-            m_autosave->discard();
-    };
-    try {
-        // The copy of a file that the save must not simply replace is made once the
-        // new content is safely written, so a folder that takes no files is reported
-        // under the word book's own name and leaves no copy behind.
-        saveWordBookFile(wordBookPath, lines, [this] {
-            if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
-                keepUnreadableFile(wordBookPath);
-            else if (m_keepBeforeSave == KeepBeforeSave::Original)
-                keepOriginalFile(wordBookPath);
-            m_keepBeforeSave = KeepBeforeSave::Nothing;
-        });
-    } catch (const Error&) {
-        try {
-            m_recoveryFilePath = writeRecoveryFile(lines);
-            discardAutosave();
-        } catch (const Error&) {
-            // The save's own error is the one the learner is told about.
-        }
-        throw;
-    }
-    discardAutosave();
-    writeSettings(settingsPath, {pos() - primaryDisplay().topLeft(), editorColour()});
+    m_session->saveWordBook({pos() - primaryDisplay().topLeft(), editorColour()});
 }
 
 void MainWindow::resetEntryFocus()
@@ -401,41 +316,8 @@ void MainWindow::wordBookChanged()
 {
     setSizedText(countLabel, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
     undoButton->setEnabled(true);
-    if (m_autosave) {
-        m_autosavePending = true;
-        if (!m_autosaveTimer->isActive())
-            m_autosaveTimer->start();
-    }
-}
-
-void MainWindow::writeAutosaveCopy()
-{
-    if (!m_autosavePending || !m_autosave)
-        return;
-    // One copy is written at a time; a change during a write waits for the next round.
-    if (m_autosaveWrite.valid() && m_autosaveWrite.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        m_autosaveTimer->start();
-        return;
-    }
-    try {
-        m_autosaveWrite = std::async(std::launch::async, [path = m_autosave->path(), lines = wordBook().lines()] {
-            try {
-                writeAutosave(path, lines);
-            } catch (const Error&) {
-                // The save at close is the one that reports; the next change tries again.
-            }
-        });
-        m_autosavePending = false;
-    } catch (const std::system_error&) {
-        // No thread to be had now: the next round tries again.
-        m_autosaveTimer->start();
-    }
-}
-
-void MainWindow::waitForAutosaveCopy()
-{
-    if (m_autosaveWrite.valid())
-        m_autosaveWrite.wait();
+    if (m_session)
+        m_session->wordBookChanged();
 }
 
 void MainWindow::undoLastEdit()

@@ -48,11 +48,6 @@ QColor colourFromComponents(int red, int green, int blue)
     return QColor(red & 0xFF, green & 0xFF, blue & 0xFF);
 }
 
-QColor textColourFor(const QColor& background)
-{
-    return QColor(255 - background.red(), 255 - background.green(), 255 - background.blue());
-}
-
 StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
 {
     const ProfileFile file(path);

@@ -30,8 +30,6 @@ QPoint positionToStore(QPoint windowPosition, QPoint displayOrigin);
 
 // The editor colour from stored components: the low byte of each.
 QColor colourFromComponents(int red, int green, int blue);
-// The text colour for a background: each component v becomes 255 - v.
-QColor textColourFor(const QColor& background);
 
 // The window position and editor colour of a settings file.
 struct StoredSettings

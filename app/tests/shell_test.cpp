@@ -9,6 +9,7 @@
 #include "store/settings.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
+#include "store/wordbooksession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,8 +112,8 @@ TEST_F(ShellTest, FirstRunShowsOnlyTheCentredMainWindowAndCreatesBothFiles)
     EXPECT_FALSE(w.testWindow->isVisible());
     EXPECT_FALSE(w.aboutBox->isVisible());
     EXPECT_EQ(w.mainWindow->pos(), centredMainWindow());
-    EXPECT_EQ(w.mainWindow->wordBookPath, wordBookPath());
-    EXPECT_EQ(w.mainWindow->settingsPath, settingsPath());
+    EXPECT_EQ(shell->session()->wordBookPath(), wordBookPath());
+    EXPECT_EQ(shell->session()->settingsPath(), settingsPath());
     EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　0 語"));
 
     shell->shutDown();
@@ -164,49 +165,6 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
               QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
 }
 
-TEST_F(ShellTest, WordBookFileRemovedDuringTheRunIsCreatedAnewAtClose)
-{
-    writeBytes(wordBookPath(), "b_x\n");
-    startShell();
-    ASSERT_TRUE(QFile::remove(wordBookPath()));
-    typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
-    shell->shutDown();
-
-    EXPECT_TRUE(answerer.boxes.isEmpty());
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"mimi.ini", "mimi.ttk"}));
-}
-
-TEST_F(ShellTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd)
-{
-    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
-    startShell();
-    MainWindow* main = shell->windows().mainWindow.get();
-    auto* timer = main->findChild<QTimer*>(QStringLiteral("autosaveTimer"));
-    ASSERT_NE(timer, nullptr);
-    const QString copy = autosavePath(wordBookPath());
-    EXPECT_FALSE(main->autosavePending());  // loading is no change
-    EXPECT_FALSE(timer->isActive());
-
-    EXPECT_EQ(timer->interval(), 15000);
-    timer->setInterval(10);
-    typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
-    EXPECT_TRUE(main->autosavePending());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, 5000));
-    main->waitForAutosaveCopy();
-    EXPECT_FALSE(main->autosavePending());
-    EXPECT_EQ(loadWordBookFile(copy), QStringList({"b_x", "apple_りんご"}));
-
-    // A copy still being written as the program ends is never left behind.
-    typeEntry(QStringLiteral("cat"), QStringLiteral("ねこ"));
-    main->writeAutosaveCopy();
-    shell->shutDown();
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    QTest::qWait(50);
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x", "cat_ねこ"}));
-}
-
 TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
 {
     const QString copy = autosavePath(wordBookPath());
@@ -226,23 +184,6 @@ TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath);
     EXPECT_FALSE(QFileInfo::exists(copy));
-}
-
-TEST_F(ShellTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlone)
-{
-    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
-    const QString copy = autosavePath(wordBookPath());
-    writeAutosave(copy, {QStringLiteral("b_x"), QStringLiteral("first_最初")});
-    QLockFile firstRun(copy + QStringLiteral(".lock"));
-    ASSERT_TRUE(firstRun.tryLock(0));
-
-    startShell();
-    MainWindow* main = shell->windows().mainWindow.get();
-    EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x"}));
-    typeEntry(QStringLiteral("second"), QStringLiteral("二番目"));
-    EXPECT_FALSE(main->autosavePending());
-    shell->shutDown();
-    EXPECT_EQ(loadWordBookFile(copy), QStringList({"b_x", "first_最初"}));
 }
 
 TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
@@ -269,10 +210,16 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
         EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　2 語"));
         EXPECT_FALSE(main->undoButton->isEnabled());
+        // Loading is no change; an entry typed in the window is one, for the next copy.
+        WordBookSession* session = shell->session();
+        EXPECT_FALSE(session->autosavePending());
+        typeEntry(QStringLiteral("cat"), QStringLiteral("ねこ"));
+        EXPECT_TRUE(session->autosavePending());
+        EXPECT_TRUE(session->findChild<QTimer*>(QStringLiteral("autosaveTimer"))->isActive());
 
         shell->shutDown();
         EXPECT_FALSE(QFileInfo::exists(copy));
-        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x", "cat_ねこ"}));
         // What the file held before stays beside it.
         if (withFile)
             EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), before);
@@ -422,9 +369,8 @@ TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile
     startShell();
     EXPECT_TRUE(answerer.boxes.isEmpty());
     typeEntry(QStringLiteral("c"), QStringLiteral("し"));
-    MainWindow* main = shell->windows().mainWindow.get();
-    main->writeAutosaveCopy();
-    main->waitForAutosaveCopy();
+    shell->session()->writeAutosaveCopy();
+    shell->session()->waitForAutosaveCopy();
     ASSERT_TRUE(QFileInfo::exists(autosavePath(wordBookPath())));
 
     shell->shutDown();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
+        window = std::make_unique<MainWindow>();
         aboutBox = std::make_unique<AboutBox>(window.get());
         window->setAboutBox(aboutBox.get());
         showWindow(window.get());

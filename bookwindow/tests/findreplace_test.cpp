@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
+        window = std::make_unique<MainWindow>();
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }

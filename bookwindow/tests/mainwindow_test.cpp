@@ -7,6 +7,7 @@
 #include "platform/windowframe.h"
 #include "store/error.h"
 #include "store/wordbook.h"
+#include "store/wordbooksession.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -67,7 +68,10 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(wordBookFile);
         }
-        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("mimi")));
+        window = std::make_unique<MainWindow>();
+        session = std::make_unique<WordBookSession>(window->editor->document(), folder.filePath(QStringLiteral("mimi.ttk")),
+                                                    folder.filePath(QStringLiteral("mimi.ini")));
+        window->setSession(session.get());
         window->loadWordBook();
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -83,6 +87,7 @@ protected:
     QColor promptColour() const { return window->promptLabel->palette().color(QPalette::WindowText); }
 
     QTemporaryDir folder;
+    std::unique_ptr<WordBookSession> session;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -314,6 +319,7 @@ TEST_F(MainWindowTest, AfterAnAppendTheCaretIsAtTheStartOfTheLastLineInView)
         EXPECT_TRUE(window->editor->viewport()->rect().contains(window->editor->cursorRect()));
         EXPECT_GT(window->editor->verticalScrollBar()->value(), 0);
         window.reset();
+        session.reset();
         QFile::remove(folder.filePath(QStringLiteral("mimi.ttk")));
     }
 }

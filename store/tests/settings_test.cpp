@@ -1,3 +1,4 @@
+#include "store/editorcolour.h"
 #include "store/error.h"
 #include "store/settings.h"
 #include "store/tests/errorof.h"

@@ -1,0 +1,444 @@
+// The word book's life without a window: start, the autosave copy, the end, with
+// real files in folders of their own and the user's data folder in one of its own.
+#include "store/autosave.h"
+#include "store/error.h"
+#include "store/rtf.h"
+#include "store/settings.h"
+#include "store/tests/errorof.h"
+#include "store/wordbook.h"
+#include "store/wordbookfile.h"
+#include "store/wordbooksession.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include "testsupport/childprocess.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The settings file this program writes: exactly these lines, each ended by CR LF.
+QByteArray settingsFile(QPoint position, QColor colour)
+{
+    return QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\n[M1]\r\nMR=%3\r\nMG=%4\r\nMB=%5\r\n")
+        .arg(position.y()).arg(position.x()).arg(colour.red()).arg(colour.green()).arg(colour.blue())
+        .toUtf8();
+}
+
+void makeOlderThanNow(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+const QSize display(1920, 1080);
+const QSize mainWindow(528, 382);
+const WordBookSession::Settings centredWhite{centredPosition(display, mainWindow), Qt::white};
+
+class WordBookSessionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(dataHome.isValid());
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", savedDataHome); }
+
+    QString wordBookPath() const { return folder.filePath(QStringLiteral("mimi.ttk")); }
+    QString settingsPath() const { return folder.filePath(QStringLiteral("mimi.ini")); }
+    QString copyPath() const { return autosavePath(wordBookPath()); }
+
+    // A new run: a session on an empty document, its word book loaded; the load's
+    // error message, "" when there is none.
+    QString start()
+    {
+        session.reset();
+        document.clear();
+        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        return errorOf([this] { session->loadWordBook(); });
+    }
+    // The end of the run; the save's error message, "" when there is none.
+    QString finish(const WordBookSession::Settings& settings = centredWhite)
+    {
+        return errorOf([&] { session->saveWordBook(settings); });
+    }
+
+    // An entry typed in, as the editor reports it.
+    void type(const QString& line)
+    {
+        WordBook(&document).appendLine(line);
+        session->wordBookChanged();
+    }
+    QStringList lines() { return WordBook(&document).lines(); }
+    QTimer* autosaveTimer() const { return session->findChild<QTimer*>(QStringLiteral("autosaveTimer")); }
+
+    QStringList recoveryFiles() const
+    {
+        const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QStringList paths;
+        for (const QString& name : data.entryList({QStringLiteral("mimi-recovery-*.ttk")}, QDir::Files))
+            paths.append(data.filePath(name));
+        return paths;
+    }
+    QStringList filesBesideTheWordBook() const { return QDir(folder.path()).entryList(QDir::Files | QDir::System); }
+
+    QTemporaryDir folder;
+    QTemporaryDir dataHome;
+    QByteArray savedDataHome;
+    QTextDocument document;
+    std::unique_ptr<WordBookSession> session;
+};
+
+TEST_F(WordBookSessionTest, AFirstRunStartsFromTheDefaultsAndWritesBothFiles)
+{
+    EXPECT_EQ(start(), QString());
+    const WordBookSession::Settings settings = session->readSettings(display, mainWindow, Qt::white);
+    EXPECT_EQ(settings.position, centredWhite.position);
+    EXPECT_EQ(settings.background, QColor(Qt::white));
+    EXPECT_EQ(session->wordBookPath(), wordBookPath());
+    EXPECT_EQ(session->settingsPath(), settingsPath());
+    EXPECT_EQ(lines(), QStringList());
+    EXPECT_EQ(session->setAsideCopyPath(), QString());
+
+    EXPECT_EQ(finish(settings), QString());
+    EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList());
+    EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredWhite.position, Qt::white));
+    EXPECT_EQ(session->recoveryFilePath(), QString());
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+}
+
+TEST_F(WordBookSessionTest, StoredSettingsAreReadAndWrittenBackAsTheyWere)
+{
+    const QByteArray stored = "; kept\r\n[Form]\r\nTop=40\r\nLeft=-30\r\n[M1]\r\nMR=0\r\nMG=0\r\nMB=128\r\n";
+    writeBytes(settingsPath(), stored);
+    EXPECT_EQ(start(), QString());
+    const WordBookSession::Settings settings = session->readSettings(display, mainWindow, Qt::white);
+    EXPECT_EQ(settings.position, QPoint(-30, 40));
+    EXPECT_EQ(settings.background, QColor(0, 0, 128));
+
+    EXPECT_EQ(finish(settings), QString());
+    EXPECT_EQ(readBytes(settingsPath()), stored);
+}
+
+TEST_F(WordBookSessionTest, TheSaveKeepsAFileItWouldNotWriteBackAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray file;  // null: none
+        bool removedDuringTheRun;
+        QStringList saved;
+        QStringList files;
+    };
+    const QByteArray ownRtf = writeRtf({QStringLiteral("b_x")});
+    const Case cases[] = {
+        // The plain text file the program turns into RTF is kept as it was.
+        {"plain text", "b_x\n\na_y\n", false, {"", "a_y", "apple_りんご", "b_x"},
+         {"mimi.ini", "mimi.ttk", "mimi.ttk.original"}},
+        // A word book file the program wrote itself is replaced without a copy.
+        {"own RTF", ownRtf, false, {"apple_りんご", "b_x"}, {"mimi.ini", "mimi.ttk"}},
+        {"no file", {}, false, {"apple_りんご"}, {"mimi.ini", "mimi.ttk"}},
+        // Removed while the program ran: created anew, nothing left to keep.
+        {"removed during the run", "b_x\n", true, {"apple_りんご", "b_x"}, {"mimi.ini", "mimi.ttk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : filesBesideTheWordBook())
+            QFile::remove(folder.filePath(name));
+        if (!c.file.isNull()) {
+            writeBytes(wordBookPath(), c.file);
+        }
+
+        EXPECT_EQ(start(), QString());
+        if (c.removedDuringTheRun) {
+            ASSERT_TRUE(QFile::remove(wordBookPath()));
+        }
+        type(QStringLiteral("apple_りんご"));
+        EXPECT_EQ(finish(), QString());
+        EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), c.saved);
+        EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredWhite.position, Qt::white));
+        EXPECT_EQ(filesBesideTheWordBook(), c.files);
+        if (c.files.contains(QStringLiteral("mimi.ttk.original"))) {
+            EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), c.file);
+        }
+
+        // The next run replaces the file this one wrote without a copy.
+        EXPECT_EQ(start(), QString());
+        EXPECT_EQ(finish(), QString());
+        EXPECT_EQ(filesBesideTheWordBook(), c.files);
+        EXPECT_TRUE(recoveryFiles().isEmpty());
+    }
+}
+
+TEST_F(WordBookSessionTest, AnUnreadableWordBookFileIsNeverReplaced)
+{
+    // A file that opens and then fails to read, for every user, root included, as a
+    // damaged disk would; and that fails the same way when it is to be copied.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), wordBookPath()));
+    EXPECT_EQ(start(), QStringLiteral("ストリームからの読み込みに失敗しました"));
+    EXPECT_EQ(lines(), QStringList());
+    type(QStringLiteral("new_新しい"));
+
+    // The save cannot write there either: the unreadable file stays as it was, no copy
+    // of it is made, the entries go to a recovery file, and the settings stay unwritten.
+    const QString message = finish();
+    const QString kept = wordBookPath() + QStringLiteral(".unreadable");
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ファイル \"%1\". ").arg(wordBookPath()))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" を作成できません"))) << message.toStdString();
+    EXPECT_EQ(QFileInfo(wordBookPath()).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+    EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"new_新しい"}));
+    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
+TEST_F(WordBookSessionTest, AReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile)
+{
+    const QByteArray original = "b_x\r\na_y\r\n";
+    writeBytes(wordBookPath(), original);
+    QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(start(), QString());
+    type(QStringLiteral("c_し"));
+    session->writeAutosaveCopy();
+    session->waitForAutosaveCopy();
+    ASSERT_TRUE(QFileInfo::exists(copyPath()));
+
+    EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(wordBookPath(), qt_error_string(EACCES)));
+    EXPECT_EQ(readBytes(wordBookPath()), original);
+    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+    EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"a_y", "b_x", "c_し"}));
+    // The entries are in the recovery file: the autosave copy has done its work.
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+}
+
+TEST_F(WordBookSessionTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd)
+{
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    EXPECT_EQ(start(), QString());
+    QTimer* timer = autosaveTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(session->autosavePending());  // loading is no change
+    EXPECT_FALSE(timer->isActive());
+
+    EXPECT_EQ(timer->interval(), 15000);
+    timer->setInterval(10);
+    type(QStringLiteral("apple_りんご"));
+    EXPECT_TRUE(session->autosavePending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copyPath()); }, 5000));
+    session->waitForAutosaveCopy();
+    EXPECT_FALSE(session->autosavePending());
+    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "apple_りんご"}));
+
+    // A copy still being written as the program ends is never left behind.
+    type(QStringLiteral("cat_ねこ"));
+    session->writeAutosaveCopy();
+    EXPECT_EQ(finish(), QString());
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+    QTest::qWait(50);
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x", "cat_ねこ"}));
+}
+
+TEST_F(WordBookSessionTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
+{
+    writeAutosave(copyPath(), {QStringLiteral("old_古い")});
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    makeOlderThanNow(copyPath());
+
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(lines(), QStringList({"b_x"}));
+    const QStringList recovered = recoveryFiles();
+    ASSERT_EQ(recovered.size(), 1);
+    EXPECT_EQ(session->setAsideCopyPath(), recovered[0]);
+    EXPECT_EQ(loadWordBookFile(recovered[0]), QStringList({"old_古い"}));
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+}
+
+TEST_F(WordBookSessionTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlone)
+{
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    writeAutosave(copyPath(), {QStringLiteral("b_x"), QStringLiteral("first_最初")});
+    QLockFile firstRun(copyPath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(firstRun.tryLock(0));
+
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(lines(), QStringList({"b_x"}));
+    type(QStringLiteral("second_二番目"));
+    EXPECT_FALSE(session->autosavePending());
+    EXPECT_EQ(finish(), QString());
+    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "first_最初"}));
+}
+
+#ifdef Q_OS_UNIX
+// A file the user could not read at start, made readable while the program ran: what
+// the save replaces is kept, since it never was in the editor.
+TEST_F(WordBookSessionTest, AFileThatCouldNotBeLoadedIsKeptBeforeTheSaveReplacesIt)
+{
+    const QByteArray unread = "b_x\r\n";
+    writeBytes(wordBookPath(), unread);
+    const QByteArray path = QFile::encodeName(wordBookPath());
+    ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+
+    enum : int { kept = 0, loaded = 10, saveFailed = 11, wrongFile = 12, wrongCopy = 13 };
+    const int outcome = childprocess::exitCodeAsOrdinaryUser([&]() -> int {
+        const QString loadError = start();
+        if (!loadError.startsWith(QStringLiteral("ファイル \"%1\". ").arg(wordBookPath()))
+            || !loadError.endsWith(QStringLiteral(" は開けません")))
+            return loaded;
+        ::chmod(path.constData(), 0644);
+        type(QStringLiteral("a_y"));
+        if (!finish().isEmpty())
+            return saveFailed;
+        if (loadWordBookFile(wordBookPath()) != QStringList({"a_y"}))
+            return wrongFile;
+        return readBytes(wordBookPath() + QStringLiteral(".unreadable")) == unread ? kept : wrongCopy;
+    });
+    if (outcome == childprocess::noOtherUser)
+        GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(outcome, kept) << "10: loaded or other message, 11: save failed, 12: wrong word book file, "
+                                "13: wrong copy, "
+                             << childprocess::outcomeLegend;
+}
+
+TEST_F(WordBookSessionTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
+{
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "with a word book file" : "without one");
+        QFile::remove(wordBookPath());
+        QFile::remove(wordBookPath() + QStringLiteral(".original"));
+        if (withFile)
+            saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+        const QByteArray before = readBytes(wordBookPath());
+        writeAutosave(copyPath(), {QStringLiteral("b_x"), QStringLiteral("apple_りんご")});
+        // The run that wrote the copy died holding its lock.
+        ASSERT_EQ(childprocess::exitCodeOf([&] {
+                      QLockFile lock(copyPath() + QStringLiteral(".lock"));
+                      ::_exit(lock.tryLock(0) ? 0 : 1);  // ends without unlocking
+                      return 1;
+                  }),
+                  0);
+        ASSERT_TRUE(QFileInfo::exists(copyPath() + QStringLiteral(".lock")));
+
+        session.reset();
+        document.clear();
+        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
+        EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
+        EXPECT_EQ(session->setAsideCopyPath(), QString());
+        EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
+        EXPECT_EQ(loaded.count(), withFile ? 2 : 1);  // the file's lines, then the copy's
+        EXPECT_FALSE(document.isUndoAvailable());
+        EXPECT_FALSE(session->autosavePending());
+
+        EXPECT_EQ(finish(), QString());
+        EXPECT_FALSE(QFileInfo::exists(copyPath()));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+        // What the file held before stays beside it.
+        if (withFile) {
+            EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), before);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(wordBookPath() + QStringLiteral(".original")));
+        }
+    }
+}
+
+TEST_F(WordBookSessionTest, ACopyLeftTakesThePlaceOfAWordBookFileThatCouldNotBeLoaded)
+{
+    // A pipe is never read as a word book.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(wordBookPath()).constData(), 0600), 0);
+    writeAutosave(copyPath(), {QStringLiteral("b_x"), QStringLiteral("apple_りんご")});
+
+    EXPECT_EQ(start(), QStringLiteral("ファイル \"%1\". 通常のファイルではありません は開けません").arg(wordBookPath()));
+    EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
+    EXPECT_EQ(session->setAsideCopyPath(), QString());
+
+    // A pipe leaves nothing to keep: the word book takes its place.
+    EXPECT_EQ(finish(), QString());
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+}
+
+// Where no thread can be started (a process limit reached), the copy waits for the
+// next round instead of being lost. The limit holds for an ordinary user only, so the
+// write is tried in a child process running as one.
+TEST_F(WordBookSessionTest, ACopyThatFindsNoThreadIsWrittenTheNextRound)
+{
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    EXPECT_EQ(start(), QString());
+    type(QStringLiteral("apple_りんご"));
+    QTimer* timer = autosaveTimer();
+    timer->stop();
+    // The child may write the copy in the data folder.
+    const QString dataFolder = QFileInfo(copyPath()).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(dataHome.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dataFolder).constData(), 0777), 0);
+
+    enum : int { written = 0, limitNotHeld = 10, notRetried = 11, stillPending = 12, wrongCopy = 13 };
+    const int outcome = childprocess::exitCodeAsOrdinaryUser([&]() -> int {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NPROC, &limit);
+        const rlimit noThreads{0, limit.rlim_max};
+        ::setrlimit(RLIMIT_NPROC, &noThreads);
+        try {
+            std::thread([] {}).join();
+            return limitNotHeld;
+        } catch (const std::system_error&) {
+        }
+        session->writeAutosaveCopy();
+        const bool retried = session->autosavePending() && timer->isActive();
+        ::setrlimit(RLIMIT_NPROC, &limit);
+        if (!retried)
+            return notRetried;
+        session->writeAutosaveCopy();
+        session->waitForAutosaveCopy();
+        if (session->autosavePending())
+            return stillPending;
+        return loadWordBookFile(copyPath()) == QStringList({"b_x", "apple_りんご"}) ? written : wrongCopy;
+    });
+    if (outcome == childprocess::noOtherUser || outcome == limitNotHeld)
+        GTEST_SKIP() << "no ordinary user, or no process limit for one";
+    EXPECT_EQ(outcome, written) << "10: limit not held, 11: not retried, 12: still pending, 13: wrong copy, "
+                                << childprocess::outcomeLegend;
+}
+#endif
+
+}  // namespace
