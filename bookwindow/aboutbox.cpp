@@ -1,7 +1,5 @@
 #include "bookwindow/aboutbox.h"
 
-#include "bookwindow/mainwindow.h"
-#include "platform/entrybox.h"
 #include "platform/programicon.h"
 #include "platform/windowlayout.h"
 
@@ -28,7 +26,7 @@ const ControlLayout controls[] = {
 const WindowLayout aboutBoxLayout{u"バージョン情報", {273, 195}, pGothic, 12, {}, controls};
 }
 
-AboutBox::AboutBox(MainWindow* mainWindow, QWidget* parent) : QWidget(parent), m_mainWindow(mainWindow)
+AboutBox::AboutBox(QWidget* parent) : QWidget(parent)
 {
     // A dialog frame with the close box only and no icon of its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -78,9 +76,6 @@ void AboutBox::keyPressEvent(QKeyEvent* event)
 
 void AboutBox::closeBox()
 {
-    if (m_mainWindow && m_mainWindow->isVisible()) {
-        m_mainWindow->activateWindow();
-        m_mainWindow->englishBox->setFocus();
-    }
+    emit closedByOk();
     hide();
 }

@@ -18,7 +18,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class AboutBox;
 class WordBook;
 
 // The main window: the word book editor editor, the guided entry in englishBox and japaneseBox,
@@ -68,9 +67,6 @@ public:
     // The editor colour rule: editor, englishBox and japaneseBox get background c and text c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
 
-    // The about box that showAboutBox shows (made after this window).
-    void setAboutBox(AboutBox* aboutBox) { m_aboutBox = aboutBox; }
-    AboutBox* aboutBox() const { return m_aboutBox; }
     HelpViewer* helpViewer() const { return m_helpViewer; }
 
     // Handlers.
@@ -92,6 +88,9 @@ public:
     void chooseEditorColour();
     void showHelp();
     void showAboutBox();
+    // Another window hands the focus back: the main window, when shown, becomes the
+    // active window with the focus in englishBox.
+    void takeBackFocus();
     // Writes the autosave copy of the word book, when it changed since the last one.
     // The lines are taken here; the file is written in the background.
     void writeAutosaveCopy();
@@ -103,6 +102,8 @@ public:
 signals:
     // "テスト": the shell shows the direction dialog, then hides this window.
     void testRequested();
+    // "Ver 情報": the shell shows the about box.
+    void aboutBoxRequested();
     // The main window was closed: the program ends.
     void closed();
 
@@ -139,6 +140,5 @@ private:
     bool m_autosavePending = false;
     std::future<void> m_autosaveWrite;
     QString m_setAsideCopyPath;
-    AboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;
 };

@@ -6,8 +6,6 @@
 #include "platform/windowframe.h"
 #include "wordtest/directiondialoglayout.h"
 #include "wordtest/pairtable.h"
-#include "wordtest/question.h"
-#include "wordtest/testwindow.h"
 #include "wordtest/wordtest.h"
 
 #include <QButtonGroup>
@@ -59,9 +57,7 @@ void DirectionDialog::start()
         activateWindow();
         return;
     }
-    m_testWindow->showForStart();
-    startTest(m_test);
-    m_testWindow->askNextQuestion();
+    emit testRequested(directionOf(itemIndex()));
     hide();
 }
 

@@ -5,8 +5,6 @@
 #include "platform/programicon.h"
 #include "platform/windowframe.h"
 #include "wordtest/judge.h"
-#include "wordtest/question.h"
-#include "wordtest/directiondialog.h"
 #include "wordtest/testwindowlayout.h"
 #include "wordtest/wordtest.h"
 
@@ -43,8 +41,7 @@ void setPixelSize(QWidget* widget, int pixels)
 }
 }
 
-TestWindow::TestWindow(WordTest& test, DirectionDialog* directionDialog, QWidget* parent)
-    : QWidget(parent), m_test(test), m_directionDialog(directionDialog)
+TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_test(test)
 {
     setWindowIcon(programIcon());
     setFixedFrame(this, Layout::window.clientSize);
@@ -78,6 +75,14 @@ TestWindow::TestWindow(WordTest& test, DirectionDialog* directionDialog, QWidget
     answerBox->installEventFilter(this);
 }
 
+void TestWindow::beginTest(Direction direction)
+{
+    m_direction = direction;
+    showForStart();
+    startTest(m_test);
+    askNextQuestion();
+}
+
 void TestWindow::showForStart()
 {
     m_startPending = true;
@@ -93,7 +98,7 @@ void TestWindow::prepareOnActivation()
         return;
     m_startPending = false;
 
-    answerBox->setInputMethod(inputMethodOf(answerInputOf(directionOf(m_directionDialog->itemIndex()))));
+    answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
     setQuestionLabelFont(pGothic, questionLabel->font().pixelSize(), Layout::questionColour);
     setJudgementPrompt();
@@ -102,7 +107,7 @@ void TestWindow::prepareOnActivation()
 
 void TestWindow::askNextQuestion()
 {
-    showQuestion(nextQuestion(m_test, directionOf(m_directionDialog->itemIndex())));
+    showQuestion(nextQuestion(m_test, m_direction));
 }
 
 void TestWindow::showQuestion(const QuestionView& view)
