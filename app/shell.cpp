@@ -43,16 +43,20 @@ Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
-    w.testWindow = std::make_unique<TestWindow>(w.test, w.directionDialog.get());
-    w.directionDialog->setTestWindow(w.testWindow.get());
-    w.aboutBox = std::make_unique<AboutBox>(w.mainWindow.get());
-    w.mainWindow->setAboutBox(w.aboutBox.get());
+    w.testWindow = std::make_unique<TestWindow>(w.test);
+    w.aboutBox = std::make_unique<AboutBox>();
 
     connect(w.mainWindow.get(), &MainWindow::testRequested, this, [&w] {
         showWindow(w.directionDialog.get(), FirstPlacement::CentreOnDesktop);
         w.mainWindow->hide();
     });
     connect(w.directionDialog.get(), &DirectionDialog::mainWindowRequested, this, &Shell::showMainWindow);
+    // Start begins the test in the test window, in the direction chosen in the dialog.
+    connect(w.directionDialog.get(), &DirectionDialog::testRequested, w.testWindow.get(), &TestWindow::beginTest);
+    // The about box opens from the main window, and its OK gives the main window the focus back.
+    connect(w.mainWindow.get(), &MainWindow::aboutBoxRequested, w.aboutBox.get(),
+            [box = w.aboutBox.get()] { showWindow(box, FirstPlacement::CentreOnScreen); });
+    connect(w.aboutBox.get(), &AboutBox::closedByOk, w.mainWindow.get(), &MainWindow::takeBackFocus);
     connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, &Shell::showMainWindow);
     connect(w.mainWindow.get(), &MainWindow::closed, this, [this] {
         beginEnding();
@@ -97,9 +101,7 @@ void Shell::shutDown()
         if (window)
             window->hide();
     }
-    w.mainWindow->setAboutBox(nullptr);
     w.aboutBox.reset();
-    w.directionDialog->setTestWindow(nullptr);
     w.testWindow.reset();
     w.directionDialog.reset();
 

@@ -72,8 +72,8 @@ int main(int argc, char** argv)
     });
 
     DirectionDialog dialog(test, &document);
-    TestWindow window(test, &dialog);
-    dialog.setTestWindow(&window);
+    TestWindow window(test);
+    QObject::connect(&dialog, &DirectionDialog::testRequested, &window, &TestWindow::beginTest);
     report("Start in the dialog (table, window, question 1)", [&] {
         dialog.show();
         dialog.start();

@@ -1,106 +1,59 @@
 #include "bookwindow/aboutbox.h"
 
-#include "bookwindow/mainwindow.h"
-#include "platform/entrybox.h"
-#include "platform/fonts.h"
 #include "platform/programicon.h"
+#include "platform/windowlayout.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <qdrawutil.h>
 
 namespace {
-// A panel with a lowered outer and a raised inner bevel, one pixel each.
-class BevelPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
+using Kind = ControlKind;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRect outer = rect();
-        qDrawShadePanel(&painter, outer, palette(), true, 1);
-        qDrawShadePanel(&painter, outer.adjusted(1, 1, -1, -1), palette(), false, 1);
-    }
+// The box's layout. Every label but the comments takes the size of its text.
+const ControlLayout controls[] = {
+    {u"frame", Kind::BevelPanel, {}, {7, 7, 258, 148}, {}, {}, 0, false, {}, {}},
+    {u"iconLabel", Kind::Label, u"frame", {23, 7, 32, 32}, {}, {}, 0, false, {}, {}},
+    {u"productLabel", Kind::SizedLabel, u"frame", {81, 15, 0, 0}, u"ミミズク帳", pGothic, 19, true, Colour::blue, {}},
+    {u"versionLabel", Kind::SizedLabel, u"frame", {88, 45, 0, 0}, u"バージョン 1.1", pGothic, 15, true, Colour::maroon, {}},
+    {u"copyrightLabel", Kind::SizedLabel, u"frame", {15, 75, 0, 0}, u"Copyright (C) 2026 ミミズク帳の作者", pGothic, 13,
+     false, {}, {}},
+    {u"commentsLabel", Kind::Label, u"frame", {15, 104, 210, 25},
+     u"単語帳を作りながらテストができるので　楽しく、簡単に、単語が覚えられます。", pGothic, 12, false, Colour::green, {}},
+    {u"okButton", Kind::Button, {}, {102, 165, 69, 23}, u"OK", {}, 0, false, {}, {}},
 };
 
-// The box's layout at 96 dpi.
-const QSize clientSize(273, 195);
-const QRect panelPlace(7, 7, 258, 148);
-const QRect iconPlace(23, 7, 32, 32);
-const QPoint productNamePlace(81, 15);
-const QPoint versionPlace(88, 45);
-const QPoint copyrightPlace(15, 75);
-const QRect commentsPlace(15, 104, 210, 25);
-const QRect okButtonPlace(102, 165, 69, 23);
-
-const QColor clBlue(0, 0, 255);
-const QColor clMaroon(128, 0, 0);
-const QColor clGreen(0, 128, 0);
-
-QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+const WindowLayout aboutBoxLayout{u"バージョン情報", {273, 195}, pGothic, 12, {}, controls};
 }
 
-// A label sized to its text at its place.
-void placeSizedToText(QLabel* label, QPoint topLeft)
+AboutBox::AboutBox(QWidget* parent) : QWidget(parent)
 {
-    label->move(topLeft);
-    label->adjustSize();
-}
-}
-
-AboutBox::AboutBox(MainWindow* mainWindow, QWidget* parent) : QWidget(parent), m_mainWindow(mainWindow)
-{
-    setWindowTitle(QStringLiteral("バージョン情報"));
     // A dialog frame with the close box only and no icon of its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QPixmap noIcon(16, 16);
     noIcon.fill(Qt::transparent);
     setWindowIcon(QIcon(noIcon));
-    setFixedSize(clientSize);
     // Closing the box never ends the program, whichever windows are hidden.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(windowFont(pGothic, 12));
     buildControls();
 }
 
 void AboutBox::buildControls()
 {
-    frame = new BevelPanel(this);
-    frame->setGeometry(panelPlace);
+    const WindowControls made = buildWindow(this, aboutBoxLayout);
+    made.take(frame, u"frame");
+    made.take(iconLabel, u"iconLabel");
+    made.take(productLabel, u"productLabel");
+    made.take(versionLabel, u"versionLabel");
+    made.take(copyrightLabel, u"copyrightLabel");
+    made.take(commentsLabel, u"commentsLabel");
+    made.take(okButton, u"okButton");
+
     frame->setFocusPolicy(Qt::NoFocus);
-
-    iconLabel = new QLabel(frame);
-    iconLabel->setGeometry(iconPlace);
-    iconLabel->setPixmap(programIcon().pixmap(iconPlace.size()));
-
-    productLabel = makeLabel(frame, QStringLiteral("ミミズク帳"), windowFont(pGothic, 19, true), clBlue);
-    placeSizedToText(productLabel, productNamePlace);
-    versionLabel = makeLabel(frame, QStringLiteral("バージョン 1.1"), windowFont(pGothic, 15, true), clMaroon);
-    placeSizedToText(versionLabel, versionPlace);
-    copyrightLabel = makeLabel(frame, QStringLiteral("Copyright (C) 2026 ミミズク帳の作者"), windowFont(pGothic, 13),
-                          palette().color(QPalette::WindowText));
-    placeSizedToText(copyrightLabel, copyrightPlace);
-    commentsLabel = makeLabel(frame,
-                         QStringLiteral("単語帳を作りながらテストができるので　楽しく、簡単に、単語が覚えられます。"),
-                         windowFont(pGothic, 12), clGreen);
+    iconLabel->setPixmap(programIcon().pixmap(iconLabel->size()));
     commentsLabel->setWordWrap(true);
     commentsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    commentsLabel->setGeometry(commentsPlace);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setGeometry(okButtonPlace);
     // The only control that takes the focus, and the default button.
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &AboutBox::closeBox);
@@ -123,9 +76,6 @@ void AboutBox::keyPressEvent(QKeyEvent* event)
 
 void AboutBox::closeBox()
 {
-    if (m_mainWindow && m_mainWindow->isVisible()) {
-        m_mainWindow->activateWindow();
-        m_mainWindow->englishBox->setFocus();
-    }
+    emit closedByOk();
     hide();
 }

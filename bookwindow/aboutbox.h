@@ -4,17 +4,16 @@
 
 class QLabel;
 class QPushButton;
-class MainWindow;
 
 // The about box: the program's name, version, maker and a comment.
 class AboutBox : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AboutBox(MainWindow* mainWindow, QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
-    // OK or Enter: the main window, when shown, gets the focus back in englishBox; then the
-    // box is hidden and keeps its place for its next showing.
+    // OK or Enter: closedByOk lets the main window take the focus back; then the box
+    // is hidden and keeps its place for its next showing.
     void closeBox();
 
     QWidget* frame = nullptr;
@@ -25,11 +24,13 @@ public:
     QLabel* commentsLabel = nullptr;
     QPushButton* okButton = nullptr;
 
+signals:
+    // OK or Enter, before the box hides: the shell gives the main window the focus back.
+    void closedByOk();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
-
-    MainWindow* m_mainWindow;
 };

@@ -1,7 +1,7 @@
 #include "bookwindow/findreplacedialog.h"
 
-#include "platform/fonts.h"
 #include "platform/programicon.h"
+#include "platform/windowlayout.h"
 #include "store/cp932.h"
 #include "store/textsearch.h"
 
@@ -10,25 +10,21 @@
 #include <QPushButton>
 
 namespace {
-// The dialog's layout at 96 dpi: left, top, width, height in the client area.
-struct Place
-{
-    int left, top, width, height;
-};
-const QSize clientSize(370, 120);
-const Place findLabelPlace{8, 12, 102, 15};
-const Place findEditPlace{112, 8, 140, 21};
-const Place replaceLabelPlace{8, 39, 102, 15};
-const Place replaceEditPlace{112, 35, 140, 21};
-const Place findNextPlace{262, 8, 100, 23};
-const Place replacePlace{262, 35, 100, 23};
-const Place replaceAllPlace{262, 62, 100, 23};
-const Place cancelPlace{262, 89, 100, 23};
+using Kind = ControlKind;
 
-void place(QWidget* widget, const Place& at)
-{
-    widget->setGeometry(at.left, at.top, at.width, at.height);
-}
+// The dialog's layout.
+const ControlLayout controls[] = {
+    {u"findLabel", Kind::Label, {}, {8, 12, 102, 15}, u"検索する文字列(&N):", {}, 0, false, {}, {}},
+    {u"findEdit", Kind::LineEdit, {}, {112, 8, 140, 21}, {}, {}, 0, false, {}, {}},
+    {u"replaceLabel", Kind::Label, {}, {8, 39, 102, 15}, u"置換後の文字列(&P):", {}, 0, false, {}, {}},
+    {u"replaceEdit", Kind::LineEdit, {}, {112, 35, 140, 21}, {}, {}, 0, false, {}, {}},
+    {u"findNextButton", Kind::Button, {}, {262, 8, 100, 23}, u"次を検索(&F)", {}, 0, false, {}, {}},
+    {u"replaceButton", Kind::Button, {}, {262, 35, 100, 23}, u"置換して次に(&R)", {}, 0, false, {}, {}},
+    {u"replaceAllButton", Kind::Button, {}, {262, 62, 100, 23}, u"すべて置換(&A)", {}, 0, false, {}, {}},
+    {u"cancelButton", Kind::Button, {}, {262, 89, 100, 23}, u"キャンセル", {}, 0, false, {}, {}},
+};
+
+const WindowLayout findReplaceLayout{u"置換", {370, 120}, pGothic, 12, {}, controls};
 
 // Keeps a text box within the byte limit, also for pasted or composed text. What
 // was just put in ends at the cursor: that is what gets cut, so a full box refuses
@@ -59,15 +55,12 @@ void limitToBytes(QLineEdit* edit, int maxBytes)
 
 FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("置換"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(clientSize);
     setModal(false);
     // Closing it never ends the program, whichever windows are hidden.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(windowFont(pGothic, 12));
     buildControls();
 
     connect(m_findNextButton, &QPushButton::clicked, this, &FindReplaceDialog::findNextRequested);
@@ -86,23 +79,15 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent)
 
 void FindReplaceDialog::buildControls()
 {
-    m_findLabel = new QLabel(QStringLiteral("検索する文字列(&N):"), this);
-    m_findEdit = new QLineEdit(this);
-    m_replaceLabel = new QLabel(QStringLiteral("置換後の文字列(&P):"), this);
-    m_replaceEdit = new QLineEdit(this);
-    m_findNextButton = new QPushButton(QStringLiteral("次を検索(&F)"), this);
-    m_replaceButton = new QPushButton(QStringLiteral("置換して次に(&R)"), this);
-    m_replaceAllButton = new QPushButton(QStringLiteral("すべて置換(&A)"), this);
-    m_cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
-
-    place(m_findLabel, findLabelPlace);
-    place(m_findEdit, findEditPlace);
-    place(m_replaceLabel, replaceLabelPlace);
-    place(m_replaceEdit, replaceEditPlace);
-    place(m_findNextButton, findNextPlace);
-    place(m_replaceButton, replacePlace);
-    place(m_replaceAllButton, replaceAllPlace);
-    place(m_cancelButton, cancelPlace);
+    const WindowControls made = buildWindow(this, findReplaceLayout);
+    made.take(m_findLabel, u"findLabel");
+    made.take(m_findEdit, u"findEdit");
+    made.take(m_replaceLabel, u"replaceLabel");
+    made.take(m_replaceEdit, u"replaceEdit");
+    made.take(m_findNextButton, u"findNextButton");
+    made.take(m_replaceButton, u"replaceButton");
+    made.take(m_replaceAllButton, u"replaceAllButton");
+    made.take(m_cancelButton, u"cancelButton");
 
     m_findLabel->setBuddy(m_findEdit);
     m_replaceLabel->setBuddy(m_replaceEdit);
@@ -115,12 +100,6 @@ void FindReplaceDialog::buildControls()
     m_findNextButton->setDefault(true);
     for (QPushButton* button : {m_replaceButton, m_replaceAllButton, m_cancelButton})
         button->setAutoDefault(false);
-
-    setTabOrder(m_findEdit, m_replaceEdit);
-    setTabOrder(m_replaceEdit, m_findNextButton);
-    setTabOrder(m_findNextButton, m_replaceButton);
-    setTabOrder(m_replaceButton, m_replaceAllButton);
-    setTabOrder(m_replaceAllButton, m_cancelButton);
 }
 
 // The actions need something to look for, as in the usual replace dialog.

@@ -2,12 +2,11 @@
 
 #include "bookwindow/mainwindowlayout.h"
 #include "bookwindow/wordbookeditor.h"
-#include "platform/enterbutton.h"
 #include "platform/entrybox.h"
-#include "platform/fonts.h"
 #include "platform/programicon.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
+#include "platform/windowlayout.h"
 #include "store/editorcolour.h"
 #include "store/wordbook.h"
 #include "store/wordbooksession.h"
@@ -15,7 +14,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -29,9 +27,9 @@ namespace {
 const QString askEnglish = QStringLiteral("英語を入力してください");
 const QString askJapanese = QStringLiteral("日本語を入力してください");
 const QString askEnter = QStringLiteral("入力したら [ Enter ] を押してね");
-const QColor yellow(255, 255, 0);
-const QColor lime(0, 255, 0);
-const QColor red(255, 0, 0);
+using Colour::lime;
+using Colour::red;
+using Colour::yellow;
 
 // The primary display, whose top-left is the origin of the stored window position.
 QRect primaryDisplay()
@@ -40,61 +38,11 @@ QRect primaryDisplay()
     return screen ? screen->geometry() : QRect();
 }
 
-void setColours(QWidget* widget, std::optional<QRgb> text, std::optional<QRgb> background)
-{
-    QPalette palette = widget->palette();
-    if (text) {
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, QColor(*text));
-    }
-    if (background) {
-        palette.setColor(QPalette::Window, QColor(*background));
-        palette.setColor(QPalette::Base, QColor(*background));
-        widget->setAutoFillBackground(true);
-    }
-    widget->setPalette(palette);
-}
-
 // A label that keeps its top-left and takes the size of its text.
 void setSizedText(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
-}
-
-QWidget* makeControl(const MainWindowLayout::Control& control, QWidget* parent)
-{
-    using MainWindowLayout::Kind;
-    const QString text = control.text.toString();
-    switch (control.kind) {
-    case Kind::Label: {
-        auto* label = new QLabel(text, parent);
-        label->setTextFormat(Qt::PlainText);
-        return label;
-    }
-    case Kind::Button:
-        return new EnterButton(text, parent);
-    case Kind::Editor:
-        return new WordBookEditor(parent);
-    case Kind::EntryBox:
-        return new EntryBox(parent);
-    case Kind::ListBox:
-        return new QListWidget(parent);
-    case Kind::Panel: {
-        auto* panel = new QFrame(parent);
-        panel->setFrameStyle(QFrame::Box | QFrame::Plain);
-        panel->setLineWidth(1);
-        if (!text.isEmpty()) {
-            // The panel's caption, left-aligned inside the border.
-            auto* caption = new QLabel(text, panel);
-            caption->setObjectName(control.name.toString() + QStringLiteral("Caption"));
-            caption->setGeometry(1, 1, control.geometry.width() - 2, control.geometry.height() - 2);
-            caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        return panel;
-    }
-    }
-    return nullptr;
 }
 }
 
@@ -109,62 +57,28 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildControls()
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(programTitle);
     setWindowIcon(programIcon());
-    setFont(windowFont(gothic, MainWindowLayout::windowFontPixelSize));
-    setFixedFrame(this, MainWindowLayout::clientSize);
-
-    QHash<QStringView, QWidget*> made;
-    for (const MainWindowLayout::Control& control : MainWindowLayout::controls()) {
-        QWidget* parent = control.parent.isEmpty() ? this : made.value(control.parent);
-        QWidget* widget = makeControl(control, parent);
-        widget->setObjectName(control.name.toString());
-        widget->setGeometry(control.geometry);
-        if (!control.fontFace.isEmpty())
-            widget->setFont(windowFont(control.fontFace.toString(), control.fontPixelSize));
-        if (control.kind == MainWindowLayout::Kind::Panel) {
-            // The border is a plain black line; the text colour is the caption's.
-            setColours(widget, 0x000000, control.background);
-            if (auto* caption = widget->findChild<QLabel*>())
-                setColours(caption, control.textColour, {});
-        } else {
-            setColours(widget, control.textColour, control.background);
-        }
-        made.insert(control.name, widget);
-    }
-    auto control = [&made]<typename T>(T*& member, QStringView name) {
-        member = qobject_cast<T*>(made.value(name));
-        Q_ASSERT(member);
-    };
-    control(englishLabel, u"englishLabel");
-    control(japaneseLabel, u"japaneseLabel");
-    control(endButton, u"endButton");
-    control(editor, u"editor");
-    control(englishBox, u"englishBox");
-    control(japaneseBox, u"japaneseBox");
-    control(listBox, u"listBox");
-    control(testButton, u"testButton");
-    control(findReplaceButton, u"findReplaceButton");
-    control(promptPanel, u"promptPanel");
-    control(promptLabel, u"promptLabel");
-    control(undoButton, u"undoButton");
-    control(colourButton, u"colourButton");
-    control(helpButton, u"helpButton");
-    control(aboutButton, u"aboutButton");
-    control(countPanel, u"countPanel");
-    control(countLabel, u"countLabel");
-
-    // The focus moves through the table's order, wrapping around.
-    QWidget* previous = nullptr;
-    for (QWidget* widget : {static_cast<QWidget*>(endButton), static_cast<QWidget*>(editor),
-                            static_cast<QWidget*>(englishBox), static_cast<QWidget*>(japaneseBox),
-                            static_cast<QWidget*>(testButton), static_cast<QWidget*>(findReplaceButton),
-                            static_cast<QWidget*>(undoButton), static_cast<QWidget*>(colourButton),
-                            static_cast<QWidget*>(helpButton), static_cast<QWidget*>(aboutButton)}) {
-        if (previous)
-            setTabOrder(previous, widget);
-        previous = widget;
-    }
+    setFixedFrame(this, mainWindowLayout().clientSize);
+    const WindowControls made = buildWindow(this, mainWindowLayout(), [](const ControlLayout&, QWidget* parent) {
+        return new WordBookEditor(parent);
+    });
+    made.take(englishLabel, u"englishLabel");
+    made.take(japaneseLabel, u"japaneseLabel");
+    made.take(endButton, u"endButton");
+    made.take(editor, u"editor");
+    made.take(englishBox, u"englishBox");
+    made.take(japaneseBox, u"japaneseBox");
+    made.take(listBox, u"listBox");
+    made.take(testButton, u"testButton");
+    made.take(findReplaceButton, u"findReplaceButton");
+    made.take(promptPanel, u"promptPanel");
+    made.take(promptLabel, u"promptLabel");
+    made.take(undoButton, u"undoButton");
+    made.take(colourButton, u"colourButton");
+    made.take(helpButton, u"helpButton");
+    made.take(aboutButton, u"aboutButton");
+    made.take(countPanel, u"countPanel");
+    made.take(countLabel, u"countLabel");
 
     englishLabel->setBuddy(englishBox);
     japaneseLabel->setBuddy(japaneseBox);
@@ -181,7 +95,7 @@ void MainWindow::buildControls()
     japaneseBox->setAccessibleName(QStringLiteral("日本語"));
     englishBox->setInputMethod(EntryBox::InputMethod::Disabled);
     japaneseBox->setInputMethod(EntryBox::InputMethod::Hiragana);
-    applyEditorColour(QColor(255, 255, 255));
+    applyEditorColour(QColor(Colour::white));
 
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::wordBookChanged);
     connect(englishBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
@@ -226,9 +140,7 @@ void MainWindow::applyEditorColour(const QColor& background)
 
 void MainWindow::setPrompt(const QString& text, const QColor& colour)
 {
-    QPalette palette = promptLabel->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    promptLabel->setPalette(palette);
+    setTextColour(promptLabel, colour);
     setSizedText(promptLabel, text);
 }
 

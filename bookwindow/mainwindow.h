@@ -13,7 +13,6 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class AboutBox;
 class WordBook;
 class WordBookSession;
 
@@ -59,9 +58,6 @@ public:
     // The editor colour rule: editor, englishBox and japaneseBox get background c and text c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
 
-    // The about box that showAboutBox shows (made after this window).
-    void setAboutBox(AboutBox* aboutBox) { m_aboutBox = aboutBox; }
-    AboutBox* aboutBox() const { return m_aboutBox; }
     HelpViewer* helpViewer() const { return m_helpViewer; }
 
     // Handlers.
@@ -85,10 +81,15 @@ public:
     void chooseEditorColour();
     void showHelp();
     void showAboutBox();
+    // Another window hands the focus back: the main window, when shown, becomes the
+    // active window with the focus in englishBox.
+    void takeBackFocus();
 
 signals:
     // "テスト": the shell shows the direction dialog, then hides this window.
     void testRequested();
+    // "Ver 情報": the shell shows the about box.
+    void aboutBoxRequested();
     // The main window was closed: the program ends.
     void closed();
 
@@ -105,6 +106,5 @@ private:
     void setPrompt(const QString& text, const QColor& colour);
 
     QPointer<WordBookSession> m_session;
-    AboutBox* m_aboutBox = nullptr;
     HelpViewer* m_helpViewer = nullptr;
 };

@@ -2,13 +2,11 @@
 // about box.
 #include "bookwindow/mainwindow.h"
 
-#include "bookwindow/aboutbox.h"
 #include "bookwindow/findreplacedialog.h"
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
-#include "platform/windowframe.h"
 #include "store/textsearch.h"
 
 #include <QColorDialog>
@@ -198,6 +196,11 @@ void MainWindow::replace(bool replaceAll)
 
 void MainWindow::findReplaceClosed()
 {
+    takeBackFocus();
+}
+
+void MainWindow::takeBackFocus()
+{
     if (isVisible()) {
         activateWindow();
         englishBox->setFocus();
@@ -241,6 +244,5 @@ void MainWindow::showHelp()
 
 void MainWindow::showAboutBox()
 {
-    if (m_aboutBox)
-        showWindow(m_aboutBox, FirstPlacement::CentreOnScreen);
+    emit aboutBoxRequested();
 }

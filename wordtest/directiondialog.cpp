@@ -1,13 +1,11 @@
 #include "wordtest/directiondialog.h"
 
+#include "platform/enterbutton.h"
 #include "platform/messagebox.h"
 #include "platform/programicon.h"
 #include "platform/windowframe.h"
-#include "platform/enterbutton.h"
-#include "wordtest/pairtable.h"
-#include "wordtest/question.h"
 #include "wordtest/directiondialoglayout.h"
-#include "wordtest/testwindow.h"
+#include "wordtest/pairtable.h"
 #include "wordtest/wordtest.h"
 
 #include <QButtonGroup>
@@ -20,33 +18,21 @@ namespace Layout = DirectionDialogLayout;
 DirectionDialog::DirectionDialog(WordTest& test, QTextDocument* wordBook, QWidget* parent)
     : QWidget(parent), m_test(test), m_wordBook(wordBook)
 {
-    setWindowTitle(Layout::caption);
     setWindowIcon(programIcon());
-    setFixedFrame(this, Layout::clientSize);
-    applyLayout(this, Layout::window);
-
-    startButton = new EnterButton(Layout::startButton.text, this);
-    startButton->setObjectName(QStringLiteral("startButton"));
-    applyLayout(startButton, Layout::startButton);
-    cancelButton = new EnterButton(Layout::cancelButton.text, this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    applyLayout(cancelButton, Layout::cancelButton);
-
-    directionGroup = new QGroupBox(Layout::directionGroup.text, this);
-    directionGroup->setObjectName(QStringLiteral("directionGroup"));
-    applyLayout(directionGroup, Layout::directionGroup);
+    setFixedFrame(this, Layout::window.clientSize);
+    const WindowControls made = buildWindow(this, Layout::window);
+    made.take(startButton, u"startButton");
+    made.take(cancelButton, u"cancelButton");
+    made.take(directionGroup, u"directionGroup");
     m_directionItems = new QButtonGroup(this);
     int id = 0;
-    for (const ControlLayout& item : Layout::directionItems) {
-        auto* radio = new QRadioButton(item.text, directionGroup);
-        applyLayout(radio, item);
+    for (const QStringView item : {u"englishToJapaneseItem", u"japaneseToEnglishItem"}) {
+        QRadioButton* radio = nullptr;
+        made.take(radio, item);
         m_directionItems->addButton(radio, id++);
     }
     setItemIndex(0);
 
-    setTabOrder(startButton, cancelButton);
-    setTabOrder(cancelButton, m_directionItems->button(0));
-    setTabOrder(m_directionItems->button(0), m_directionItems->button(1));
     startButton->setFocus();
 
     connect(startButton, &QPushButton::clicked, this, &DirectionDialog::start);
@@ -71,9 +57,7 @@ void DirectionDialog::start()
         activateWindow();
         return;
     }
-    m_testWindow->showForStart();
-    startTest(m_test);
-    m_testWindow->askNextQuestion();
+    emit testRequested(directionOf(itemIndex()));
     hide();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "wordtest/question.h"
+
 #include <QWidget>
 
 class EnterButton;
 class QButtonGroup;
 class QGroupBox;
 class QTextDocument;
-class TestWindow;
 struct WordTest;
 
 // The direction dialog: chooses the direction of a test and starts it.
@@ -16,9 +17,6 @@ class DirectionDialog : public QWidget
 public:
     // wordBook is the main window's editor document, read at every Start.
     DirectionDialog(WordTest& test, QTextDocument* wordBook, QWidget* parent = nullptr);
-    // The test window that Start shows (made after this dialog).
-    void setTestWindow(TestWindow* testWindow) { m_testWindow = testWindow; }
-
     // directionGroup's item index: 0 English to Japanese, 1 Japanese to English.
     int itemIndex() const;
     void setItemIndex(int index);
@@ -27,6 +25,9 @@ public:
     void cancel();
 
 signals:
+    // Start, with ten pairs or more in the word book: the shell starts the test in
+    // the chosen direction in the test window; the dialog then hides.
+    void testRequested(Direction direction);
     // Cancel or a close request: the shell shows the main window.
     void mainWindowRequested();
 
@@ -37,7 +38,6 @@ protected:
 private:
     WordTest& m_test;
     QTextDocument* m_wordBook;
-    TestWindow* m_testWindow = nullptr;
 
     EnterButton* startButton;
     EnterButton* cancelButton;

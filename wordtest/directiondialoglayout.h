@@ -1,24 +1,19 @@
 #pragma once
 
-#include "platform/fonts.h"
-#include "wordtest/layout.h"
+#include "platform/windowlayout.h"
 
-#include <QSize>
-
-// The direction dialog's layout, at 96 dpi.
+// The direction dialog's layout. The radio group's items lie in one column,
+// sharing the height below the group's caption evenly.
 namespace DirectionDialogLayout {
-inline const QString caption = QStringLiteral("出題形式の選択");
-inline constexpr QSize clientSize{192, 166};
-inline const ControlLayout window{{}, pGothic, 12, {}, {}};
-
-// In tab order.
-inline const ControlLayout startButton{{15, 130, 75, 25}, {}, 0, {}, QStringLiteral("スタート")};
-inline const ControlLayout cancelButton{{100, 130, 75, 25}, {}, 0, {}, QStringLiteral("キャンセル")};
-inline const ControlLayout directionGroup{{15, 15, 160, 105}, {}, 0, {}, QStringLiteral("出題形式")};
-
-// The radio group's items, one column, sharing the height below the caption evenly.
-inline const ControlLayout directionItems[] = {
-    {{8, 13, 150, 44}, {}, 0, {}, QStringLiteral("英語を日本語に")},
-    {{8, 57, 150, 44}, {}, 0, {}, QStringLiteral("日本語を英語に")},
+inline const ControlLayout controls[] = {
+    {u"startButton", ControlKind::EnterButton, {}, {15, 130, 75, 25}, u"スタート", {}, 0, false, {}, {}},
+    {u"cancelButton", ControlKind::EnterButton, {}, {100, 130, 75, 25}, u"キャンセル", {}, 0, false, {}, {}},
+    {u"directionGroup", ControlKind::GroupBox, {}, {15, 15, 160, 105}, u"出題形式", {}, 0, false, {}, {}},
+    {u"englishToJapaneseItem", ControlKind::RadioButton, u"directionGroup", {8, 13, 150, 44}, u"英語を日本語に", {}, 0,
+     false, {}, {}},
+    {u"japaneseToEnglishItem", ControlKind::RadioButton, u"directionGroup", {8, 57, 150, 44}, u"日本語を英語に", {}, 0,
+     false, {}, {}},
 };
+
+inline const WindowLayout window{u"出題形式の選択", {192, 166}, pGothic, 12, {}, controls};
 }

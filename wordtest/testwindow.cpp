@@ -5,8 +5,6 @@
 #include "platform/programicon.h"
 #include "platform/windowframe.h"
 #include "wordtest/judge.h"
-#include "wordtest/question.h"
-#include "wordtest/directiondialog.h"
 #include "wordtest/testwindowlayout.h"
 #include "wordtest/wordtest.h"
 
@@ -43,58 +41,31 @@ void setPixelSize(QWidget* widget, int pixels)
 }
 }
 
-TestWindow::TestWindow(WordTest& test, DirectionDialog* directionDialog, QWidget* parent)
-    : QWidget(parent), m_test(test), m_directionDialog(directionDialog)
+TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_test(test)
 {
-    setWindowTitle(Layout::caption);
     setWindowIcon(programIcon());
-    setFixedFrame(this, Layout::clientSize);
-    applyLayout(this, Layout::window);
-    setBackgroundColour(this, Layout::background);
+    setFixedFrame(this, Layout::window.clientSize);
+    const WindowControls made = buildWindow(this, Layout::window);
+    made.take(frame, u"frame");
+    made.take(instructionLabel, u"instructionLabel");
+    made.take(questionLabel, u"questionLabel");
+    made.take(answerBox, u"answerBox");
+    made.take(verdictBox, u"verdictBox");
+    made.take(hintLabel, u"hintLabel");
 
-    frame = new QGroupBox(Layout::frame.text, this);
-    frame->setObjectName(QStringLiteral("frame"));
-    applyLayout(frame, Layout::frame);
-    setBackgroundColour(frame, Layout::background);
-
-    instructionLabel = new QLabel(frame);
-    instructionLabel->setObjectName(QStringLiteral("instructionLabel"));
-    applyLayout(instructionLabel, Layout::instructionLabel);
-    setLabelText(instructionLabel, Layout::instructionLabel.text);
-
-    questionLabel = new QLabel(frame);
-    questionLabel->setObjectName(QStringLiteral("questionLabel"));
-    applyLayout(questionLabel, Layout::questionLabel);
-    setLabelText(questionLabel, Layout::questionLabel.text);
-
-    answerBox = new EntryBox(frame);
-    answerBox->setObjectName(QStringLiteral("answerBox"));
-    applyLayout(answerBox, Layout::answerBox);
-    setBackgroundColour(answerBox, Layout::background);
     answerBox->setFrame(false);
-    answerBox->setText(Layout::answerBox.text);
     answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
     answerBox->setAccessibleName(QStringLiteral("答え"));
 
     // Read-only, so it takes no typing, no composition and shows no caret; a plain
     // edit box, so that taking the focus never selects the verdict.
-    verdictBox = new QLineEdit(frame);
-    verdictBox->setObjectName(QStringLiteral("verdictBox"));
-    applyLayout(verdictBox, Layout::verdictBox);
-    setBackgroundColour(verdictBox, Layout::background);
     verdictBox->setFrame(false);
     verdictBox->setReadOnly(true);
     verdictBox->setCursor(Qt::ArrowCursor);
-    verdictBox->setText(Layout::verdictBox.text);
     verdictBox->setAccessibleName(QStringLiteral("判定"));
 
-    hintLabel = new QLabel(frame);
-    hintLabel->setObjectName(QStringLiteral("hintLabel"));
-    applyLayout(hintLabel, Layout::hintLabel);
-    setLabelText(hintLabel, Layout::hintLabel.text);
-
-    // The focus moves only between the answer box and the judgement box.
-    setTabOrder(answerBox, verdictBox);
+    // The focus moves only between the answer box and the judgement box, the
+    // layout's two tab stops; it starts in the answer box.
     answerBox->setFocus();
 
     connect(answerBox, &QLineEdit::textChanged, this, &TestWindow::answerChanged);
@@ -102,6 +73,14 @@ TestWindow::TestWindow(WordTest& test, DirectionDialog* directionDialog, QWidget
     answerBox->setEnterHandler([this] { return submitAnswer(); });
     verdictBox->installEventFilter(this);
     answerBox->installEventFilter(this);
+}
+
+void TestWindow::beginTest(Direction direction)
+{
+    m_direction = direction;
+    showForStart();
+    startTest(m_test);
+    askNextQuestion();
 }
 
 void TestWindow::showForStart()
@@ -119,7 +98,7 @@ void TestWindow::prepareOnActivation()
         return;
     m_startPending = false;
 
-    answerBox->setInputMethod(inputMethodOf(answerInputOf(directionOf(m_directionDialog->itemIndex()))));
+    answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
     setQuestionLabelFont(pGothic, questionLabel->font().pixelSize(), Layout::questionColour);
     setJudgementPrompt();
@@ -128,7 +107,7 @@ void TestWindow::prepareOnActivation()
 
 void TestWindow::askNextQuestion()
 {
-    showQuestion(nextQuestion(m_test, directionOf(m_directionDialog->itemIndex())));
+    showQuestion(nextQuestion(m_test, m_direction));
 }
 
 void TestWindow::showQuestion(const QuestionView& view)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "wordtest/question.h"
+
 #include <QWidget>
 
 class EntryBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class DirectionDialog;
-struct QuestionView;
 struct WordTest;
 
 // The test window: asks ten questions, judges the answers, shows the result.
@@ -15,14 +15,12 @@ class TestWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // directionDialog holds the direction of the test.
-    TestWindow(WordTest& test, DirectionDialog* directionDialog, QWidget* parent = nullptr);
+    explicit TestWindow(WordTest& test, QWidget* parent = nullptr);
 
-    // Shows the window for a new test; its activation sets the start texts and
-    // has run when this returns.
-    void showForStart();
-    // Draws the next question and shows it.
-    void askNextQuestion();
+    // Starts a test in direction on the pair table made for it: shows the window
+    // (its activation sets the start texts and has run when this returns), clears
+    // the counters and asks question 1.
+    void beginTest(Direction direction);
 
     void prepareOnActivation();
 
@@ -36,6 +34,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the window for a new test; its activation sets the start texts and
+    // has run when this returns.
+    void showForStart();
+    // Draws the next question and shows it.
+    void askNextQuestion();
     void answerChanged();
     bool submitAnswer();
     bool nextQuestionOrResult();
@@ -50,7 +53,7 @@ private:
     void setQuestionLabelFont(const QString& face, int pixels, const QColor& colour);
 
     WordTest& m_test;
-    DirectionDialog* m_directionDialog;
+    Direction m_direction = Direction::EnglishToJapanese;
     // Set by a Start; the activation that follows sets the start texts. Later
     // activations (coming back from another window mid-test) keep what is shown.
     bool m_startPending = false;

@@ -1,32 +1,31 @@
 #pragma once
 
-#include "platform/fonts.h"
-#include "wordtest/layout.h"
+#include "platform/windowlayout.h"
 
-#include <QSize>
-
-// The test window's layout, at 96 dpi. frame is the window's only child; the
-// other controls lie inside it, placed relative to it. Labels size themselves to
-// their text from the given top-left.
+// The test window's layout. frame is the window's only child; the other controls
+// lie inside it, placed relative to it. Labels size themselves to their text from
+// the given top-left. The edit boxes are black and have no frame.
 namespace TestWindowLayout {
-inline const QString caption = QStringLiteral("単語のテスト　・・・出題１０問 ");
-inline constexpr QSize clientSize{352, 236};
-inline const QColor background = LayoutColour::black;
-inline const ControlLayout window{{}, pGothic, 12, {}, {}};
+inline const ControlLayout controls[] = {
+    {u"frame", ControlKind::GroupBox, {}, {16, 16, 320, 200}, u"GroupBox1", pGothic, 16, false, Colour::lime,
+     Colour::black},
+    {u"instructionLabel", ControlKind::SizedLabel, u"frame", {20, 30, 284, 16}, u"次の日本語に対応する英語を答えなさい。",
+     pGothic, 16, false, Colour::lime, {}},
+    {u"questionLabel", ControlKind::SizedLabel, u"frame", {40, 70, 43, 19}, u"QOut", pGothic, 19, false, Colour::yellow,
+     {}},
+    {u"answerBox", ControlKind::EntryBox, u"frame", {40, 105, 260, 25}, u"AnsIn", pGothic, 16, false, Colour::aqua,
+     Colour::black},
+    {u"verdictBox", ControlKind::LineEdit, u"frame", {40, 140, 260, 24}, u"Hantei", pGothic, 16, false, Colour::lime,
+     Colour::black},
+    {u"hintLabel", ControlKind::SizedLabel, u"frame", {40, 170, 159, 16}, u"[Enter] で次へ進みます", pGothic, 16, false,
+     Colour::red, {}},
+};
 
-inline const ControlLayout frame{{16, 16, 320, 200}, pGothic, 16, LayoutColour::lime, QStringLiteral("GroupBox1")};
-inline const ControlLayout instructionLabel{{20, 30, 284, 16}, pGothic, 16, LayoutColour::lime,
-                                  QStringLiteral("次の日本語に対応する英語を答えなさい。")};
-inline const ControlLayout questionLabel{{40, 70, 43, 19}, pGothic, 19, LayoutColour::yellow, QStringLiteral("QOut")};
-// Edit boxes in tab order: black, no frame.
-inline const ControlLayout answerBox{{40, 105, 260, 25}, pGothic, 16, LayoutColour::aqua, QStringLiteral("AnsIn")};
-inline const ControlLayout verdictBox{{40, 140, 260, 24}, pGothic, 16, LayoutColour::lime, QStringLiteral("Hantei")};
-inline const ControlLayout hintLabel{{40, 170, 159, 16}, pGothic, 16, LayoutColour::red,
-                                  QStringLiteral("[Enter] で次へ進みます")};
+inline const WindowLayout window{u"単語のテスト　・・・出題１０問 ", {352, 236}, pGothic, 12, Colour::black, controls};
 
 // What the handlers set.
-inline const QColor questionColour = LayoutColour::yellow;
-inline const QColor judgementColour = LayoutColour::white;
-inline const QColor resultColour = LayoutColour::white;
+inline constexpr QRgb questionColour = Colour::yellow;
+inline constexpr QRgb judgementColour = Colour::white;
+inline constexpr QRgb resultColour = Colour::white;
 inline constexpr int resultPoints = 18;
 }

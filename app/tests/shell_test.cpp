@@ -256,6 +256,38 @@ TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)
     EXPECT_TRUE(w.mainWindow->isVisible());
 }
 
+TEST_F(ShellTest, StartAndTheAboutBoxMoveThroughTheShell)
+{
+    QByteArray book;
+    for (int i = 0; i < 10; ++i)
+        book += "w" + QByteArray::number(i) + "_x\r\n";
+    writeBytes(wordBookPath(), book);
+    startShell();
+    Windows& w = shell->windows();
+
+    // OK hands the focus back to the English box, not to the button that opened the box.
+    QTest::mouseClick(w.mainWindow->aboutButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.aboutBox.get()));
+    EXPECT_FALSE(w.mainWindow->isActiveWindow());
+    QTest::mouseClick(w.aboutBox->okButton, Qt::LeftButton);
+    EXPECT_FALSE(w.aboutBox->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w.mainWindow->englishBox);
+
+    // Start hands the chosen direction to the test window: Japanese to English takes
+    // the answer in direct input.
+    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    w.directionDialog->setItemIndex(1);
+    w.directionDialog->start();
+    EXPECT_FALSE(w.directionDialog->isVisible());
+    ASSERT_TRUE(w.testWindow->isVisible());
+    auto* answerBox = w.testWindow->findChild<EntryBox*>(QStringLiteral("answerBox"));
+    ASSERT_NE(answerBox, nullptr);
+    EXPECT_EQ(answerBox->inputMethod(), EntryBox::InputMethod::Disabled);
+    EXPECT_EQ(w.test.QuestionCount, 1);
+    EXPECT_TRUE(QTest::qWaitFor([answerBox] { return QApplication::focusWidget() == answerBox; }, 2000));
+}
+
 TEST_F(ShellTest, WhileTheProgramEndsNoWindowBringsTheMainWindowBack)
 {
     startShell();

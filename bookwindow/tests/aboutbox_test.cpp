@@ -20,13 +20,14 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         window = std::make_unique<MainWindow>();
-        aboutBox = std::make_unique<AboutBox>(window.get());
-        window->setAboutBox(aboutBox.get());
+        aboutBox = std::make_unique<AboutBox>();
+        // The moves between the main window and the box, as the shell wires them.
+        QObject::connect(window.get(), &MainWindow::aboutBoxRequested, aboutBox.get(),
+                         [box = aboutBox.get()] { showWindow(box, FirstPlacement::CentreOnScreen); });
+        QObject::connect(aboutBox.get(), &AboutBox::closedByOk, window.get(), &MainWindow::takeBackFocus);
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-
-    void TearDown() override { window->setAboutBox(nullptr); }
 
     void openBox()
     {

@@ -91,8 +91,9 @@ protected:
     {
         setWordBook(12);
         dialog = std::make_unique<DirectionDialog>(test, &document);
-        window = std::make_unique<TestWindow>(test, dialog.get());
-        dialog->setTestWindow(window.get());
+        window = std::make_unique<TestWindow>(test);
+        // Start's move to the test window, as the shell wires it.
+        QObject::connect(dialog.get(), &DirectionDialog::testRequested, window.get(), &TestWindow::beginTest);
         QObject::connect(dialog.get(), &DirectionDialog::mainWindowRequested, [this] { ++dialogRequests; });
         QObject::connect(window.get(), &TestWindow::mainWindowRequested, [this] { ++windowRequests; });
 
