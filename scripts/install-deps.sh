@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running need, when it is missing (Debian 12).
+# dbus-daemon gives the input-method test a private session bus of its own.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
+  dbus-daemon
 )
 missing=()
 for package in "${packages[@]}"; do
