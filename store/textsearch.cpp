@@ -3,6 +3,7 @@
 #include "store/cp932.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 int findForward(const QTextDocument& document, QStringView text, int from)
@@ -22,6 +23,34 @@ int findForward(const QTextDocument& document, QStringView text, int from)
             return block.position() + int(index);
     }
     return -1;
+}
+
+ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QString& replaceText)
+{
+    ReplaceAllResult result;
+    const QTextDocument& document = *cursor.document();
+    result.occurs = occursIn(document, findText);
+    if (!result.occurs)
+        return result;
+    // One edit: the editor lays out and reports the change once, and one Undo
+    // takes the whole Replace all back.
+    cursor.beginEditBlock();
+    for (;;) {
+        int start = 0;
+        if (cursor.hasSelection()) {
+            cursor.insertText(replaceText);
+            ++result.count;
+            start = cursor.position();
+        }
+        const int found = findForward(document, findText, start);
+        if (found < 0)
+            break;
+        result.matched = true;
+        cursor.setPosition(found);
+        cursor.setPosition(found + int(findText.size()), QTextCursor::KeepAnchor);
+    }
+    cursor.endEditBlock();
+    return result;
 }
 
 QString notFoundAfterMessage(const QString& findText)
