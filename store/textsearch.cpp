@@ -1,7 +1,5 @@
 #include "store/textsearch.h"
 
-#include "store/cp932.h"
-
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -70,20 +68,4 @@ QString replacedMessage(int count, const QString& findText, const QString& repla
     return QString::number(count) + QStringLiteral("  箇所の  ") + QStringLiteral("『 ") + findText
         + QStringLiteral(" 』") + QStringLiteral(" を、") + QStringLiteral("\n\n") + QStringLiteral(" 『 ")
         + replaceText + QStringLiteral(" 』") + QStringLiteral(" に、置き換えました。");
-}
-
-QString cutToCp932Bytes(const QString& text, int maxBytes)
-{
-    if (Cp932::byteLength(text) <= maxBytes)
-        return text;
-    qsizetype bytes = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        const qsizetype width = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-        bytes += Cp932::byteLength(QStringView(text).mid(end, width));
-        if (bytes > maxBytes)
-            break;
-        end += width;
-    }
-    return text.left(end);
 }

@@ -39,7 +39,3 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
 QString notFoundAfterMessage(const QString& findText);
 QString notFoundInBookMessage(const QString& findText);
 QString replacedMessage(int count, const QString& findText, const QString& replaceText);
-
-// The longest start of text that fits in maxBytes CP932 bytes, cut between
-// characters (a surrogate pair is never split).
-QString cutToCp932Bytes(const QString& text, int maxBytes);

@@ -5,27 +5,6 @@
 
 #include <QTextDocument>
 
-QString cutToCp932Bytes(QStringView text, int maxBytes)
-{
-    // No character takes more than two bytes per UTF-16 unit, so a short text fits.
-    if (text.size() * 2 <= maxBytes)
-        return text.toString();
-
-    qsizetype bytes = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        const qsizetype width = text.at(end).isHighSurrogate() && end + 1 < text.size()
-                                        && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-        const QStringView character = text.mid(end, width);
-        const qsizetype characterBytes = character.front().unicode() < 0x80 ? 1 : Cp932::byteLength(character);
-        if (bytes + characterBytes > maxBytes)
-            break;
-        bytes += characterBytes;
-        end += width;
-    }
-    return text.left(end).toString();
-}
-
 namespace {
 void clearTable(WordTest& test, qsizetype lineCount)
 {
@@ -43,7 +22,7 @@ void addPair(WordTest& test, QStringView line)
     if (separator < 0)
         return;
     test.EngWords.push_back(line.left(separator).toString());
-    test.JapWords.push_back(cutToCp932Bytes(line.mid(separator + 1), japaneseHalfMaxBytes));
+    test.JapWords.push_back(cutToCp932Bytes(line.mid(separator + 1).toString(), japaneseHalfMaxBytes));
     ++test.WordCount;
 }
 }

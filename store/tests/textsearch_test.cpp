@@ -1,5 +1,5 @@
-// Forward search and Replace all in the editor's document, and the byte cut of the
-// find texts.
+// Forward search and Replace all in the editor's document, and the messages of
+// find and replace.
 #include "store/textsearch.h"
 
 #include <QTextBlock>
@@ -135,31 +135,6 @@ TEST(ReplaceAll, MakesTenThousandReplacementsInALargeWordBook)
     EXPECT_EQ(document.blockCount(), 20000);
     EXPECT_EQ(document.findBlockByNumber(19998).text(), QStringLiteral("color19998_色"));
     EXPECT_EQ(findForward(document, u"colour", 0), -1);
-}
-
-TEST(CutToCp932Bytes, KeepsWholeCharactersWithinTheLimit)
-{
-    struct Case
-    {
-        QString text;
-        int maxBytes;
-        QString expected;
-    };
-    const QString emoji = QStringLiteral("\U0001F600");  // not in CP932: one '?' byte
-    const Case cases[] = {
-        {QStringLiteral("abc"), 255, QStringLiteral("abc")},
-        {QStringLiteral("abcdef"), 4, QStringLiteral("abcd")},
-        {QStringLiteral("単語帳"), 5, QStringLiteral("単語")},
-        {QStringLiteral("a単語"), 4, QStringLiteral("a単")},
-        {QStringLiteral("ｶﾀｶﾅ"), 3, QStringLiteral("ｶﾀｶ")},  // half-width kana: one byte each
-        {QStringLiteral("ab") + emoji + QStringLiteral("c"), 3, QStringLiteral("ab") + emoji},
-        {QStringLiteral("ab") + emoji, 2, QStringLiteral("ab")},
-        {QString(), 0, QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(cutToCp932Bytes(c.text, c.maxBytes), c.expected);
-    }
 }
 
 TEST(FindReplaceMessages, AreTheProgramsTexts)
