@@ -1,6 +1,7 @@
 #include "wordtest/pairtable.h"
 
 #include "store/cp932.h"
+#include "store/wordbook.h"
 #include "wordtest/wordtest.h"
 
 #include <QTextDocument>
@@ -15,14 +16,14 @@ void clearTable(WordTest& test, qsizetype lineCount)
     test.WordCount = 0;
 }
 
-// Splits line at its first "_", the split rule of entry lines.
+// One pair for an entry line (the split rule of the word book: its first "_").
 void addPair(WordTest& test, QStringView line)
 {
-    const qsizetype separator = line.indexOf(QLatin1Char('_'));
-    if (separator < 0)
+    EntrySplit split = splitEntry(line);
+    if (!split.isEntry)
         return;
-    test.EngWords.push_back(line.left(separator).toString());
-    test.JapWords.push_back(cutToCp932Bytes(line.mid(separator + 1).toString(), japaneseHalfMaxBytes));
+    test.EngWords.push_back(std::move(split.english));
+    test.JapWords.push_back(cutToCp932Bytes(split.japanese, japaneseHalfMaxBytes));
     ++test.WordCount;
 }
 }
