@@ -16,15 +16,9 @@ void showErrorBox(const QString& message)
     showMessageBox(nullptr, programTitle, errorBoxText(message), QMessageBox::Critical);
 }
 
-bool runReportingErrors(const std::function<void()>& step)
+QString errorMessageOf(const std::exception& error)
 {
-    try {
-        step();
-        return true;
-    } catch (const Error& error) {
-        showErrorBox(error.message());
-    } catch (const std::exception& error) {
-        showErrorBox(QString::fromUtf8(error.what()));
-    }
-    return false;
+    if (const auto* own = dynamic_cast<const Error*>(&error))
+        return own->message();
+    return QString::fromUtf8(error.what());
 }
