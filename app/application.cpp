@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include "app/errorbox.h"
-#include "store/error.h"
 
 #include <QWidget>
 
@@ -14,14 +13,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Error& error) {
-        showErrorBox(error.message());
-    } catch (const std::exception& error) {
-        showErrorBox(messageOf(error));
-    }
-    return false;
+    bool handled = false;
+    runReportingErrors([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 bool Application::event(QEvent* event)

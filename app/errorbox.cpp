@@ -16,15 +16,7 @@ void showErrorBox(const QString& message)
     showMessageBox(nullptr, programTitle, errorBoxText(message), QMessageBox::Critical);
 }
 
-bool runReportingErrors(const std::function<void()>& step)
+QString errorMessageOf(const std::exception& error)
 {
-    try {
-        step();
-        return true;
-    } catch (const Error& error) {
-        showErrorBox(error.message());
-    } catch (const std::exception& error) {
-        showErrorBox(messageOf(error));
-    }
-    return false;
+    return messageOf(error);
 }

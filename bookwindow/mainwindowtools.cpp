@@ -162,36 +162,17 @@ void MainWindow::replace(bool replaceAll)
         return;
     }
 
-    if (!occursIn(document, findText)) {
+    QTextCursor cursor = editor->textCursor();
+    const ReplaceAllResult result = ::replaceAll(cursor, findText, replaceText);
+    if (!result.occurs) {
         tellLearner(notFoundInBookMessage(findText));
         return;
     }
-    // One edit: the editor lays out and reports the change once, and one Undo
-    // takes the whole Replace all back.
-    int count = 0;
-    bool matched = false;
-    QTextCursor cursor = editor->textCursor();
-    cursor.beginEditBlock();
-    for (;;) {
-        int start = 0;
-        if (cursor.hasSelection()) {
-            cursor.insertText(replaceText);
-            ++count;
-            start = cursor.position();
-        }
-        const int found = findForward(document, findText, start);
-        if (found < 0)
-            break;
-        matched = true;
-        cursor.setPosition(found);
-        cursor.setPosition(found + int(findText.size()), QTextCursor::KeepAnchor);
-    }
-    cursor.endEditBlock();
     editor->setTextCursor(cursor);
     editor->ensureCursorVisible();
-    if (matched)
+    if (result.matched)
         focusEditorIfShown(this);
-    tellLearner(replacedMessage(count, findText, replaceText));
+    tellLearner(replacedMessage(result.count, findText, replaceText));
 }
 
 void MainWindow::findReplaceClosed()

@@ -1,8 +1,7 @@
 // libFuzzer target for reading a file as a list of entries (store/listimport).
 // Any input must read without a crash or hang, give the read error or entries;
 // no entry holds a line break, none is blank, and a word book written from the
-// entries gives them back. Built as scripts/fuzz.sh builds rtf_fuzzer, with
-// store/listimport.cpp and store/wordbookfile.cpp added, and run on fuzz/list-corpus.
+// entries gives them back. scripts/fuzz.sh SECONDS list runs it on fuzz/list-corpus.
 #include "store/error.h"
 #include "store/listimport.h"
 #include "store/rtf.h"

@@ -1,4 +1,5 @@
-// libFuzzer target for the word book file readers (built by scripts/fuzz.sh).
+// Fuzz target for the word book file readers: a libFuzzer program in a MIMI_FUZZ
+// build (scripts/fuzz.sh), otherwise run over the corpus by the test command.
 // Any input must read without a crash; the lines read must hold no line break,
 // and writing them and reading them back must give the same lines.
 #include "store/rtf.h"

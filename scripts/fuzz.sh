@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Builds the RTF reader's libFuzzer target with clang (outside the CMake build)
-# and runs it for a bounded time: scripts/fuzz.sh [seconds, default 120].
+# Builds a libFuzzer target with clang (a MIMI_FUZZ build of its own in
+# build-fuzz/) and runs it for a bounded time: scripts/fuzz.sh [seconds, default
+# 120] [target: rtf (default) or list]. New inputs it finds are kept in
+# build-fuzz/<target>-corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-120}"
+target="${2:-rtf}"
+case "$target" in
+  rtf) corpus=fuzz/corpus ;;
+  list) corpus=fuzz/list-corpus ;;
+  *) echo "unknown fuzz target: $target (rtf or list)" >&2; exit 2 ;;
+esac
 out=build-fuzz
-mkdir -p "$out" "$out/corpus"
-cp -n fuzz/corpus/* "$out/corpus/" 2>/dev/null || true
-clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined \
-  -I. $(pkg-config --cflags Qt6Core) \
-  fuzz/rtf_fuzzer.cpp store/cp932.cpp store/rtf.cpp store/rtfreader.cpp store/rtfwriter.cpp \
-  $(pkg-config --libs Qt6Core) -o "$out/rtf_fuzzer"
-"$out/rtf_fuzzer" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=1024 -timeout=10 \
-  -dict=fuzz/rtf.dict "$out/corpus"
+command -v clang++ >/dev/null || { echo "the fuzzing build needs clang (apt-get install clang)" >&2; exit 1; }
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMIMI_FUZZ=ON \
+  "${launcher[@]}" >/dev/null
+cmake --build "$out" -j2 --target "${target}_fuzzer"
+mkdir -p "$out/$target-corpus"
+cp -n "$corpus"/* "$out/$target-corpus/" 2>/dev/null || true
+"$out/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=1024 -timeout=10 \
+  -dict=fuzz/rtf.dict "$out/$target-corpus"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running need, when it is missing (Debian 12).
+# dbus-daemon gives the input-method test a private session bus of its own.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   dbus-daemon
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
+  dbus-daemon
 )
 missing=()
 for package in "${packages[@]}"; do

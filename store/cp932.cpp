@@ -287,3 +287,27 @@ qsizetype Cp932::byteLength(QStringView text)
     }
     return length;
 }
+
+QString cutToCp932Bytes(const QString& text, int maxBytes)
+{
+    // No character takes more than two bytes per UTF-16 unit, so a short text fits
+    // without a look at its characters: the common case of the pair table.
+    if (text.size() * 2 <= maxBytes)
+        return text;
+    const quint16* code = Cp932::codeTable();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < size) {
+        const char16_t unit = units[end];
+        const bool pair = isHighSurrogate(unit) && end + 1 < size && isLowSurrogate(units[end + 1]);
+        const quint16 value = code[unit];  // noCode for every surrogate
+        const qsizetype characterBytes = value != Cp932::noCode && value >= 0x100 ? 2 : 1;
+        if (bytes + characterBytes > maxBytes)
+            break;
+        bytes += characterBytes;
+        end += pair ? 2 : 1;
+    }
+    return end == size ? text : text.left(end);
+}

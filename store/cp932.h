@@ -47,3 +47,10 @@ public:
         return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
     }
 };
+
+// The longest start of text that takes at most maxBytes CP932 bytes, counted as
+// Cp932::byteLength counts them. The cut falls between characters: a CP932
+// two-byte character is kept or left out whole, and so is a surrogate pair (one
+// character CP932 cannot hold, one '?' byte); a lone surrogate is a character of
+// its own. A text that fits is returned as it is.
+QString cutToCp932Bytes(const QString& text, int maxBytes);

@@ -1,8 +1,7 @@
 #include "store/textsearch.h"
 
-#include "store/cp932.h"
-
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 int findForward(const QTextDocument& document, QStringView text, int from)
@@ -24,6 +23,34 @@ int findForward(const QTextDocument& document, QStringView text, int from)
     return -1;
 }
 
+ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QString& replaceText)
+{
+    ReplaceAllResult result;
+    const QTextDocument& document = *cursor.document();
+    result.occurs = occursIn(document, findText);
+    if (!result.occurs)
+        return result;
+    // One edit: the editor lays out and reports the change once, and one Undo
+    // takes the whole Replace all back.
+    cursor.beginEditBlock();
+    for (;;) {
+        int start = 0;
+        if (cursor.hasSelection()) {
+            cursor.insertText(replaceText);
+            ++result.count;
+            start = cursor.position();
+        }
+        const int found = findForward(document, findText, start);
+        if (found < 0)
+            break;
+        result.matched = true;
+        cursor.setPosition(found);
+        cursor.setPosition(found + int(findText.size()), QTextCursor::KeepAnchor);
+    }
+    cursor.endEditBlock();
+    return result;
+}
+
 QString notFoundAfterMessage(const QString& findText)
 {
     return QStringLiteral("ここから後の単語には、\n\n『 ") + findText + QStringLiteral(" 』")
@@ -41,20 +68,4 @@ QString replacedMessage(int count, const QString& findText, const QString& repla
     return QString::number(count) + QStringLiteral("  箇所の  ") + QStringLiteral("『 ") + findText
         + QStringLiteral(" 』") + QStringLiteral(" を、") + QStringLiteral("\n\n") + QStringLiteral(" 『 ")
         + replaceText + QStringLiteral(" 』") + QStringLiteral(" に、置き換えました。");
-}
-
-QString cutToCp932Bytes(const QString& text, int maxBytes)
-{
-    if (Cp932::byteLength(text) <= maxBytes)
-        return text;
-    qsizetype bytes = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        const qsizetype width = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-        bytes += Cp932::byteLength(QStringView(text).mid(end, width));
-        if (bytes > maxBytes)
-            break;
-        end += width;
-    }
-    return text.left(end);
 }

@@ -1,30 +1,10 @@
 #include "wordtest/pairtable.h"
 
 #include "store/cp932.h"
+#include "store/wordbook.h"
 #include "wordtest/wordtest.h"
 
 #include <QTextDocument>
-
-QString cutToCp932Bytes(QStringView text, int maxBytes)
-{
-    // No character takes more than two bytes per UTF-16 unit, so a short text fits.
-    if (text.size() * 2 <= maxBytes)
-        return text.toString();
-
-    qsizetype bytes = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        const qsizetype width = text.at(end).isHighSurrogate() && end + 1 < text.size()
-                                        && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-        const QStringView character = text.mid(end, width);
-        const qsizetype characterBytes = character.front().unicode() < 0x80 ? 1 : Cp932::byteLength(character);
-        if (bytes + characterBytes > maxBytes)
-            break;
-        bytes += characterBytes;
-        end += width;
-    }
-    return text.left(end).toString();
-}
 
 namespace {
 void clearTable(WordTest& test, qsizetype lineCount)
@@ -36,14 +16,14 @@ void clearTable(WordTest& test, qsizetype lineCount)
     test.WordCount = 0;
 }
 
-// Splits line at its first "_", the split rule of entry lines.
+// One pair for an entry line (the split rule of the word book: its first "_").
 void addPair(WordTest& test, QStringView line)
 {
-    const qsizetype separator = line.indexOf(QLatin1Char('_'));
-    if (separator < 0)
+    EntrySplit split = splitEntry(line);
+    if (!split.isEntry)
         return;
-    test.EngWords.push_back(line.left(separator).toString());
-    test.JapWords.push_back(cutToCp932Bytes(line.mid(separator + 1), japaneseHalfMaxBytes));
+    test.EngWords.push_back(std::move(split.english));
+    test.JapWords.push_back(cutToCp932Bytes(split.japanese, japaneseHalfMaxBytes));
     ++test.WordCount;
 }
 }

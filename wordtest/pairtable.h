@@ -8,10 +8,6 @@ struct WordTest;
 // The longest Japanese half the pair table keeps, in CP932 bytes.
 inline constexpr int japaneseHalfMaxBytes = 255;
 
-// The longest start of text that takes at most maxBytes CP932 bytes; a two-byte
-// character that would be split by the limit is left out whole.
-QString cutToCp932Bytes(QStringView text, int maxBytes);
-
 // Rebuilds the pair table from the word book's lines: every line that holds "_"
 // is one pair, split at its first "_", its Japanese half cut to 255 bytes.
 void makePairTable(WordTest& test, const QStringList& lines);

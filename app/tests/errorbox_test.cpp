@@ -87,5 +87,9 @@ TEST(ErrorBox, RunReportingErrorsTellsWhetherTheStepRanToItsEnd)
     EXPECT_FALSE(runReportingErrors([] { throw Error(QStringLiteral("/x/mimi.ini に書き込めません")); }));
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("/x/mimi.ini に書き込めません."));
+
+    EXPECT_FALSE(runReportingErrors([] { throw std::length_error("too long"); }));
+    ASSERT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.boxes[1].text, QStringLiteral("予期しないエラーが発生しました."));
 }
 }

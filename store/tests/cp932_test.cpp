@@ -1,5 +1,6 @@
 #include "store/cp932.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -202,6 +203,62 @@ TEST(Cp932, SurrogatesAreNeverEncodable)
     EXPECT_FALSE(Cp932::canEncode(0x1F600));
     EXPECT_FALSE(Cp932::canEncode(0x110000));
     EXPECT_TRUE(Cp932::canEncode(U'あ'));
+}
+
+TEST(CutToCp932Bytes, KeepsWholeCharactersWithinTheLimit)
+{
+    struct Case
+    {
+        QString text;
+        int maxBytes;
+        QString expected;
+    };
+    const QString emoji = QStringLiteral("\U0001F600");  // not in CP932: one '?' byte
+    const QChar high(0xD83D), low(0xDE00);
+    const Case cases[] = {
+        {QStringLiteral("abc"), 255, QStringLiteral("abc")},
+        {QStringLiteral("abcdef"), 4, QStringLiteral("abcd")},
+        {QStringLiteral("単語帳"), 5, QStringLiteral("単語")},
+        {QStringLiteral("単語帳"), 6, QStringLiteral("単語帳")},
+        {QStringLiteral("a単語"), 4, QStringLiteral("a単")},
+        {QStringLiteral("ｶﾀｶﾅ"), 3, QStringLiteral("ｶﾀｶ")},  // half-width kana: one byte each
+        {QStringLiteral("ab") + emoji + QStringLiteral("c"), 3, QStringLiteral("ab") + emoji},
+        {QStringLiteral("ab") + emoji, 2, QStringLiteral("ab")},
+        // A lone surrogate is a character of its own: it never takes the next one along.
+        {QStringLiteral("ab") + high + QStringLiteral("cd"), 3, QStringLiteral("ab") + high},
+        {QStringLiteral("ab") + low + QStringLiteral("cd"), 4, QStringLiteral("ab") + low + QStringLiteral("c")},
+        {QStringLiteral("ab") + high, 2, QStringLiteral("ab")},
+        {QStringLiteral("abc"), 0, QString()},
+        {QString(), 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.maxBytes));
+        EXPECT_EQ(cutToCp932Bytes(c.text, c.maxBytes), c.expected);
+    }
+}
+
+TEST(CutToCp932Bytes, EveryLimitGivesTheLongestStartThatFits)
+{
+    // One-byte, two-byte, one-way-mapped and unencodable characters, a pair and lone
+    // surrogates: for every limit the cut is the longest start between characters
+    // whose byte length fits, as byteLength counts it.
+    const QString text = QStringLiteral("a単ｶ\u00A5\U0001F600語\\") + QChar(0xD800) + QStringLiteral("x")
+                         + QChar(0xDC00) + QStringLiteral("ダ_");
+    QList<qsizetype> boundaries{0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        boundaries << i + 1;
+    }
+    for (int maxBytes = 0; maxBytes <= Cp932::byteLength(text) + 1; ++maxBytes) {
+        SCOPED_TRACE(maxBytes);
+        qsizetype expected = 0;
+        for (const qsizetype end : boundaries) {
+            if (Cp932::byteLength(QStringView(text).left(end)) <= maxBytes)
+                expected = end;
+        }
+        EXPECT_EQ(cutToCp932Bytes(text, maxBytes), text.left(expected));
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
-// Forward search in the editor's document and the byte cut of the find texts.
+// Forward search and Replace all in the editor's document, and the messages of
+// find and replace.
 #include "store/textsearch.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -50,29 +53,88 @@ TEST(FindForward, FindsEveryMatchWhenEachSearchStartsAfterTheLast)
     EXPECT_EQ(found, 2000);
 }
 
-TEST(CutToCp932Bytes, KeepsWholeCharactersWithinTheLimit)
+TEST(ReplaceAll, ReplacesFromTheSelectionOnInOneUndoStep)
 {
     struct Case
     {
+        const char* name;
         QString text;
-        int maxBytes;
+        int selectionStart, selectionEnd;  // equal: nothing selected, the caret there
+        QString find, replace;
         QString expected;
+        int count;
+        bool matched;
+        int caret;  // where the cursor ends, nothing selected
     };
-    const QString emoji = QStringLiteral("\U0001F600");  // not in CP932: one '?' byte
     const Case cases[] = {
-        {QStringLiteral("abc"), 255, QStringLiteral("abc")},
-        {QStringLiteral("abcdef"), 4, QStringLiteral("abcd")},
-        {QStringLiteral("単語帳"), 5, QStringLiteral("単語")},
-        {QStringLiteral("a単語"), 4, QStringLiteral("a単")},
-        {QStringLiteral("ｶﾀｶﾅ"), 3, QStringLiteral("ｶﾀｶ")},  // half-width kana: one byte each
-        {QStringLiteral("ab") + emoji + QStringLiteral("c"), 3, QStringLiteral("ab") + emoji},
-        {QStringLiteral("ab") + emoji, 2, QStringLiteral("ab")},
-        {QString(), 0, QString()},
+        {"nothing selected: every occurrence", QStringLiteral("cat_猫\ncat cat\ndog_犬"), 5, 5,
+         QStringLiteral("cat"), QStringLiteral("kitten"),
+         QStringLiteral("kitten_猫\nkitten kitten\ndog_犬"), 3, true, 22},
+        {"from the second of five", QStringLiteral("a1a2a3a4a5"), 2, 3, QStringLiteral("a"), QStringLiteral("b"),
+         QStringLiteral("a1b2b3b4b5"), 4, true, 9},
+        {"an overlapping occurrence is used up", QStringLiteral("xxx"), 0, 0, QStringLiteral("xx"), QStringLiteral("y"),
+         QStringLiteral("yx"), 1, true, 1},
+        {"a replacement holding the find text ends", QStringLiteral("a_b\nba"), 0, 0, QStringLiteral("a"),
+         QStringLiteral("aa"), QStringLiteral("aa_b\nbaa"), 2, true, 8},
+        {"an empty replacement deletes", QStringLiteral("one two\ntwo"), 0, 0, QStringLiteral("two"), QString(),
+         QStringLiteral("one \n"), 2, true, 5},
+        {"the selection is replaced whatever it holds", QStringLiteral("dog cat"), 0, 3, QStringLiteral("cat"),
+         QStringLiteral("x"), QStringLiteral("x x"), 2, true, 3},
+        {"a selection after the last occurrence", QStringLiteral("cat dog"), 4, 7, QStringLiteral("cat"),
+         QStringLiteral("x"), QStringLiteral("cat x"), 1, false, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(cutToCp932Bytes(c.text, c.maxBytes), c.expected);
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        document.setPlainText(c.text);
+        QTextCursor cursor(&document);
+        cursor.setPosition(c.selectionStart);
+        cursor.setPosition(c.selectionEnd, QTextCursor::KeepAnchor);
+        const ReplaceAllResult result = replaceAll(cursor, c.find, c.replace);
+        EXPECT_TRUE(result.occurs);
+        EXPECT_EQ(result.count, c.count);
+        EXPECT_EQ(result.matched, c.matched);
+        EXPECT_EQ(document.toPlainText(), c.expected);
+        EXPECT_FALSE(cursor.hasSelection());
+        EXPECT_EQ(cursor.position(), c.caret);
+        document.undo();  // one step takes the whole Replace all back
+        EXPECT_EQ(document.toPlainText(), c.text);
+        EXPECT_FALSE(document.isUndoAvailable());
     }
+}
+
+TEST(ReplaceAll, ChangesNothingWhenTheTextOccursNowhere)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("Cat_猫\ncat_猫"));
+    QTextCursor cursor(&document);
+    cursor.setPosition(4);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    for (const QString& find : {QStringLiteral("CAT"), QStringLiteral("猫\ncat"), QString()}) {
+        SCOPED_TRACE(find.toStdString());
+        const ReplaceAllResult result = replaceAll(cursor, find, QStringLiteral("x"));
+        EXPECT_FALSE(result.occurs);
+        EXPECT_EQ(result.count, 0);
+        EXPECT_EQ(document.toPlainText(), QStringLiteral("Cat_猫\ncat_猫"));
+        EXPECT_EQ(cursor.selectionStart(), 4);  // the selection stays
+        EXPECT_EQ(cursor.selectionEnd(), 9);
+        EXPECT_FALSE(document.isUndoAvailable());
+    }
+}
+
+TEST(ReplaceAll, MakesTenThousandReplacementsInALargeWordBook)
+{
+    QTextDocument document;
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << (i % 2 == 0 ? QStringLiteral("colour%1_色").arg(i) : QStringLiteral("word%1_単語").arg(i));
+    document.setPlainText(lines.join(u'\n'));
+    QTextCursor cursor(&document);
+    const ReplaceAllResult result = replaceAll(cursor, u"colour", QStringLiteral("color"));
+    EXPECT_EQ(result.count, 10000);
+    EXPECT_EQ(document.blockCount(), 20000);
+    EXPECT_EQ(document.findBlockByNumber(19998).text(), QStringLiteral("color19998_色"));
+    EXPECT_EQ(findForward(document, u"colour", 0), -1);
 }
 
 TEST(FindReplaceMessages, AreTheProgramsTexts)
