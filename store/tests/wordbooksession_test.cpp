@@ -238,7 +238,7 @@ TEST_F(WordBookSessionTest, AReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToAR
     session->waitForAutosaveCopy();
     ASSERT_TRUE(QFileInfo::exists(copyPath()));
 
-    EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(wordBookPath(), qt_error_string(EACCES)));
+    EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(wordBookPath(), systemReason(EACCES)));
     EXPECT_EQ(readBytes(wordBookPath()), original);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
     EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
@@ -380,7 +380,7 @@ TEST_F(WordBookSessionTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextSt
     }
 }
 
-TEST_F(WordBookSessionTest, ACopyLeftTakesThePlaceOfAWordBookFileThatCouldNotBeLoaded)
+TEST_F(WordBookSessionTest, ACopyLeftIsLoadedInPlaceOfAPipeAndSavedBesideIt)
 {
     // A pipe is never read as a word book.
     ASSERT_EQ(::mkfifo(QFile::encodeName(wordBookPath()).constData(), 0600), 0);
@@ -390,10 +390,12 @@ TEST_F(WordBookSessionTest, ACopyLeftTakesThePlaceOfAWordBookFileThatCouldNotBeL
     EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
     EXPECT_EQ(session->setAsideCopyPath(), QString());
 
-    // A pipe leaves nothing to keep: the word book takes its place.
-    EXPECT_EQ(finish(), QString());
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
-    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+    // A pipe is never written over: the entries go to a recovery file, the pipe stays.
+    EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". 通常のファイルではありません を作成できません").arg(wordBookPath()));
+    EXPECT_EQ(QFileInfo(wordBookPath()).isFile(), false);
+    EXPECT_TRUE(QFileInfo::exists(wordBookPath()));
+    EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"apple_りんご", "b_x"}));
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
 }
 
