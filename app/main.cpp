@@ -1,19 +1,34 @@
 #include "app/application.h"
+#include "app/commandline.h"
 #include "app/shell.h"
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
 #include "platform/translations.h"
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer, and what the program does not know is refused,
+    // before any window system is started (so also where there is no display).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments, QStringLiteral(MIMI_VERSION));
+    if (command.action != CommandLine::Action::Run) {
+        std::fputs(command.text.toLocal8Bit().constData(),
+                   command.action == CommandLine::Action::Refuse ? stderr : stdout);
+        return command.exitCode();
+    }
+
 #ifdef SIGXFSZ
     // Past a file size limit a write then fails like one on a full disk, which the
     // save reports and survives, instead of the signal ending the program unsaved.
     ::signal(SIGXFSZ, SIG_IGN);
 #endif
     Application app(argc, argv);
+    app.setApplicationVersion(QStringLiteral(MIMI_VERSION));
     app.setQuitOnLastWindowClosed(false);
     // A session's request to end is noted from here on and runs the normal shut-down.
     SessionEndWatcher sessionEnd;

@@ -5,6 +5,7 @@
 #include "store/wordbookfile.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -90,5 +91,77 @@ TEST(Program, SigtermRunsTheNormalShutDown)
                   QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n")
                       .arg(centred.y()).arg(centred.x()).toUtf8());
     }
+}
+}
+
+namespace {
+struct Finished
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a copy of the program in folder with the given arguments, the user's folders
+// in folder too, and waits for its end.
+Finished runProgram(const QTemporaryDir& folder, const QStringList& arguments)
+{
+    const QString program = folder.filePath(QStringLiteral("mimi"));
+    if (!QFile::exists(program))
+        QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Finished run;
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+TEST(Program, HelpAndVersionAnswerOnStandardOutputAndOpenNothing)
+{
+    struct Case { const char* option; QByteArray start; };
+    const Case cases[] = {
+        {"--version", "mimi 1.1\n"},
+        {"--help", "使い方: mimi [オプション] [単語帳]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const Finished run = runProgram(folder, {QString::fromLatin1(c.option)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith(c.start)) << run.out.toStdString();
+        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_EQ(entriesOf(folder.path()), QStringList{"mimi"});
+    }
+}
+
+TEST(Program, UnknownOptionIsRefusedOnStandardErrorWithExitCodeTwoOpeningNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Finished run = runProgram(folder, {QStringLiteral("--bogus"), QStringLiteral("words")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("mimi: オプション --bogus はありません。\n使い方は mimi --help で表示されます。\n"));
+    // No word book, settings, data or autosave copy: the program never started.
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{"mimi"});
 }
 }

@@ -35,8 +35,10 @@ have="$(cd "$usr" && find . -type f -o -type l | sed 's|^\./||' | sort)"
 [ "$have" = "$want" ] || fail "installed files differ from the expected list:
 $(diff <(echo "$want") <(echo "$have"))"
 
-# The program: an executable.
+# The program: an executable that answers --version.
 [ -x "$usr/bin/mimi" ] || fail "bin/mimi is not executable"
+version="$("$usr/bin/mimi" --version 2>&1)"
+[[ "$version" =~ ^mimi\ [0-9]+\.[0-9]+ ]] || fail "mimi --version gave: $version"
 
 # The desktop entry: clean for the validator, and it starts the program with a file.
 desktop="$usr/share/applications/$id.desktop"
