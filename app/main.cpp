@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
 #include "platform/translations.h"
+#include "store/filelocations.h"
 
 #include <csignal>
 #include <cstdio>
@@ -40,7 +41,11 @@ int main(int argc, char** argv)
     // the program then ends without showing its main window.
     QObject::connect(&sessionEnd, &SessionEndWatcher::endRequested, &app, &Application::requestEnd);
 
-    Shell windows(QCoreApplication::applicationFilePath());
+    // Where the word book and the settings lie is decided here, once.
+    const FileLocations files = fileLocations(QCoreApplication::applicationFilePath(),
+                                              QProcessEnvironment::systemEnvironment(), command.wordBook);
+    makeUserFolders(files);
+    Shell windows(files.wordBook, files.settings);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
     if (!app.isEnding()) {

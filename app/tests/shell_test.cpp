@@ -1,5 +1,5 @@
 // Start-up, moves between the windows and shut-down, in-process, with real files in
-// a folder of their own beside a (not really existing) executable.
+// a folder of their own.
 #include "app/shell.h"
 #include "messageboxanswerer.h"
 #include "platform/entrybox.h"
@@ -81,13 +81,12 @@ protected:
     void TearDown() override { QDir(recoveryFolder).removeRecursively(); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
-    QString executable() const { return path(QStringLiteral("mimi")); }
     QString wordBookPath() const { return path(QStringLiteral("mimi.ttk")); }
     QString settingsPath() const { return path(QStringLiteral("mimi.ini")); }
 
     void startShell()
     {
-        shell = std::make_unique<Shell>(executable());
+        shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
         shell->start();
         ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
     }
