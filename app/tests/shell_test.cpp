@@ -136,6 +136,19 @@ TEST_F(ShellTest, StoredPositionAndColourAreAppliedAndWrittenBack)
     EXPECT_EQ(readBytes(settingsPath()), stored);
 }
 
+TEST_F(ShellTest, StoredPositionOffEveryScreenOpensCentredAndIsWrittenBackSo)
+{
+    for (const char* position : {"Top=5000\r\nLeft=40", "Top=40\r\nLeft=-5000", "Top=-200\r\nLeft=40"}) {
+        SCOPED_TRACE(position);
+        writeBytes(settingsPath(), QByteArray("[Form]\r\n") + position + "\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n");
+        startShell();
+        EXPECT_EQ(shell->windows().mainWindow->pos(), centredMainWindow());
+        shell->shutDown();
+        shell.reset();
+        EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+    }
+}
+
 TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
 {
     writeBytes(wordBookPath(), "b_x\n\na_y\n");
