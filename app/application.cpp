@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/errorbox.h"
+#include "platform/programidentity.h"
 
 #include <QWidget>
 
@@ -9,6 +10,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // The name gives the data folder of recovery files. No display name is set:
     // Qt would append it to the caption of every window but the main one.
     setApplicationName(QStringLiteral("mimi"));
+    setDesktopFileName(applicationId);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

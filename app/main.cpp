@@ -1,19 +1,35 @@
 #include "app/application.h"
+#include "app/commandline.h"
 #include "app/shell.h"
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
 #include "platform/translations.h"
+#include "store/filelocations.h"
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer, and what the program does not know is refused,
+    // before any window system is started (so also where there is no display).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments, QStringLiteral(MIMI_VERSION));
+    if (command.action != CommandLine::Action::Run) {
+        std::fputs(command.text.toLocal8Bit().constData(),
+                   command.action == CommandLine::Action::Refuse ? stderr : stdout);
+        return command.exitCode();
+    }
+
 #ifdef SIGXFSZ
     // Past a file size limit a write then fails like one on a full disk, which the
     // save reports and survives, instead of the signal ending the program unsaved.
     ::signal(SIGXFSZ, SIG_IGN);
 #endif
     Application app(argc, argv);
+    app.setApplicationVersion(QStringLiteral(MIMI_VERSION));
     app.setQuitOnLastWindowClosed(false);
     // A session's request to end is noted from here on and runs the normal shut-down.
     SessionEndWatcher sessionEnd;
@@ -25,7 +41,11 @@ int main(int argc, char** argv)
     // the program then ends without showing its main window.
     QObject::connect(&sessionEnd, &SessionEndWatcher::endRequested, &app, &Application::requestEnd);
 
-    Shell windows(QCoreApplication::applicationFilePath());
+    // Where the word book and the settings lie is decided here, once.
+    const FileLocations files = fileLocations(QCoreApplication::applicationFilePath(),
+                                              QProcessEnvironment::systemEnvironment(), command.wordBook);
+    makeUserFolders(files);
+    Shell windows(files.wordBook, files.settings);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
     if (!app.isEnding()) {

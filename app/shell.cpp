@@ -12,18 +12,6 @@
 #include <QPlainTextEdit>
 
 namespace {
-// Where the word book and the settings lie: beside the executable, named after it.
-struct WordBookPaths
-{
-    QString wordBook;
-    QString settings;
-};
-WordBookPaths wordBookPathsFor(const QString& executablePath)
-{
-    return {pathWithExtension(executablePath, QStringLiteral(".ttk")),
-            pathWithExtension(executablePath, QStringLiteral(".ini"))};
-}
-
 // Tells the learner where a word book went that is not in the word book file.
 void tellWhereTheWordBookWent(const QString& path)
 {
@@ -33,12 +21,11 @@ void tellWhereTheWordBookWent(const QString& path)
 }
 }
 
-Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
+Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* parent) : QObject(parent)
 {
     Windows& w = m_windows;
     w.mainWindow = std::make_unique<MainWindow>();
-    const WordBookPaths paths = wordBookPathsFor(executablePath);
-    m_session = std::make_unique<WordBookSession>(w.mainWindow->editor->document(), paths.wordBook, paths.settings);
+    m_session = std::make_unique<WordBookSession>(w.mainWindow->editor->document(), wordBookPath, settingsPath);
     w.mainWindow->setSession(m_session.get());
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());

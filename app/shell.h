@@ -17,8 +17,8 @@ public:
     // Makes the four windows, hidden, in the order mainWindow (with the word book's
     // session, then its loadWordBook, whose error goes to the error box without stopping
     // the start), directionDialog, testWindow, AboutBox, and wires the moves between
-    // them. executablePath decides where the word book and the settings lie.
-    explicit Shell(const QString& executablePath, QObject* parent = nullptr);
+    // them. The word book and the settings lie at the given paths.
+    Shell(const QString& wordBookPath, const QString& settingsPath, QObject* parent = nullptr);
     ~Shell() override;
 
     Windows& windows() { return m_windows; }

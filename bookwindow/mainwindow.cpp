@@ -8,6 +8,7 @@
 #include "platform/windowframe.h"
 #include "platform/windowlayout.h"
 #include "store/editorcolour.h"
+#include "store/settings.h"
 #include "store/wordbook.h"
 #include "store/wordbooksession.h"
 
@@ -161,7 +162,9 @@ void MainWindow::loadWordBook()
     const QRect display = primaryDisplay();
     const WordBookSession::Settings stored =
         m_session->readSettings(display.size(), frameGeometry().size(), editorColour());
-    move(display.topLeft() + stored.position);
+    // A stored position off every screen (a screen since removed) opens centred.
+    move(reachablePosition(display.topLeft() + stored.position, frameGeometry().size(),
+                           display.topLeft() + centredPosition(display.size(), frameGeometry().size())));
     applyEditorColour(stored.background);
 
     // The start state comes first, so that a word book file that cannot be loaded

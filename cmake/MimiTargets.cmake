@@ -12,6 +12,9 @@ endfunction()
 # Tests run headless: the offscreen platform, and a private home so that no
 # test ever touches the learner's real files.
 function(mimi_folder_tests library main)
+  if(NOT MIMI_TESTS)
+    return()
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)

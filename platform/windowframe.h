@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -20,6 +21,17 @@ enum class FirstPlacement {
 // Top-left that centres a frame of frameSize in area; a negative result is raised to 0.
 QPoint centredInArea(const QRect& area, QSize frameSize);
 
+// Where a window of frameSize whose stored top-left is stored opens: there when its
+// title bar can be grabbed on one of screens (its top edge lies on the screen, at
+// least 24 pixels above the screen's bottom, and at least 40 pixels of it, or the
+// whole width of a narrower window, lie across the screen), else at fallback.
+QPoint reachablePosition(QPoint stored, QSize frameSize, const QList<QRect>& screens, QPoint fallback);
+// The same on the screens of the desktop.
+QPoint reachablePosition(QPoint stored, QSize frameSize, QPoint fallback);
+
 // Shows window (placing it at its first showing), brings it to the front and makes
 // it the active window. Showing a visible window only brings it to the front.
+// At the first showing, the frame of each of its framed scroll areas (editors, list
+// boxes) is drawn above their contents as well, so that no side of it is lost at a
+// fractional scale factor.
 void showWindow(QWidget* window, FirstPlacement placement = FirstPlacement::Keep);

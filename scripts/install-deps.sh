@@ -10,6 +10,7 @@ packages=(
   dbus-daemon
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   dbus-daemon
+  desktop-file-utils appstream shared-mime-info
 )
 missing=()
 for package in "${packages[@]}"; do

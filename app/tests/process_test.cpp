@@ -5,6 +5,7 @@
 #include "store/wordbookfile.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -89,6 +93,229 @@ TEST(Program, SigtermRunsTheNormalShutDown)
         EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("mimi.ini"))),
                   QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n")
                       .arg(centred.y()).arg(centred.x()).toUtf8());
+    }
+}
+}
+
+namespace {
+struct Finished
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a copy of the program in folder with the given arguments, the user's folders
+// in folder too, and waits for its end.
+Finished runProgram(const QTemporaryDir& folder, const QStringList& arguments)
+{
+    const QString program = folder.filePath(QStringLiteral("mimi"));
+    if (!QFile::exists(program))
+        QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Finished run;
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+TEST(Program, HelpAndVersionAnswerOnStandardOutputAndOpenNothing)
+{
+    struct Case { const char* option; QByteArray start; };
+    const Case cases[] = {
+        {"--version", "mimi 1.1\n"},
+        {"--help", "使い方: mimi [オプション] [単語帳]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const Finished run = runProgram(folder, {QString::fromLatin1(c.option)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith(c.start)) << run.out.toStdString();
+        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_EQ(entriesOf(folder.path()), QStringList{"mimi"});
+    }
+}
+
+TEST(Program, UnknownOptionIsRefusedOnStandardErrorWithExitCodeTwoOpeningNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Finished run = runProgram(folder, {QStringLiteral("--bogus"), QStringLiteral("words")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("mimi: オプション --bogus はありません。\n使い方は mimi --help で表示されます。\n"));
+    // No word book, settings, data or autosave copy: the program never started.
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{"mimi"});
+}
+}
+
+namespace {
+// Starts program with arguments and exactly the given environment in a child process,
+// as the user nobody when asOrdinaryUser and the test runs as root; gives its id, or
+// -1. (Not QProcess: it cannot change the user.)
+pid_t startProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                   bool asOrdinaryUser)
+{
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        storage.push_back(QFile::encodeName(argument));
+    const qsizetype argumentCount = qsizetype(storage.size());
+    for (const QString& variable : environment.toStringList())
+        storage.push_back(variable.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (qsizetype i = 0; i < qsizetype(storage.size()); ++i)
+        (i < argumentCount ? argv : envp).push_back(storage[size_t(i)].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const bool changeUser = asOrdinaryUser && ::geteuid() == 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (changeUser && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Waits until the program is ready for the session's end, sends SIGTERM and gives its
+// exit code (-1 when it did not exit normally in time).
+int endBySigterm(pid_t pid)
+{
+    QDeadlineTimer deadline(20000);
+    while (!catchesSigterm(pid) && !deadline.hasExpired())
+        QTest::qWait(10);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    QDeadlineTimer end(20000);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (end.hasExpired()) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        QTest::qWait(10);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QProcessEnvironment programEnvironment(const QString& home)
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    return environment;
+}
+
+void writeWordBook(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(Cp932::encode(text)), Cp932::encode(text).size());
+}
+
+const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther;
+const QFile::Permissions openToAll = readAndEnter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+// The program in a folder its user cannot write (root's folder, run by another user;
+// or a read-only folder): the word book and the settings live in the user's folders,
+// made at the first run, and a close saves there, with no recovery file.
+TEST(Program, InAFolderTheUserCannotWriteKeepsTheFilesInTheUserFolders)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readAndEnter | QFile::WriteOwner));
+    const QString programFolder = folder.filePath(QStringLiteral("program"));
+    const QString home = folder.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(programFolder));
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_TRUE(QFile::setPermissions(home, openToAll));
+    const QString program = programFolder + QStringLiteral("/mimi");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program));
+    ASSERT_TRUE(QFile::setPermissions(program, readAndEnter));
+    ASSERT_TRUE(QFile::setPermissions(programFolder, readAndEnter));
+    const QString dataFolder = home + QStringLiteral("/data/mimi");
+    const QString wordBook = dataFolder + QStringLiteral("/mimi.ttk");
+    const QString settings = home + QStringLiteral("/config/mimi/mimi.ini");
+
+    // The first run makes the folders and saves an empty word book and the settings.
+    EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(home), true)), 0);
+    EXPECT_TRUE(readBytes(wordBook).startsWith("{\\rtf"));
+    EXPECT_EQ(loadWordBookFile(wordBook), QStringList());
+    EXPECT_TRUE(readBytes(settings).startsWith("[Form]\r\nTop="));
+
+    // The next run loads what is there and saves it sorted.
+    writeWordBook(wordBook, QStringLiteral("b_x\na_y\n"));
+    EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(home), true)), 0);
+    EXPECT_EQ(loadWordBookFile(wordBook), (QStringList{"a_y", "b_x"}));
+    EXPECT_TRUE(readBytes(wordBook).startsWith("{\\rtf"));
+
+    // Nothing beside the program; no recovery file and no copy left, only the plain
+    // text file kept as it was before the first save replaced it.
+    QFile::setPermissions(programFolder, openToAll);
+    EXPECT_EQ(entriesOf(programFolder), QStringList{"mimi"});
+    EXPECT_EQ(entriesOf(dataFolder), (QStringList{"mimi.ttk", "mimi.ttk.original"}));
+}
+
+// `mimi PATH` loads and saves the word book at PATH (".ttk" added to a name without
+// extension; a missing one is made at the close); the settings stay beside the program.
+TEST(Program, WordBookNamedOnTheCommandLineIsLoadedAndSavedThere)
+{
+    struct Case { const char* name; const char* argument; const char* file; QString before; QStringList saved; };
+    const Case cases[] = {
+        {"existing, extension added", "words", "words.ttk", "b_x\na_y\n", {"a_y", "b_x"}},
+        {"own extension kept", "words.txt", "words.txt", "b_x\na_y\n", {"a_y", "b_x"}},
+        {"missing", "new.ttk", "new.ttk", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString program = folder.filePath(QStringLiteral("mimi"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program));
+        const QString books = folder.filePath(QStringLiteral("books"));
+        ASSERT_TRUE(QDir().mkdir(books));
+        const QString path = books + QLatin1Char('/') + QString::fromLatin1(c.file);
+        if (!c.before.isNull())
+            writeWordBook(path, c.before);
+
+        const QString argument = books + QLatin1Char('/') + QString::fromLatin1(c.argument);
+        EXPECT_EQ(endBySigterm(startProgram(program, {argument}, programEnvironment(folder.filePath("home")), false)),
+                  0);
+        EXPECT_TRUE(readBytes(path).startsWith("{\\rtf"));
+        EXPECT_EQ(loadWordBookFile(path), c.saved);
+        // A plain text word book is kept as it was before the first save.
+        QStringList inBooks{QString::fromLatin1(c.file)};
+        if (!c.before.isNull())
+            inBooks << QString::fromLatin1(c.file) + QStringLiteral(".original");
+        EXPECT_EQ(entriesOf(books), inBooks);
+        // The settings are the usual ones; no word book beside the program.
+        EXPECT_EQ(entriesOf(folder.path()), (QStringList{"books", "home", "mimi", "mimi.ini"}));
     }
 }
 }

@@ -1,5 +1,5 @@
 // Start-up, moves between the windows and shut-down, in-process, with real files in
-// a folder of their own beside a (not really existing) executable.
+// a folder of their own.
 #include "app/shell.h"
 #include "messageboxanswerer.h"
 #include "platform/entrybox.h"
@@ -81,13 +81,12 @@ protected:
     void TearDown() override { QDir(recoveryFolder).removeRecursively(); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
-    QString executable() const { return path(QStringLiteral("mimi")); }
     QString wordBookPath() const { return path(QStringLiteral("mimi.ttk")); }
     QString settingsPath() const { return path(QStringLiteral("mimi.ini")); }
 
     void startShell()
     {
-        shell = std::make_unique<Shell>(executable());
+        shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
         shell->start();
         ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
     }
@@ -135,6 +134,19 @@ TEST_F(ShellTest, StoredPositionAndColourAreAppliedAndWrittenBack)
 
     shell->shutDown();
     EXPECT_EQ(readBytes(settingsPath()), stored);
+}
+
+TEST_F(ShellTest, StoredPositionOffEveryScreenOpensCentredAndIsWrittenBackSo)
+{
+    for (const char* position : {"Top=5000\r\nLeft=40", "Top=40\r\nLeft=-5000", "Top=-200\r\nLeft=40"}) {
+        SCOPED_TRACE(position);
+        writeBytes(settingsPath(), QByteArray("[Form]\r\n") + position + "\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n");
+        startShell();
+        EXPECT_EQ(shell->windows().mainWindow->pos(), centredMainWindow());
+        shell->shutDown();
+        shell.reset();
+        EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+    }
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)

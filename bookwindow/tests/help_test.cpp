@@ -116,6 +116,9 @@ TEST(HelpDocument, CoversWhatTheLearnerNeeds)
         QStringLiteral("次を検索"), QStringLiteral("置換して次に"), QStringLiteral("すべて置換"),
         QStringLiteral("背景色"), QStringLiteral("mimi.ttk"), QStringLiteral("mimi.ini"),
         QStringLiteral("~/.local/share/mimi/"), QStringLiteral("並べ替え"), QStringLiteral("RTF"),
+        // Where the files lie when the program is installed for the whole system.
+        QStringLiteral("~/.local/share/mimi/mimi.ttk"), QStringLiteral("~/.config/mimi/mimi.ini"),
+        QStringLiteral("mimi 単語帳ファイル"),
     };
     for (const QString& topic : topics)
         EXPECT_TRUE(all.contains(topic)) << topic.toStdString();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for: `mimi [options] [WORDBOOK]`.
+struct CommandLine
+{
+    enum class Action
+    {
+        Run,          // start the program (with wordBook, when named)
+        ShowHelp,     // print text on standard output, exit 0
+        ShowVersion,  // the same
+        Refuse,       // print text on standard error, exit 2, open nothing
+    };
+    Action action = Action::Run;
+    // The word book named on the command line, as given; empty when none.
+    QString wordBook;
+    // What to print for every action but Run, ending in a line end.
+    QString text;
+
+    int exitCode() const { return action == Action::Refuse ? 2 : 0; }
+};
+
+// Reads the arguments (the first is the program) before any window system is
+// started, so --help and --version answer without a display. Qt's own options
+// (-platform, -style, -session, ...) are let through for the application object.
+CommandLine parseCommandLine(const QStringList& arguments, const QString& version);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the Debian package: installs what is missing, builds the program in release
+# mode in build-package/ (without the tests) and lets CPack write
+# mimi_<version>_<arch>.deb there. The package's path is the last line printed.
+# Install it with: sudo apt-get install ./build-package/mimi_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+# CPack's dependency scan needs dpkg-shlibdeps (dpkg-dev) and file.
+missing=()
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+command -v file >/dev/null || missing+=(file)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build=build-package
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMIMI_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  "${launcher[@]}" >/dev/null
+cmake --build "$build" -j2
+rm -f "$build"/mimi_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+package=("$build"/mimi_*.deb)
+[ -f "${package[0]}" ] || { echo "CPack wrote no package" >&2; exit 1; }
+dpkg-deb --info "${package[0]}" | sed -n 's/^ \(Package\|Version\|Architecture\|Depends\):/\1:/p'
+realpath "${package[0]}"
