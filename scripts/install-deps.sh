@@ -7,7 +7,6 @@ packages=(
   g++ cmake make ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   libgtest-dev libgmock-dev
-  dbus-daemon
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   dbus-daemon
   desktop-file-utils appstream shared-mime-info
