@@ -6,6 +6,8 @@
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
+#include "store/listimport.h"
+#include "store/wordbook.h"
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
 
@@ -18,6 +20,21 @@ void tellWhereTheWordBookWent(const QString& path)
     if (!path.isEmpty())
         showMessageBox(nullptr, programTitle, QStringLiteral("単語帳を次のファイルに保存しました。\n") + path,
                        QMessageBox::Information);
+}
+
+// Adds the entries of each file in turn to the word book, each file one undo step,
+// and tells the learner how many came from it. A file that cannot be read goes to the
+// error box and changes nothing; the next file is read all the same.
+void importListFiles(MainWindow* window, const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        runReportingErrors([&] {
+            WordBook book = window->wordBook();
+            const int added = appendListFile(book, path);
+            showMessageBox(nullptr, programTitle, QStringLiteral("%1 語を追加しました。").arg(added),
+                           QMessageBox::Information);
+        });
+    }
 }
 }
 
@@ -45,6 +62,11 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
             [box = w.aboutBox.get()] { showWindow(box, FirstPlacement::CentreOnScreen); });
     connect(w.aboutBox.get(), &AboutBox::closedByOk, w.mainWindow.get(), &MainWindow::takeBackFocus);
     connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, &Shell::showMainWindow);
+    // Dropped files are read once the drop is over, so that the file manager that
+    // dragged them is not kept waiting while a message is open.
+    connect(w.mainWindow.get(), &MainWindow::listFilesDropped, w.mainWindow.get(),
+            [window = w.mainWindow.get()](const QStringList& paths) { importListFiles(window, paths); },
+            Qt::QueuedConnection);
     connect(w.mainWindow.get(), &MainWindow::closed, this, [this] {
         beginEnding();
         emit endRequested();

@@ -110,6 +110,8 @@ void MainWindow::buildControls()
     connect(colourButton, &QPushButton::clicked, this, &MainWindow::chooseEditorColour);
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAboutBox);
+    setAcceptDrops(true);
+    connect(static_cast<WordBookEditor*>(editor), &WordBookEditor::filesDropped, this, &MainWindow::listFilesDropped);
 }
 
 WordBook MainWindow::wordBook() const

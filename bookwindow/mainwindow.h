@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class EntryBox;
@@ -92,10 +93,15 @@ signals:
     void aboutBoxRequested();
     // The main window was closed: the program ends.
     void closed();
+    // Files were dropped on the window (the editor included) or pasted into the
+    // editor: their entries are to be added to the word book, each file in turn.
+    void listFilesDropped(const QStringList& paths);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Makes the controls of the layout table and connects them to their handlers,

@@ -1,5 +1,8 @@
 #include "bookwindow/wordbookeditor.h"
 
+#include "bookwindow/filedrop.h"
+
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -19,8 +22,18 @@ void WordBookEditor::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool WordBookEditor::canInsertFromMimeData(const QMimeData* source) const
+{
+    return !droppedFiles(source).isEmpty() || QPlainTextEdit::canInsertFromMimeData(source);
+}
+
 void WordBookEditor::insertFromMimeData(const QMimeData* source)
 {
+    const QStringList files = droppedFiles(source);
+    if (!files.isEmpty()) {
+        emit filesDropped(files);
+        return;
+    }
     if (source && source->hasText()) {
         QString text = source->text();
         if (text.contains(QChar::LineSeparator)) {
@@ -30,4 +43,32 @@ void WordBookEditor::insertFromMimeData(const QMimeData* source)
         }
     }
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+// A drag of files is taken by the editor as a whole, with no caret showing where text
+// would go: the files' entries go to the end of the word book, not to the drop point.
+void WordBookEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFiles(event->mimeData()).isEmpty())
+        return QPlainTextEdit::dragEnterEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void WordBookEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedFiles(event->mimeData()).isEmpty())
+        return QPlainTextEdit::dragMoveEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void WordBookEditor::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return QPlainTextEdit::dropEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit filesDropped(files);
 }

@@ -2,6 +2,7 @@
 
 #include "store/error.h"
 #include "store/rtf.h"
+#include "store/wordbook.h"
 #include "store/wordbookfile.h"
 
 #include <QFile>
@@ -195,4 +196,9 @@ QStringList readListFile(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throw readError();
     return listEntries(data);
+}
+
+int appendListFile(WordBook& book, const QString& path)
+{
+    return book.appendLines(readListFile(path));
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class WordBook;
+
 // Reading a file as a list of entries to append to the word book: a spreadsheet's
 // or a flash-card program's export (tab- or comma-separated), a list typed in any
 // editor, or another word book.
@@ -34,3 +36,8 @@ QStringList readListFile(const QString& path);
 // The entries of a file's bytes, by the rules of readListFile; throws the read
 // Error for data that is no text.
 QStringList listEntries(QByteArrayView data);
+
+// Reads the file at path as a list (readListFile) and appends its entries to book as
+// one undoable edit (WordBook::appendLines); returns how many were added. A file that
+// cannot be read throws its Error before the word book is touched.
+int appendListFile(WordBook& book, const QString& path);

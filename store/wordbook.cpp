@@ -93,6 +93,30 @@ int WordBook::appendLine(const QString& text)
     return cursor.position();
 }
 
+int WordBook::appendLines(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return 0;
+    // As in appendLine: after a final line break the lines follow it and end with one;
+    // else the last line is ended first and the lines end without one.
+    const bool endsWithBreak = m_document->lastBlock().length() == 1;
+    const QString joined = lines.join(QLatin1Char('\n'));
+    QString insertion = endsWithBreak ? joined + QLatin1Char('\n') : QLatin1Char('\n') + joined;
+    replaceFrameMarks(insertion);
+
+    QTextCursor cursor(m_document);
+    cursor.movePosition(QTextCursor::End);
+    const int start = cursor.position();
+    // Unlike the guided entry's append, an import is the learner's edit: one undo step.
+    cursor.beginEditBlock();
+    cursor.insertText(insertion);
+    cursor.endEditBlock();
+
+    if (cursor.position() != start + insertion.size())
+        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+    return int(lines.size());
+}
+
 void WordBook::replaceLines(const QStringList& lines)
 {
     qsizetype size = 0;

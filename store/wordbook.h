@@ -25,6 +25,11 @@ public:
     // The append is not undoable: it clears the document's undo and redo stacks.
     // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
     int appendLine(const QString& text);
+    // Appends lines (none holding a line break) after the last line, by the rule of
+    // appendLine, as one edit the learner can undo in one step; returns how many.
+    // Appending no lines changes nothing and leaves no undo step.
+    // Throws Error("RichEdit での行の挿入エラー") when the document did not take them whole.
+    int appendLines(const QStringList& lines);
     // The document becomes exactly these lines, each followed by a line break, in one
     // change (contentsChange/contentsChanged fire once); formatting and undo history go.
     // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.

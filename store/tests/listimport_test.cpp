@@ -1,11 +1,13 @@
 #include "store/listimport.h"
 #include "store/rtf.h"
 #include "store/tests/errorof.h"
+#include "store/wordbook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
@@ -190,6 +192,42 @@ TEST(ListEntries, LongQuotedFieldAcrossManyLinesIsOneEntry)
     EXPECT_TRUE(entries[0].startsWith(QStringLiteral("w w w")));
     EXPECT_TRUE(entries[0].endsWith(QStringLiteral("w _x")));
     EXPECT_EQ(entries[1], QStringLiteral("y_z"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppendListFile, AppendsTheEntriesAsOneUndoStep)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.csv"));
+    writeBytes(path, "apple,\"りんご, 林檎\"\r\n\r\nrun,走る\r\n");
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("dog_犬\n"));
+    WordBook book(&document);
+
+    EXPECT_EQ(appendListFile(book, path), 2);
+
+    EXPECT_EQ(book.lines(), (QStringList{"dog_犬", "apple_りんご, 林檎", "run_走る"}));
+    document.undo();
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("dog_犬\n"));
+}
+
+TEST(AppendListFile, FileThatCannotBeReadLeavesTheWordBookAsItWas)
+{
+    QTemporaryDir folder;
+    const QString binary = folder.filePath(QStringLiteral("picture.png"));
+    writeBytes(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const QString missing = folder.filePath(QStringLiteral("missing.txt"));
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("dog_犬\n"));
+    WordBook book(&document);
+
+    EXPECT_EQ(errorOf([&] { appendListFile(book, binary); }), readMessage);
+    EXPECT_EQ(errorOf([&] { appendListFile(book, missing); }), openMessage(missing, QStringLiteral("そのようなファイルやディレクトリはありません")));
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("dog_犬\n"));
+    EXPECT_FALSE(document.isUndoAvailable());
 }
 
 } // namespace

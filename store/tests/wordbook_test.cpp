@@ -141,6 +141,70 @@ TEST(WordBook, AppendNotTakenWholeFails)
     }
 }
 
+struct AppendLinesCase
+{
+    const char* before;
+    QStringList appended;
+    const char* after;
+    int countAfter;
+};
+
+class AppendLines : public testing::TestWithParam<AppendLinesCase> {};
+
+TEST_P(AppendLines, AddsTheLinesAfterTheLastAsOneUndoStep)
+{
+    QTextDocument document;
+    document.setPlainText(QString::fromUtf8(GetParam().before));
+    // Text typed at the end just before: the import must not join its undo step.
+    QTextCursor typing(&document);
+    typing.movePosition(QTextCursor::End);
+    typing.insertText(QStringLiteral("t"));
+    const QString typed = document.toPlainText();
+    WordBook book(&document);
+    QSignalSpy changes(&document, &QTextDocument::contentsChanged);
+
+    EXPECT_EQ(book.appendLines(GetParam().appended), GetParam().appended.size());
+
+    EXPECT_EQ(document.toPlainText(), QString::fromUtf8(GetParam().after));
+    EXPECT_EQ(book.count(), GetParam().countAfter);
+    EXPECT_EQ(changes.count(), 1);
+    document.undo();
+    EXPECT_EQ(document.toPlainText(), typed);
+}
+
+// Each "before" gets a typed "t" at its end first.
+INSTANTIATE_TEST_SUITE_P(Table, AppendLines, testing::Values(
+    AppendLinesCase{"", {"a_あ", "b_い"}, "t\na_あ\nb_い", 3},
+    AppendLinesCase{"x_y", {"a_あ"}, "x_yt\na_あ", 2},
+    AppendLinesCase{"x_y\n", {"a_あ", "動詞", "c_う"}, "x_y\nt\na_あ\n動詞\nc_う", 5},
+    // The typed "t" ends the text with a line, so an empty line ends it first.
+    AppendLinesCase{"x_y\n\n", {"a_あ"}, "x_y\n\nt\na_あ", 4}));
+
+TEST(WordBook, AppendedLinesFollowAFinalLineBreakAndEndWithOne)
+{
+    // The rule of appendLine: the empty piece after a final break is no line.
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("x_y\n"));
+    WordBook book(&document);
+    book.appendLines({QStringLiteral("a_あ"), QStringLiteral("b_い")});
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("x_y\na_あ\nb_い\n"));
+    EXPECT_EQ(book.lines(), (QStringList{"x_y", "a_あ", "b_い"}));
+    document.undo();
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("x_y\n"));
+}
+
+TEST(WordBook, AppendingNoLinesChangesNothingAndLeavesNoUndoStep)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("x_y"));
+    WordBook book(&document);
+    QSignalSpy changes(&document, &QTextDocument::contentsChanged);
+    EXPECT_EQ(book.appendLines({}), 0);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("x_y"));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(document.isUndoAvailable());
+}
+
 TEST(WordBook, ReplaceLinesEndsEachLineAndReportsTheChange)
 {
     QTextDocument document;
