@@ -1,6 +1,6 @@
 #include "app/errorbox.h"
-#include "messageboxanswerer.h"
 #include "store/error.h"
+#include "testsupport/modalanswerer.h"
 
 #include <QCoreApplication>
 #include <QEvent>

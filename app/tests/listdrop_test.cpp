@@ -1,9 +1,10 @@
 // Lists dropped on the running program or pasted into its editor: their entries are
 // added to the word book, with real files in a folder of their own.
 #include "app/shell.h"
-#include "messageboxanswerer.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
+#include "testsupport/filebytes.h"
+#include "testsupport/modalanswerer.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -23,13 +24,6 @@ const QString readMessage = QStringLiteral("ストリームからの読み込み
 QString addedMessage(int count)
 {
     return QStringLiteral("%1 語を追加しました。").arg(count);
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // What a file manager hands over for files it drags or copies.

@@ -3,6 +3,7 @@
 #include "store/cp932.h"
 #include "store/settings.h"
 #include "store/wordbookfile.h"
+#include "testsupport/filebytes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,12 +26,6 @@ void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Whether the process's signal mask of the given kind ("SigCgt:" caught, "SigIgn:"
 // ignored) holds the signal (Linux: /proc).
@@ -64,9 +59,7 @@ TEST(Program, SigtermRunsTheNormalShutDown)
         ASSERT_TRUE(QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program));
         const QString wordBookPath = folder.filePath(QStringLiteral("mimi.ttk"));
         if (!c.wordBook.isNull()) {
-            QFile file(wordBookPath);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(Cp932::encode(c.wordBook));
+            ASSERT_NO_FATAL_FAILURE(writeBytes(wordBookPath, Cp932::encode(c.wordBook)));
         }
 
         QProcess process;

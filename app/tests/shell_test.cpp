@@ -1,11 +1,12 @@
 // Start-up, moves between the windows and shut-down, in-process, with real files in
 // a folder of their own.
 #include "app/shell.h"
-#include "messageboxanswerer.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
 #include "store/autosave.h"
 #include "testsupport/childprocess.h"
+#include "testsupport/filebytes.h"
+#include "testsupport/modalanswerer.h"
 #include "store/settings.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
@@ -32,19 +33,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The settings file this program writes: exactly these lines, each ended by CR LF.
 QByteArray settingsFile(QPoint position, QColor colour)

@@ -3,6 +3,7 @@
 #include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
+#include "testsupport/mainwindowfixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,20 +14,18 @@
 #include <gtest/gtest.h>
 
 namespace {
-class AboutBoxTest : public testing::Test
+class AboutBoxTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MainWindow>();
-        aboutBox = std::make_unique<AboutBox>();
-        // The moves between the main window and the box, as the shell wires them.
-        QObject::connect(window.get(), &MainWindow::aboutBoxRequested, aboutBox.get(),
-                         [box = aboutBox.get()] { showWindow(box, FirstPlacement::CentreOnScreen); });
-        QObject::connect(aboutBox.get(), &AboutBox::closedByOk, window.get(), &MainWindow::takeBackFocus);
-        showWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openMainWindow([this](MainWindow& mainWindow) {
+            aboutBox = std::make_unique<AboutBox>();
+            // The moves between the main window and the box, as the shell wires them.
+            QObject::connect(&mainWindow, &MainWindow::aboutBoxRequested, aboutBox.get(),
+                             [box = aboutBox.get()] { showWindow(box, FirstPlacement::CentreOnScreen); });
+            QObject::connect(aboutBox.get(), &AboutBox::closedByOk, &mainWindow, &MainWindow::takeBackFocus);
+        }));
     }
 
     void openBox()
@@ -35,8 +34,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(aboutBox.get()));
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
     std::unique_ptr<AboutBox> aboutBox;
 };
 

@@ -1,9 +1,11 @@
 // The background colour button: Qt's colour dialog answered by a timer, its custom
 // colours kept for the run only and never on disk.
 #include "bookwindow/mainwindow.h"
-#include "bookwindow/tests/modalanswer.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
+#include "testsupport/filebytes.h"
+#include "testsupport/mainwindowfixture.h"
+#include "testsupport/modalanswerer.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -32,12 +34,6 @@ bool customColoursHold(const QColor& colour)
     return false;
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
 // Clicks the dialog's button that adds the current colour to the custom colours.
 void addCurrentToCustomColours(QColorDialog* dialog)
 {
@@ -50,15 +46,12 @@ void addCurrentToCustomColours(QColorDialog* dialog)
     ADD_FAILURE() << "no button adds custom colours";
 }
 
-class ColourTest : public testing::Test
+class ColourTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MainWindow>();
-        showWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         window->englishBox->setFocus();
     }
 
@@ -66,7 +59,7 @@ protected:
     void chooseColour(const std::function<void(QColorDialog*)>& answer)
     {
         bool answered = false;
-        ModalAnswer modal([&](QWidget* widget) {
+        ModalAnswerer modal([&](QWidget* widget) {
             auto* dialog = qobject_cast<QColorDialog*>(widget);
             ASSERT_NE(dialog, nullptr);
             answered = true;
@@ -131,7 +124,7 @@ TEST_F(ColourTest, CustomColoursLastForTheRunOnlyAndOnlyFromConfirmedDialogs)
     const QStringList settingsFiles = qtSettingsFiles();
     QList<QByteArray> before;
     for (const QString& path : settingsFiles)
-        before << contentsOf(path);
+        before << readBytes(path);
 
     const QColor kept(12, 34, 56);
     const QColor dropped(200, 100, 50);
@@ -157,8 +150,8 @@ TEST_F(ColourTest, CustomColoursLastForTheRunOnlyAndOnlyFromConfirmedDialogs)
     // starts with empty custom colours.
     for (int i = 0; i < settingsFiles.size(); ++i) {
         SCOPED_TRACE(settingsFiles[i].toStdString());
-        EXPECT_EQ(contentsOf(settingsFiles[i]), before[i]);
-        EXPECT_FALSE(contentsOf(settingsFiles[i]).contains("customColors"));
+        EXPECT_EQ(readBytes(settingsFiles[i]), before[i]);
+        EXPECT_FALSE(readBytes(settingsFiles[i]).contains("customColors"));
     }
 }
 }

@@ -2,9 +2,10 @@
 // buttons, with the message boxes answered as they come.
 #include "bookwindow/findreplacedialog.h"
 #include "bookwindow/mainwindow.h"
-#include "bookwindow/tests/modalanswer.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
+#include "testsupport/mainwindowfixture.h"
+#include "testsupport/modalanswerer.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -34,17 +35,9 @@ QString replaced(int count, const QString& find, const QString& replace)
         + replace + QStringLiteral(" 』 に、置き換えました。");
 }
 
-class FindReplaceTest : public testing::Test
+class FindReplaceTest : public MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MainWindow>();
-        showWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
     // The word book's text, with "\n" between lines, and the dialog opened on it.
     void open(const QString& text, const QString& find, const QString& replace = {})
     {
@@ -70,8 +63,6 @@ protected:
 
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(FindReplaceTest, OpeningPlacesTheDialogBesideTheEditorAndStartsAtTheTop)
@@ -118,7 +109,7 @@ TEST_F(FindReplaceTest, ClosingFocusesEngAndReopeningKeepsTextsAndPosition)
 TEST_F(FindReplaceTest, FindNextWalksThroughTheMatchesThenReportsAndStartsOver)
 {
     open(QStringLiteral("cat dog\ncatalog\nbobcat"), QStringLiteral("cat"));
-    MessageAnswer answer;
+    MessageBoxAnswerer answer;
     const int expectedStarts[] = {0, 8, 19};
     for (int start : expectedStarts) {
         click(dialog()->findNextButton());
@@ -127,19 +118,19 @@ TEST_F(FindReplaceTest, FindNextWalksThroughTheMatchesThenReportsAndStartsOver)
         // The editor is where the focus goes back to in the main window.
         EXPECT_EQ(window->focusWidget(), editor());
     }
-    EXPECT_TRUE(answer.messages.empty());
+    EXPECT_TRUE(answer.boxes.empty());
 
     click(dialog()->findNextButton());
-    ASSERT_EQ(answer.messages.size(), 1u);
-    EXPECT_EQ(answer.messages[0].text, notFoundAfter(QStringLiteral("cat")));
-    EXPECT_EQ(answer.messages[0].caption, QStringLiteral("ミミズク帳"));
-    EXPECT_EQ(answer.messages[0].icon, QMessageBox::NoIcon);
+    ASSERT_EQ(answer.boxes.size(), 1u);
+    EXPECT_EQ(answer.boxes[0].text, notFoundAfter(QStringLiteral("cat")));
+    EXPECT_EQ(answer.boxes[0].caption, QStringLiteral("ミミズク帳"));
+    EXPECT_EQ(answer.boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(editor()->textCursor().hasSelection());
     EXPECT_EQ(editor()->textCursor().position(), 0);
 
     click(dialog()->findNextButton());
     EXPECT_EQ(selectionStart(), 0);
-    EXPECT_EQ(answer.messages.size(), 1u);
+    EXPECT_EQ(answer.boxes.size(), 1u);
 }
 
 TEST_F(FindReplaceTest, LetterCaseMattersAndMatchesLieAnywhere)
@@ -161,13 +152,13 @@ TEST_F(FindReplaceTest, LetterCaseMattersAndMatchesLieAnywhere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " / " + c.find.toStdString());
         open(c.text, c.find);
-        MessageAnswer answer;
+        MessageBoxAnswerer answer;
         window->findNext();
         if (c.expectedStart < 0) {
             EXPECT_EQ(answer.texts(), QStringList{notFoundAfter(c.find)});
             EXPECT_FALSE(editor()->textCursor().hasSelection());
         } else {
-            EXPECT_TRUE(answer.messages.empty());
+            EXPECT_TRUE(answer.boxes.empty());
             EXPECT_EQ(selectionStart(), c.expectedStart);
             EXPECT_EQ(selected(), c.find);
         }
@@ -177,7 +168,7 @@ TEST_F(FindReplaceTest, LetterCaseMattersAndMatchesLieAnywhere)
 TEST_F(FindReplaceTest, ReplaceFirstSelectsThenReplacesTheSelectionAndSelectsTheNext)
 {
     open(QStringLiteral("cat_猫\ncat_ねこ"), QStringLiteral("cat"), QStringLiteral("kitten"));
-    MessageAnswer answer;
+    MessageBoxAnswerer answer;
     click(dialog()->replaceButton());
     EXPECT_EQ(text(), QStringLiteral("cat_猫\ncat_ねこ"));
     EXPECT_EQ(selectionStart(), 0);
@@ -238,7 +229,7 @@ TEST_F(FindReplaceTest, ReplaceAllFromTheSelectionToTheEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(c.text, c.find, c.replace);
-        MessageAnswer answer;
+        MessageBoxAnswerer answer;
         for (int i = 0; i < c.findNextsFirst; ++i)
             click(dialog()->findNextButton());
         click(dialog()->replaceAllButton());
@@ -253,7 +244,7 @@ TEST_F(FindReplaceTest, ReplaceAllOfATextThatOccursNowhereChangesNothing)
 {
     open(QStringLiteral("apple_林檎\nlemon"), QStringLiteral("Lemon"), QStringLiteral("x"));
     select(6, 2);
-    MessageAnswer answer;
+    MessageBoxAnswerer answer;
     window->replace(true);
     EXPECT_EQ(answer.texts(), QStringList{notFoundInBook(QStringLiteral("Lemon"))});
     EXPECT_EQ(text(), QStringLiteral("apple_林檎\nlemon"));
@@ -267,7 +258,7 @@ TEST_F(FindReplaceTest, ReplaceAllUpdatesTheCountAndIsUndoneInOneStep)
     open(original, QStringLiteral("last"), QString());
     window->undoButton->setEnabled(false);
     {
-        MessageAnswer answer;
+        MessageBoxAnswerer answer;
         window->replace(true);
         ASSERT_EQ(answer.texts().size(), 1);
     }
@@ -294,7 +285,7 @@ TEST_F(FindReplaceTest, WhileTheMainWindowIsHiddenTheFocusStaysPut)
     EXPECT_EQ(selected(), QStringLiteral("cat"));
     EXPECT_EQ(window->focusWidget(), window->englishBox);
 
-    MessageAnswer answer;
+    MessageBoxAnswerer answer;
     click(dialog()->replaceAllButton());
     EXPECT_EQ(text(), QStringLiteral("dog\ndog"));
     EXPECT_EQ(window->focusWidget(), window->englishBox);
@@ -373,7 +364,7 @@ TEST_F(FindReplaceTest, MessagesAreCentredOnTheScreen)
         SCOPED_TRACE(c.name);
         open(QStringLiteral("cat_猫"), c.find, QStringLiteral("kitten"));
         std::vector<QPoint> centres;
-        ModalAnswer answer([&centres](QWidget* modal) {
+        ModalAnswerer answer([&centres](QWidget* modal) {
             centres.push_back(modal->frameGeometry().center());
             modal->close();
         });

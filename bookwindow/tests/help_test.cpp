@@ -1,10 +1,11 @@
 // The help button and the help document it opens.
 #include "bookwindow/mainwindow.h"
-#include "bookwindow/tests/modalanswer.h"
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
 #include "platform/translations.h"
 #include "platform/windowframe.h"
+#include "testsupport/mainwindowfixture.h"
+#include "testsupport/modalanswerer.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -27,20 +28,7 @@ QString readPage(const QString& name)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-class HelpTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MainWindow>();
-        showWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
-};
+class HelpTest : public MainWindowFixture {};
 
 TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
 {
@@ -49,7 +37,7 @@ TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
     EXPECT_FALSE(viewer->isVisible());
     window->editor->setFocus();
 
-    MessageAnswer noMessages;
+    MessageBoxAnswerer noMessages;
     window->showHelp();
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ミミズク帳 ヘルプ"));
@@ -68,7 +56,7 @@ TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
     EXPECT_TRUE(viewer->isVisible());
     viewer->quit();
     EXPECT_FALSE(viewer->isVisible());
-    EXPECT_TRUE(noMessages.messages.empty());
+    EXPECT_TRUE(noMessages.boxes.empty());
 }
 
 TEST(HelpViewer, MapsOnlyTheProgramsHelpFileWithoutAMessage)
@@ -76,13 +64,13 @@ TEST(HelpViewer, MapsOnlyTheProgramsHelpFileWithoutAMessage)
     EXPECT_EQ(HelpViewer::contentsPage(QStringLiteral("MIMI.HLP")), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
     EXPECT_EQ(HelpViewer::contentsPage(QStringLiteral("mimi.hlp")), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
     HelpViewer viewer;
-    MessageAnswer noMessages;
+    MessageBoxAnswerer noMessages;
     for (const QString& name : {QStringLiteral("OTHER.HLP"), QStringLiteral("/tmp/MIMI.HLP"), QString()}) {
         EXPECT_TRUE(HelpViewer::contentsPage(name).isEmpty());
         EXPECT_FALSE(viewer.showContents(name));
     }
     EXPECT_FALSE(viewer.isVisible());
-    EXPECT_TRUE(noMessages.messages.empty());
+    EXPECT_TRUE(noMessages.boxes.empty());
 }
 
 TEST(HelpDocument, EveryLinkLeadsToABundledPageAndEveryPageIsInTheContents)

@@ -8,6 +8,8 @@
 #include "store/error.h"
 #include "store/wordbook.h"
 #include "store/wordbooksession.h"
+#include "testsupport/filebytes.h"
+#include "testsupport/mainwindowfixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -55,26 +57,25 @@ void commitText(const QString& text)
     QApplication::sendEvent(focused(), &event);
 }
 
-class MainWindowTest : public testing::Test
+class MainWindowTest : public MainWindowFixture
 {
 protected:
+    void SetUp() override {}  // each test opens the window on its own word book file
+
     // A window whose files lie in a folder of its own; wordBookFile, when given, is
     // written as the word book file before the window is created.
     void open(const QByteArray& wordBookFile = {})
     {
         ASSERT_TRUE(folder.isValid());
         if (!wordBookFile.isNull()) {
-            QFile file(folder.filePath(QStringLiteral("mimi.ttk")));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(wordBookFile);
+            ASSERT_NO_FATAL_FAILURE(writeBytes(folder.filePath(QStringLiteral("mimi.ttk")), wordBookFile));
         }
-        window = std::make_unique<MainWindow>();
-        session = std::make_unique<WordBookSession>(window->editor->document(), folder.filePath(QStringLiteral("mimi.ttk")),
-                                                    folder.filePath(QStringLiteral("mimi.ini")));
-        window->setSession(session.get());
-        window->loadWordBook();
-        showWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openMainWindow([this](MainWindow& mainWindow) {
+            session = std::make_unique<WordBookSession>(mainWindow.editor->document(), folder.filePath(QStringLiteral("mimi.ttk")),
+                                                        folder.filePath(QStringLiteral("mimi.ini")));
+            mainWindow.setSession(session.get());
+            mainWindow.loadWordBook();
+        });
     }
 
     QString lastLine() const
@@ -86,9 +87,7 @@ protected:
     QString countLine() const { return window->countLabel->text(); }
     QColor promptColour() const { return window->promptLabel->palette().color(QPalette::WindowText); }
 
-    QTemporaryDir folder;
     std::unique_ptr<WordBookSession> session;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, WholeGuidedEntryAppendsTheLineAndStartsOver)

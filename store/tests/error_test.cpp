@@ -1,4 +1,5 @@
 #include "store/error.h"
+#include "testsupport/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 struct ReasonCase
 {

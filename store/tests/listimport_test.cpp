@@ -1,6 +1,7 @@
 #include "store/listimport.h"
 #include "store/rtf.h"
-#include "store/tests/errorof.h"
+#include "testsupport/errorof.h"
+#include "testsupport/filebytes.h"
 #include "store/wordbook.h"
 
 #include <QDir>
@@ -15,13 +16,6 @@
 #endif
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 QByteArray utf16le(const QString& text)
 {

@@ -1,7 +1,8 @@
 #include "store/editorcolour.h"
 #include "store/error.h"
 #include "store/settings.h"
-#include "store/tests/errorof.h"
+#include "testsupport/errorof.h"
+#include "testsupport/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,19 +24,6 @@
 #endif
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 // --- the integer parse ---
 

@@ -1,7 +1,8 @@
 #include "store/autosave.h"
 #include "store/error.h"
 #include "store/rtf.h"
-#include "store/tests/errorof.h"
+#include "testsupport/errorof.h"
+#include "testsupport/filebytes.h"
 #include "store/wordbookfile.h"
 
 #include <QDateTime>
@@ -30,19 +31,6 @@
 #endif
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 QString createMessage(const QString& path, const QString& reason)
 {

@@ -4,7 +4,8 @@
 #include "store/error.h"
 #include "store/rtf.h"
 #include "store/settings.h"
-#include "store/tests/errorof.h"
+#include "testsupport/errorof.h"
+#include "testsupport/filebytes.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
@@ -32,19 +33,6 @@
 #endif
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The settings file this program writes: exactly these lines, each ended by CR LF.
 QByteArray settingsFile(QPoint position, QColor colour)

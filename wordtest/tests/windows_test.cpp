@@ -1,6 +1,7 @@
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
+#include "testsupport/modalanswerer.h"
 #include "wordtest/directiondialog.h"
 #include "wordtest/testwindow.h"
 #include "wordtest/wordtest.h"
@@ -15,7 +16,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -293,21 +293,19 @@ TEST_F(WordTestWindows, NinePairsAreRefusedWithAMessageAndTheDialogStays)
     QString boxText, boxTitle;
     QMessageBox::Icon boxIcon = QMessageBox::Warning;
     qsizetype boxButtons = 0;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        boxText = box->text();
-        boxTitle = box->windowTitle();
-        boxIcon = box->icon();
-        boxButtons = box->buttons().size();
-        box->button(QMessageBox::Ok)->click();
-        answerer.stop();
-    });
-    answerer.start(10);
-    pressKey(Qt::Key_Return);
-    answerer.stop();
+    {
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            boxText = box->text();
+            boxTitle = box->windowTitle();
+            boxIcon = box->icon();
+            boxButtons = box->buttons().size();
+            box->button(QMessageBox::Ok)->click();
+        });
+        pressKey(Qt::Key_Return);
+    }
 
     EXPECT_EQ(boxText, QStringLiteral("単語が１０個以上ありません。"));
     EXPECT_EQ(boxTitle, QStringLiteral("エラー"));

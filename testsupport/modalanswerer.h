@@ -3,22 +3,24 @@
 // Answers the modal boxes a handler opens while it runs: a timer looks for
 // QApplication::activeModalWidget() and hands each box it finds to the test.
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTextDocument>
 #include <QTimer>
 #include <functional>
 
-class ModalAnswer
+class ModalAnswerer
 {
 public:
-    // answer gets each modal widget once and must close it.
-    explicit ModalAnswer(std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
+    // answer gets each shown modal widget once and must close it.
+    explicit ModalAnswerer(std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_current)
+            if (!modal || !modal->isVisible() || modal == m_current)
                 return;
             m_current = modal;
             m_answer(modal);
@@ -33,24 +35,29 @@ private:
     QTimer m_timer;
 };
 
-// Records every message box (text as the box shows it, caption, icon) and presses its OK.
-class MessageAnswer
+// Records every message box (caption, text as the box shows it, icon, the windows
+// visible beside it) and presses its OK.
+class MessageBoxAnswerer
 {
 public:
-    struct Message
+    struct Box
     {
-        QString text;
         QString caption;
+        QString text;
         QMessageBox::Icon icon;
+        QStringList visibleWindows;  // object names
     };
 
-    MessageAnswer()
-        : m_answer([this](QWidget* modal) {
+    MessageBoxAnswerer()
+        : m_answerer([this](QWidget* modal) {
               auto* box = qobject_cast<QMessageBox*>(modal);
               if (!box)
                   return;
-              messages.push_back({shownText(box), box->windowTitle(), box->icon()});
-              box->accept();
+              boxes.append({box->windowTitle(), shownText(box), box->icon(), visibleWindowsBeside(box)});
+              if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                  ok->click();
+              else
+                  box->accept();
           })
     {
     }
@@ -58,12 +65,12 @@ public:
     QStringList texts() const
     {
         QStringList result;
-        for (const Message& message : messages)
-            result << message.text;
+        for (const Box& box : boxes)
+            result << box.text;
         return result;
     }
 
-    std::vector<Message> messages;
+    QList<Box> boxes;
 
 private:
     // A box that takes its text for markup shows something else than the text.
@@ -79,5 +86,15 @@ private:
         return document.toPlainText();
     }
 
-    ModalAnswer m_answer;
+    static QStringList visibleWindowsBeside(const QWidget* box)
+    {
+        QStringList visible;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != box && window->isVisible())
+                visible.append(window->objectName());
+        }
+        return visible;
+    }
+
+    ModalAnswerer m_answerer;
 };

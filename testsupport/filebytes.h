@@ -1,0 +1,24 @@
+#pragma once
+
+// A file's bytes, read and written whole by tests. QtCore only: the store's tests
+// use it too.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+// The file's bytes, or "<unreadable>" when it cannot be opened: a missing file never
+// reads as an empty one.
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Creates or replaces the file with exactly these bytes.
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
