@@ -98,6 +98,7 @@ void TestWindow::prepareOnActivation()
         return;
     m_startPending = false;
 
+    answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
     setQuestionLabelFont(pGothic, questionLabel->font().pixelSize(), Layout::questionColour);
@@ -119,6 +120,7 @@ void TestWindow::showQuestion(const QuestionView& view)
     setLabelText(instructionLabel, view.instruction);
     answerBox->setInputMethod(inputMethodOf(view.answerInput));
     answerBox->setReadOnly(false);
+    answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->clear();
 }
 
@@ -178,6 +180,9 @@ void TestWindow::showResult()
 {
     setLabelText(instructionLabel, QString());
     answerBox->setText(QString());
+    // The emptied answer box takes no focus while the result is shown, so that
+    // Tab, Shift+Tab and the mouse leave the focus where Enter ends the test.
+    answerBox->setFocusPolicy(Qt::NoFocus);
     verdictBox->setText(QString());
     const QString line = finishTest(m_test);
     frame->setTitle(resultCaption);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 const QString promptText = QStringLiteral("答えを入力してください");
@@ -189,6 +190,18 @@ protected:
         EXPECT_EQ(textColour(judgement), white);
         EXPECT_EQ(hint->text(), hintEmpty);
         EXPECT_TRUE(expected.count(question->text())) << question->text().toStdString();
+    }
+
+    // Answers the questions from the one on show up to the last, wrong (with
+    // "x") at the numbers in wrongAt, then presses Enter to the result.
+    void answerToTheResult(int questions, std::set<int> wrongAt = {})
+    {
+        for (int n = test.QuestionCount; n <= questions; ++n) {
+            answer(wrongAt.count(n) ? QStringLiteral("x") : answerToQuestion());
+            pressKey(Qt::Key_Return);
+        }
+        ASSERT_EQ(test.QuestionCount, 11);
+        ASSERT_EQ(QApplication::focusWidget(), judgement);
     }
 
     WordTest test;
@@ -545,6 +558,32 @@ TEST_F(WordTestWindows, EitherEnterKeyPressesTheFocusedButton)
             EXPECT_EQ(dialogRequests, ++cancels) << c.key;
         }
     }
+}
+
+TEST_F(WordTestWindows, OnTheResultTheFocusStaysWhereEnterEndsTheTest)
+{
+    startTest(1);
+    answerToTheResult(10);
+
+    // Neither Tab, Shift+Tab nor a click strands the focus in the emptied answer box.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::ShiftModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier},
+                                         std::pair{Qt::Key_Tab, Qt::NoModifier}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), judgement) << int(key) << " " << int(modifiers);
+    }
+    QTest::mouseClick(answerBox, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), judgement);
+
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(windowRequests, 1);
+
+    // The next test's answer box takes the focus and Tab again.
+    startTest(1);
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(waitForFocus(judgement));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(waitForFocus(answerBox));
 }
 
 TEST_F(WordTestWindows, AJudgedAnswerBoxTakesNoInputMethodUntilTheNextQuestion)
