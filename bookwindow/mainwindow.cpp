@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTextBlock>
 
@@ -109,6 +110,12 @@ void MainWindow::buildControls()
     connect(colourButton, &QPushButton::clicked, this, &MainWindow::chooseEditorColour);
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAboutBox);
+
+    // Keys for the tools, wherever the focus is in the window: Ctrl+F as the find and
+    // replace button, F1 as the help button.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
+            &MainWindow::openFindReplace);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &MainWindow::showHelp);
 }
 
 WordBook MainWindow::wordBook() const
