@@ -28,6 +28,13 @@ bool isEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// R or r, without Ctrl, Alt or Meta.
+bool isPracticeKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_R
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 EntryBox::InputMethod inputMethodOf(AnswerInput input)
 {
     return input == AnswerInput::Hiragana ? EntryBox::InputMethod::Hiragana : EntryBox::InputMethod::Disabled;
@@ -52,6 +59,8 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     made.take(answerBox, u"answerBox");
     made.take(verdictBox, u"verdictBox");
     made.take(hintLabel, u"hintLabel");
+    made.take(practiceLabel, u"practiceLabel");
+    practiceLabel->hide();
 
     answerBox->setFrame(false);
     answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
@@ -78,6 +87,7 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
 void TestWindow::beginTest(Direction direction)
 {
     m_direction = direction;
+    setWindowTitle(testCaption(10));
     showForStart();
     startTest(m_test);
     askNextQuestion();
@@ -97,7 +107,12 @@ void TestWindow::prepareOnActivation()
     if (!m_startPending)
         return;
     m_startPending = false;
+    prepareFirstQuestion();
+}
 
+void TestWindow::prepareFirstQuestion()
+{
+    practiceLabel->hide();
     answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
@@ -165,7 +180,7 @@ bool TestWindow::nextQuestionOrResult()
         answerBox->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (m_test.QuestionCount < 10) {
+    if (!isLastQuestion(m_test)) {
         answerBox->setFocus(Qt::TabFocusReason);
         askNextQuestion();
         setJudgementPrompt();
@@ -189,6 +204,18 @@ void TestWindow::showResult()
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(questionLabel, line);
     setHint(hintWhileResult);
+    practiceLabel->setVisible(!m_test.missedPairs.empty());
+}
+
+bool TestWindow::practiseMissedPairs()
+{
+    // Only on a result, and only when something was missed.
+    if (m_test.QuestionCount <= 10 || !startPractice(m_test))
+        return false;
+    setWindowTitle(testCaption(m_test.questionsInTest));
+    prepareFirstQuestion();
+    askNextQuestion();
+    return true;
 }
 
 void TestWindow::showVerdictFromStart()
@@ -205,8 +232,13 @@ void TestWindow::returnToMainWindow()
 
 bool TestWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == verdictBox && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)))
-        return nextQuestionOrResult();
+    if (watched == verdictBox && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key))
+            return nextQuestionOrResult();
+        if (isPracticeKey(key) && practiseMissedPairs())
+            return true;
+    }
     // A read-only edit box of Qt still takes the text an input method commits.
     if (watched == answerBox && event->type() == QEvent::InputMethod && answerBox->isReadOnly())
         return true;

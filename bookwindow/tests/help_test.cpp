@@ -151,7 +151,7 @@ TEST(HelpDocument, TheKeysPageListsEveryKeyOfTheWindows)
     MainWindow window;
     QStringList keys = {
         QStringLiteral("Esc"), QStringLiteral("Tab"), QStringLiteral("Shift+Tab"), QStringLiteral("[ Enter ]"),
-        QStringLiteral("Space"), QStringLiteral("↑"), QStringLiteral("↓"),
+        QStringLiteral("Space"), QStringLiteral("↑"), QStringLiteral("↓"), QStringLiteral("R"),
     };
     // The main window's shortcuts and the find dialog's Alt keys, as the program has them.
     for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
