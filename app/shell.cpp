@@ -10,6 +10,7 @@
 #include "store/wordbooksession.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 // Where the word book and the settings lie: beside the executable, named after it.
@@ -81,6 +82,18 @@ Shell::~Shell()
 void Shell::start()
 {
     showWindow(m_windows.mainWindow.get());
+    // A word book restored from the autosave copy of a run that did not end is
+    // announced once the learner sees it: from the loop, after the main window shows.
+    if (m_session->restoredAutosaveCopy()) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_ending)
+                return;
+            showMessageBox(nullptr, programTitle,
+                           QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"),
+                           QMessageBox::Information);
+            m_windows.mainWindow->takeBackFocus();
+        });
+    }
 }
 
 void Shell::showMainWindow()
