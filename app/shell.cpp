@@ -12,6 +12,7 @@
 #include "store/wordbooksession.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 // Tells the learner where a word book went that is not in the word book file.
@@ -90,6 +91,18 @@ Shell::~Shell()
 void Shell::start()
 {
     showWindow(m_windows.mainWindow.get());
+    // A word book restored from the autosave copy of a run that did not end is
+    // announced once the learner sees it: from the loop, after the main window shows.
+    if (m_session->restoredAutosaveCopy()) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_ending)
+                return;
+            showMessageBox(nullptr, programTitle,
+                           QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"),
+                           QMessageBox::Information);
+            m_windows.mainWindow->takeBackFocus();
+        });
+    }
 }
 
 void Shell::showMainWindow()

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTextBlock>
 
@@ -112,6 +113,12 @@ void MainWindow::buildControls()
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAboutBox);
     setAcceptDrops(true);
     connect(static_cast<WordBookEditor*>(editor), &WordBookEditor::filesDropped, this, &MainWindow::listFilesDropped);
+
+    // Keys for the tools, wherever the focus is in the window: Ctrl+F as the find and
+    // replace button, F1 as the help button.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
+            &MainWindow::openFindReplace);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &MainWindow::showHelp);
 }
 
 WordBook MainWindow::wordBook() const

@@ -69,6 +69,7 @@ void WordBookSession::restoreAutosave()
     m_setAsideCopyPath = left.setAsidePath;
     if (left.lines) {
         putLoadedLines(*left.lines);
+        m_restoredAutosaveCopy = true;
         // What the file held stays beside it when the close replaces it.
         if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(m_wordBookPath))
             m_keepBeforeSave = KeepBeforeSave::Original;

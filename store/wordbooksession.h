@@ -58,6 +58,9 @@ public:
     // Where loadWordBook put an autosave copy that is older than the word book file (so
     // never takes its place); empty otherwise.
     QString setAsideCopyPath() const { return m_setAsideCopyPath; }
+    // Whether loadWordBook put an autosave copy left by a run that did not end in the
+    // document: the learner is to be told that their unsaved work came back.
+    bool restoredAutosaveCopy() const { return m_restoredAutosaveCopy; }
 
     // The word book changed: its autosave copy is written a while later. Nothing
     // happens before loadWordBook, nor while another run holds the copy.
@@ -101,6 +104,7 @@ private:
     enum class KeepBeforeSave { Nothing, Unreadable, Original };
     KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_setAsideCopyPath;
+    bool m_restoredAutosaveCopy = false;
     QString m_recoveryFilePath;
     // The autosave copy: written a while after a change, removed at a clean end.
     // Null until loadWordBook has the word book, so that loading it writes no copy, and

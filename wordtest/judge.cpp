@@ -68,8 +68,12 @@ std::optional<Verdict> judgeAnswer(WordTest& test, const QString& typed)
         return std::nullopt;
     test.questionJudged = true;
     Verdict verdict = judge(typed, test.Answer);
-    if (verdict.correct)
+    if (verdict.correct) {
         ++test.CorrectCount;
+    } else if (test.QuestionCount >= 1 && test.QuestionCount <= int(test.AskedIndex.size())) {
+        const int index = test.AskedIndex[test.QuestionCount - 1];
+        test.missedPairs.push_back({test.EngWords[index], test.JapWords[index]});
+    }
     return verdict;
 }
 

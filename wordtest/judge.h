@@ -19,8 +19,9 @@ struct Verdict
 // character and the one whose CP932 bytes it shares counting as equal.
 Verdict judge(const QString& typed, const QString& expected);
 
-// Judges the answer to the current question and counts it when right. A question
-// is judged once: a second call gives no verdict and counts nothing.
+// Judges the answer to the current question and counts it when right, or keeps its
+// pair among the missed pairs when wrong. A question is judged once: a second call
+// gives no verdict and counts nothing.
 std::optional<Verdict> judgeAnswer(WordTest& test, const QString& typed);
 
 // The score out of 100: correct × 100 / questions, the remainder dropped.

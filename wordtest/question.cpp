@@ -52,6 +52,38 @@ void startTest(WordTest& test)
     test.QuestionCount = 0;
     test.CorrectCount = 0;
     test.questionJudged = false;
+    test.questionsInTest = 10;
+    test.missedPairs.clear();
+}
+
+bool startPractice(WordTest& test)
+{
+    if (test.missedPairs.empty())
+        return false;
+    std::vector<WordPair> pairs = std::move(test.missedPairs);
+    startTest(test);
+    test.EngWords.clear();
+    test.JapWords.clear();
+    for (WordPair& pair : pairs) {
+        test.EngWords.push_back(std::move(pair.english));
+        test.JapWords.push_back(std::move(pair.japanese));
+    }
+    test.WordCount = int(pairs.size());
+    test.questionsInTest = test.WordCount;
+    return true;
+}
+
+bool isLastQuestion(const WordTest& test)
+{
+    return test.QuestionCount >= test.questionsInTest;
+}
+
+QString testCaption(int questions)
+{
+    QString digits = QString::number(questions);
+    for (QChar& c : digits)
+        c = QChar(c.unicode() - u'0' + u'０');
+    return QStringLiteral("単語のテスト　・・・出題") + digits + QStringLiteral("問 ");
 }
 
 int drawQuestion(WordTest& test)

@@ -26,8 +26,20 @@ struct QuestionView
 // The answer box's input for a direction.
 AnswerInput answerInputOf(Direction direction);
 
-// Clears the counters: the next question is question 1.
+// Clears the counters and the missed pairs: the next question is question 1 of ten.
 void startTest(WordTest& test);
+
+// Starts a practice of the pairs the last test missed: they become the pair table,
+// the test asks each of them once and the missed pairs are collected anew. Returns
+// false, changing nothing, when the last test missed none.
+bool startPractice(WordTest& test);
+
+// Whether the question on show is the last of the running test.
+bool isLastQuestion(const WordTest& test);
+
+// The test window's caption for a test of that many questions:
+// "単語のテスト　・・・出題１０問 ", its number in full-width digits.
+QString testCaption(int questions);
 
 // Draws a pair index that this test has not asked yet, records it as the next
 // question and sets Answer. Needs at least QuestionCount + 1 pairs and at most

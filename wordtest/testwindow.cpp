@@ -28,6 +28,13 @@ bool isEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// R or r, without Ctrl, Alt or Meta.
+bool isPracticeKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_R
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 EntryBox::InputMethod inputMethodOf(AnswerInput input)
 {
     return input == AnswerInput::Hiragana ? EntryBox::InputMethod::Hiragana : EntryBox::InputMethod::Disabled;
@@ -52,6 +59,8 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     made.take(answerBox, u"answerBox");
     made.take(verdictBox, u"verdictBox");
     made.take(hintLabel, u"hintLabel");
+    made.take(practiceLabel, u"practiceLabel");
+    practiceLabel->hide();
 
     answerBox->setFrame(false);
     answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
@@ -78,6 +87,7 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
 void TestWindow::beginTest(Direction direction)
 {
     m_direction = direction;
+    setWindowTitle(testCaption(10));
     showForStart();
     startTest(m_test);
     askNextQuestion();
@@ -97,7 +107,13 @@ void TestWindow::prepareOnActivation()
     if (!m_startPending)
         return;
     m_startPending = false;
+    prepareFirstQuestion();
+}
 
+void TestWindow::prepareFirstQuestion()
+{
+    practiceLabel->hide();
+    answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
     setQuestionLabelFont(pGothic, questionLabel->font().pixelSize(), Layout::questionColour);
@@ -119,6 +135,7 @@ void TestWindow::showQuestion(const QuestionView& view)
     setLabelText(instructionLabel, view.instruction);
     answerBox->setInputMethod(inputMethodOf(view.answerInput));
     answerBox->setReadOnly(false);
+    answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->clear();
 }
 
@@ -163,7 +180,7 @@ bool TestWindow::nextQuestionOrResult()
         answerBox->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (m_test.QuestionCount < 10) {
+    if (!isLastQuestion(m_test)) {
         answerBox->setFocus(Qt::TabFocusReason);
         askNextQuestion();
         setJudgementPrompt();
@@ -178,12 +195,27 @@ void TestWindow::showResult()
 {
     setLabelText(instructionLabel, QString());
     answerBox->setText(QString());
+    // The emptied answer box takes no focus while the result is shown, so that
+    // Tab, Shift+Tab and the mouse leave the focus where Enter ends the test.
+    answerBox->setFocusPolicy(Qt::NoFocus);
     verdictBox->setText(QString());
     const QString line = finishTest(m_test);
     frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(questionLabel, line);
     setHint(hintWhileResult);
+    practiceLabel->setVisible(!m_test.missedPairs.empty());
+}
+
+bool TestWindow::practiseMissedPairs()
+{
+    // Only on a result, and only when something was missed.
+    if (m_test.QuestionCount <= 10 || !startPractice(m_test))
+        return false;
+    setWindowTitle(testCaption(m_test.questionsInTest));
+    prepareFirstQuestion();
+    askNextQuestion();
+    return true;
 }
 
 void TestWindow::showVerdictFromStart()
@@ -200,8 +232,13 @@ void TestWindow::returnToMainWindow()
 
 bool TestWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == verdictBox && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)))
-        return nextQuestionOrResult();
+    if (watched == verdictBox && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key))
+            return nextQuestionOrResult();
+        if (isPracticeKey(key) && practiseMissedPairs())
+            return true;
+    }
     // A read-only edit box of Qt still takes the text an input method commits.
     if (watched == answerBox && event->type() == QEvent::InputMethod && answerBox->isReadOnly())
         return true;

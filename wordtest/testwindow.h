@@ -42,6 +42,10 @@ private:
     void answerChanged();
     bool submitAnswer();
     bool nextQuestionOrResult();
+    // R on a result with missed pairs: a test of exactly those pairs.
+    bool practiseMissedPairs();
+    // The texts, faces and focus that question 1 of a test starts from.
+    void prepareFirstQuestion();
     void showVerdictFromStart();
     void returnToMainWindow();
 
@@ -64,4 +68,5 @@ private:
     EntryBox* answerBox;
     QLineEdit* verdictBox;
     QLabel* hintLabel;
+    QLabel* practiceLabel;
 };

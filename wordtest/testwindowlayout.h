@@ -2,8 +2,9 @@
 
 #include "platform/windowlayout.h"
 
-// The test window's layout. frame is the window's only child; the other controls
-// lie inside it, placed relative to it. Labels size themselves to their text from
+// The test window's layout. The controls of a question lie inside frame, placed
+// relative to it; practiceLabel lies in the free strip under frame, hidden but on a
+// result with missed pairs. Labels size themselves to their text from
 // the given top-left. The edit boxes are black and have no frame.
 namespace TestWindowLayout {
 inline const ControlLayout controls[] = {
@@ -19,6 +20,8 @@ inline const ControlLayout controls[] = {
      Colour::black},
     {u"hintLabel", ControlKind::SizedLabel, u"frame", {40, 170, 159, 16}, u"[Enter] で次へ進みます", pGothic, 16, false,
      Colour::red, {}},
+    {u"practiceLabel", ControlKind::SizedLabel, {}, {56, 218, 233, 16}, u"[ R ] で間違えた問題をもう一度", pGothic, 16,
+     false, Colour::red, {}},
 };
 
 inline const WindowLayout window{u"単語のテスト　・・・出題１０問 ", {352, 236}, pGothic, 12, Colour::black, controls};

@@ -11,6 +11,14 @@ using RandomSource = std::function<int(int count)>;
 // Seeds a generator from the high-resolution clock, then draws from 0 to count - 1.
 int clockSeededDraw(int count);
 
+// One pair of the pair table, as its two halves.
+struct WordPair
+{
+    QString english;
+    QString japanese;
+    bool operator==(const WordPair&) const = default;
+};
+
 // The state of the vocabulary test: the pair table and the running test.
 struct WordTest
 {
@@ -29,6 +37,12 @@ struct WordTest
 
     // Whether the current question has had its one judgement.
     bool questionJudged = false;
+    // How many questions the running test asks: ten, or the number of pairs a
+    // practice of missed pairs asks.
+    int questionsInTest = 10;
+    // The pairs answered wrong in the running test (or the last one), in the order
+    // they were asked.
+    std::vector<WordPair> missedPairs;
     // Where the draw takes its numbers; tests put a deterministic source here.
     RandomSource randomSource = clockSeededDraw;
 };

@@ -102,6 +102,9 @@ TEST_F(ShellTest, FirstRunShowsOnlyTheCentredMainWindowAndCreatesBothFiles)
     EXPECT_EQ(shell->session()->wordBookPath(), wordBookPath());
     EXPECT_EQ(shell->session()->settingsPath(), settingsPath());
     EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　0 語"));
+    // Nothing was restored, so nothing is announced once the loop runs.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answerer.boxes.isEmpty());
 
     shell->shutDown();
     EXPECT_TRUE(answerer.boxes.isEmpty());
@@ -176,6 +179,7 @@ TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
     copyFile.close();
 
     startShell();
+    QCoreApplication::processEvents();
     EXPECT_EQ(shell->windows().mainWindow->wordBook().lines(), QStringList({"b_x"}));
     const QStringList recovered = recoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
@@ -204,9 +208,18 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
                   0);
         ASSERT_TRUE(QFileInfo::exists(copy + QStringLiteral(".lock")));
 
+        answerer.boxes.clear();
         startShell();
         MainWindow* main = shell->windows().mainWindow.get();
-        EXPECT_TRUE(answerer.boxes.isEmpty());
+        // Announced once, with the main window on show; no other box.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !answerer.boxes.isEmpty(); }));
+        ASSERT_EQ(answerer.boxes.size(), 1);
+        EXPECT_EQ(answerer.boxes[0].caption, QStringLiteral("ミミズク帳"));
+        EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"));
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
+        EXPECT_TRUE(answerer.boxes[0].visibleWindows.contains(QStringLiteral("mainWindow")));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->englishBox; }));
         EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
         EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　2 語"));
         EXPECT_FALSE(main->undoButton->isEnabled());

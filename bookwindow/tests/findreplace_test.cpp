@@ -106,6 +106,41 @@ TEST_F(FindReplaceTest, ClosingFocusesEngAndReopeningKeepsTextsAndPosition)
     EXPECT_EQ(dialog()->replaceText(), QStringLiteral("APP"));
 }
 
+TEST_F(FindReplaceTest, CtrlFOpensAsTheButtonAndEscapeClosesAsCancel)
+{
+    window->editor->setPlainText(QStringLiteral("apple"));
+    dialog()->setFindText(QStringLiteral("app"));
+    QWidget* const from[] = {window->editor, window->englishBox, window->japaneseBox, window->testButton};
+    for (QWidget* focus : from) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        focus->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([focus] { return QApplication::focusWidget() == focus; }));
+        QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(dialog()->isVisible());
+        EXPECT_EQ(dialog()->pos(), QPoint(110, 30));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == dialog()->findEdit(); }));
+        EXPECT_EQ(dialog()->findEdit()->selectedText(), QStringLiteral("app"));
+        EXPECT_EQ(editor()->textCursor().position(), 0);
+
+        // Escape from the replace text, as Cancel: closed, the focus back in englishBox.
+        dialog()->replaceEdit()->setFocus();
+        QTest::keyClick(dialog()->replaceEdit(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == window->englishBox; }));
+        EXPECT_EQ(dialog()->findText(), QStringLiteral("app"));
+    }
+
+    // Escape from a button closes it too; a plain F does nothing in the window.
+    window->openFindReplace();
+    dialog()->findNextButton()->setFocus();
+    QTest::keyClick(dialog()->findNextButton(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->testButton, Qt::Key_F);
+    EXPECT_FALSE(dialog()->isVisible());
+}
+
 TEST_F(FindReplaceTest, FindNextWalksThroughTheMatchesThenReportsAndStartsOver)
 {
     open(QStringLiteral("cat dog\ncatalog\nbobcat"), QStringLiteral("cat"));

@@ -4,6 +4,7 @@
 #include "platform/helpviewer.h"
 #include "platform/translations.h"
 #include "platform/windowframe.h"
+#include "bookwindow/findreplacedialog.h"
 #include "testsupport/mainwindowfixture.h"
 #include "testsupport/modalanswerer.h"
 
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -57,6 +59,29 @@ TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
     viewer->quit();
     EXPECT_FALSE(viewer->isVisible());
     EXPECT_TRUE(noMessages.boxes.empty());
+}
+
+TEST_F(HelpTest, F1OpensTheHelpAsTheButtonFromAnyControl)
+{
+    HelpViewer* viewer = window->helpViewer();
+    MessageBoxAnswerer noMessages;
+    for (QWidget* focus : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->japaneseBox),
+                           static_cast<QWidget*>(window->endButton)}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        viewer->quit();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        focus->setFocus();
+        viewer->browser()->setSource(QUrl(QStringLiteral("qrc:/help/mimi/test.html")));
+        QTest::keyClick(focus, Qt::Key_F1);
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+        EXPECT_EQ(window->focusWidget(), window->englishBox);
+    }
+    // The end button was not pressed.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(noMessages.boxes.empty());
+    viewer->quit();
 }
 
 TEST(HelpViewer, MapsOnlyTheProgramsHelpFileWithoutAMessage)
@@ -110,6 +135,38 @@ TEST(HelpDocument, CoversWhatTheLearnerNeeds)
     };
     for (const QString& topic : topics)
         EXPECT_TRUE(all.contains(topic)) << topic.toStdString();
+}
+
+TEST(HelpDocument, TheKeysPageListsEveryKeyOfTheWindows)
+{
+    MainWindow window;
+    QStringList keys = {
+        QStringLiteral("Esc"), QStringLiteral("Tab"), QStringLiteral("Shift+Tab"), QStringLiteral("[ Enter ]"),
+        QStringLiteral("Space"), QStringLiteral("↑"), QStringLiteral("↓"), QStringLiteral("R"),
+    };
+    // The main window's shortcuts and the find dialog's Alt keys, as the program has them.
+    for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
+        keys << shortcut->key().toString(QKeySequence::PortableText);
+    const QRegularExpression mnemonic(QStringLiteral("&(\\w)"));
+    for (const QWidget* control : window.findReplaceDialog->findChildren<QWidget*>()) {
+        const QVariant text = control->property("text");
+        const QRegularExpressionMatch match = mnemonic.match(text.toString());
+        if (match.hasMatch())
+            keys << QStringLiteral("Alt+") + match.captured(1).toUpper();
+    }
+    EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+F")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("F1")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("Alt+N")));
+
+    const QString page = readPage(QStringLiteral("keys.html"));
+    for (const QString& key : keys) {
+        EXPECT_TRUE(page.contains(QStringLiteral("<span class=\"key\">") + key + QStringLiteral("</span>")))
+            << key.toStdString();
+    }
+    // The contents name the keys of the buttons.
+    const QString contents = readPage(QStringLiteral("index.html"));
+    EXPECT_TRUE(contents.contains(QStringLiteral("<span class=\"key\">Ctrl+F</span>")));
+    EXPECT_TRUE(contents.contains(QStringLiteral("<span class=\"key\">F1</span>")));
 }
 
 TEST(HelpDocument, TheColourPageNamesTheButtonsOfTheColourDialog)

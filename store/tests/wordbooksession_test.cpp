@@ -120,6 +120,7 @@ TEST_F(WordBookSessionTest, AFirstRunStartsFromTheDefaultsAndWritesBothFiles)
     EXPECT_EQ(session->settingsPath(), settingsPath());
     EXPECT_EQ(lines(), QStringList());
     EXPECT_EQ(session->setAsideCopyPath(), QString());
+    EXPECT_FALSE(session->restoredAutosaveCopy());
 
     EXPECT_EQ(finish(settings), QString());
     EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
@@ -274,6 +275,7 @@ TEST_F(WordBookSessionTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInst
     const QStringList recovered = recoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
     EXPECT_EQ(session->setAsideCopyPath(), recovered[0]);
+    EXPECT_FALSE(session->restoredAutosaveCopy());
     EXPECT_EQ(loadWordBookFile(recovered[0]), QStringList({"old_古い"}));
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
 }
@@ -287,6 +289,7 @@ TEST_F(WordBookSessionTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlo
 
     EXPECT_EQ(start(), QString());
     EXPECT_EQ(lines(), QStringList({"b_x"}));
+    EXPECT_FALSE(session->restoredAutosaveCopy());
     type(QStringLiteral("second_二番目"));
     EXPECT_FALSE(session->autosavePending());
     EXPECT_EQ(finish(), QString());
@@ -349,8 +352,10 @@ TEST_F(WordBookSessionTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextSt
         document.clear();
         session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
         QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
+        EXPECT_FALSE(session->restoredAutosaveCopy());
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
         EXPECT_EQ(session->setAsideCopyPath(), QString());
+        EXPECT_TRUE(session->restoredAutosaveCopy());
         EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
         EXPECT_EQ(loaded.count(), withFile ? 2 : 1);  // the file's lines, then the copy's
         EXPECT_FALSE(document.isUndoAvailable());
@@ -377,6 +382,7 @@ TEST_F(WordBookSessionTest, ACopyLeftIsLoadedInPlaceOfAPipeAndSavedBesideIt)
     EXPECT_EQ(start(), QStringLiteral("ファイル \"%1\". 通常のファイルではありません は開けません").arg(wordBookPath()));
     EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
     EXPECT_EQ(session->setAsideCopyPath(), QString());
+    EXPECT_TRUE(session->restoredAutosaveCopy());
 
     // A pipe is never written over: the entries go to a recovery file, the pipe stays.
     EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". 通常のファイルではありません を作成できません").arg(wordBookPath()));

@@ -408,3 +408,143 @@ TEST(Score, GivesTheScoreAndTheResultLine)
     }
     EXPECT_EQ(score(1, 3), 33);
 }
+
+namespace {
+// Runs the test to its result, answering wrong (with "x", or with nothing when
+// empty is set) each question whose pair has its English half in wrong; returns
+// the result line.
+QString runTest(WordTest& test, Direction direction, const std::set<QString>& wrong, bool empty = false)
+{
+    while (!isLastQuestion(test)) {
+        nextQuestion(test, direction);
+        const int index = test.AskedIndex[test.QuestionCount - 1];
+        const bool miss = wrong.count(test.EngWords[index]) > 0;
+        judgeAnswer(test, miss ? QString(empty ? "" : "x") : test.Answer);
+    }
+    return finishTest(test);
+}
+
+std::vector<WordPair> pairsOf(std::initializer_list<int> numbers)
+{
+    std::vector<WordPair> pairs;
+    for (const int k : numbers)
+        pairs.push_back({QStringLiteral("word%1").arg(k), QStringLiteral("ことば%1").arg(k)});
+    return pairs;
+}
+}
+
+TEST(MissedPairs, AreTheWronglyAnsweredPairsInTheOrderAsked)
+{
+    WordTest test;
+    makePairTable(test, entryLines(12));
+    test.randomSource = QueuedSource({11, 4, 7, 0, 9, 1, 2, 3, 5, 6});
+    startTest(test);
+    const QString line = runTest(test, Direction::EnglishToJapanese, {"word7", "word9", "word5"});
+    EXPECT_EQ(line, QStringLiteral("7 問正解  70 点です。"));
+    EXPECT_EQ(test.missedPairs, pairsOf({7, 9, 5}));
+
+    // An empty answer is a miss too; a second Enter on a judged question adds nothing.
+    startTest(test);
+    EXPECT_TRUE(test.missedPairs.empty());
+    test.randomSource = QueuedSource({3});
+    nextQuestion(test, Direction::JapaneseToEnglish);
+    judgeAnswer(test, QString());
+    judgeAnswer(test, QString());
+    EXPECT_EQ(test.missedPairs, pairsOf({3}));
+}
+
+TEST(MissedPairs, APracticeAsksEachMissedPairOnceInTheDrawnOrderAndScoresOnItsCount)
+{
+    struct PracticeCase
+    {
+        std::set<QString> missedInTest;
+        std::set<QString> missedInPractice;
+        QString practiceLine;
+    };
+    const PracticeCase cases[] = {
+        {{"word4"}, {"word4"}, QStringLiteral("0 問正解  0 点です。")},
+        {{"word1", "word2", "word3"}, {"word2"}, QStringLiteral("2 問正解  66 点です。")},
+        {{"word0", "word1", "word2", "word3", "word4", "word5", "word6", "word7", "word8"}, {},
+         QStringLiteral("9 問正解  100 点です。")},
+    };
+    for (const Direction direction : {Direction::EnglishToJapanese, Direction::JapaneseToEnglish}) {
+        for (const PracticeCase& c : cases) {
+            SCOPED_TRACE(c.practiceLine.toStdString());
+            WordTest test;
+            makePairTable(test, entryLines(10));
+            startTest(test);
+            runTest(test, direction, c.missedInTest, true);
+            const int missed = int(c.missedInTest.size());
+            ASSERT_EQ(int(test.missedPairs.size()), missed);
+            const std::vector<WordPair> missedPairs = test.missedPairs;
+
+            test.randomSource = [](int count) { return count - 1; };  // the last pair left each time
+            ASSERT_TRUE(startPractice(test));
+            EXPECT_EQ(test.WordCount, missed);
+            EXPECT_EQ(test.questionsInTest, missed);
+            EXPECT_EQ(test.QuestionCount, 0);
+            EXPECT_EQ(test.CorrectCount, 0);
+            EXPECT_TRUE(test.missedPairs.empty());
+
+            std::vector<WordPair> asked;
+            while (!isLastQuestion(test)) {
+                const QuestionView view = nextQuestion(test, direction);
+                const WordPair& pair = asked.emplace_back(WordPair{test.EngWords[test.AskedIndex[test.QuestionCount - 1]],
+                                                                   test.JapWords[test.AskedIndex[test.QuestionCount - 1]]});
+                EXPECT_EQ(view.question, direction == Direction::EnglishToJapanese ? pair.english : pair.japanese);
+                judgeAnswer(test, c.missedInPractice.count(pair.english) ? QStringLiteral("x") : test.Answer);
+            }
+            // Each missed pair once, the last one left drawn first.
+            EXPECT_EQ(std::vector<WordPair>(missedPairs.rbegin(), missedPairs.rend()), asked);
+            EXPECT_EQ(finishTest(test), c.practiceLine);
+            EXPECT_EQ(test.QuestionCount, 11);
+            EXPECT_EQ(int(test.missedPairs.size()), int(c.missedInPractice.size()));
+        }
+    }
+}
+
+TEST(MissedPairs, APracticeAfterAPracticeAsksWhatIsStillMissedUntilNothingIs)
+{
+    WordTest test;
+    makePairTable(test, entryLines(15));
+    test.randomSource = QueuedSource({});  // always pair 0, else the first pair left: pairs 0 to 9
+    startTest(test);
+    runTest(test, Direction::JapaneseToEnglish, {"word0", "word5", "word9"});
+    EXPECT_EQ(test.missedPairs, pairsOf({0, 5, 9}));
+
+    ASSERT_TRUE(startPractice(test));
+    EXPECT_EQ(runTest(test, Direction::JapaneseToEnglish, {"word9"}), QStringLiteral("2 問正解  66 点です。"));
+    EXPECT_EQ(test.missedPairs, pairsOf({9}));
+
+    ASSERT_TRUE(startPractice(test));
+    EXPECT_EQ(test.WordCount, 1);
+    EXPECT_EQ(runTest(test, Direction::JapaneseToEnglish, {}), QStringLiteral("1 問正解  100 点です。"));
+    EXPECT_TRUE(test.missedPairs.empty());
+    EXPECT_FALSE(startPractice(test));
+
+    // A new test asks ten again and forgets the practice.
+    makePairTable(test, entryLines(15));
+    startTest(test);
+    EXPECT_EQ(test.questionsInTest, 10);
+    EXPECT_EQ(test.WordCount, 15);
+}
+
+TEST(MissedPairs, ATestWithNoMissOffersNoPracticeAndChangesNothing)
+{
+    WordTest test;
+    makePairTable(test, entryLines(12));
+    startTest(test);
+    EXPECT_EQ(runTest(test, Direction::EnglishToJapanese, {}), QStringLiteral("10 問正解  100 点です。"));
+    EXPECT_TRUE(test.missedPairs.empty());
+    EXPECT_FALSE(startPractice(test));
+    EXPECT_EQ(test.WordCount, 12);
+    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_EQ(test.questionsInTest, 10);
+}
+
+TEST(MissedPairs, TheCaptionCountsTheQuestionsInFullWidthDigits)
+{
+    EXPECT_EQ(testCaption(10), QStringLiteral("単語のテスト　・・・出題１０問 "));
+    EXPECT_EQ(testCaption(3), QStringLiteral("単語のテスト　・・・出題３問 "));
+    EXPECT_EQ(testCaption(1), QStringLiteral("単語のテスト　・・・出題１問 "));
+}

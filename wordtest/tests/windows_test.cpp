@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 const QString promptText = QStringLiteral("答えを入力してください");
@@ -105,7 +106,9 @@ protected:
         answerBox = window->findChild<EntryBox*>("answerBox");
         judgement = window->findChild<QLineEdit*>("verdictBox");
         hint = window->findChild<QLabel*>("hintLabel");
-        ASSERT_TRUE(startButton && cancelButton && frame && instruction && question && answerBox && judgement && hint);
+        practiceLine = window->findChild<QLabel*>("practiceLabel");
+        ASSERT_TRUE(startButton && cancelButton && frame && instruction && question && answerBox && judgement && hint
+                    && practiceLine);
     }
 
     void TearDown() override
@@ -191,6 +194,18 @@ protected:
         EXPECT_TRUE(expected.count(question->text())) << question->text().toStdString();
     }
 
+    // Answers the questions from the one on show up to the last, wrong (with
+    // "x") at the numbers in wrongAt, then presses Enter to the result.
+    void answerToTheResult(int questions, std::set<int> wrongAt = {})
+    {
+        for (int n = test.QuestionCount; n <= questions; ++n) {
+            answer(wrongAt.count(n) ? QStringLiteral("x") : answerToQuestion());
+            pressKey(Qt::Key_Return);
+        }
+        ASSERT_EQ(test.QuestionCount, 11);
+        ASSERT_EQ(QApplication::focusWidget(), judgement);
+    }
+
     WordTest test;
     QTextDocument document;
     std::map<QString, QString> expected;
@@ -207,6 +222,7 @@ protected:
     EntryBox* answerBox = nullptr;
     QLineEdit* judgement = nullptr;
     QLabel* hint = nullptr;
+    QLabel* practiceLine = nullptr;
 };
 
 class WholeTest : public WordTestWindows, public ::testing::WithParamInterface<int>
@@ -281,7 +297,107 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     EXPECT_EQ(windowRequests, 1);
 }
 
+TEST_P(WholeTest, RPractisesTheThreeMissedQuestionsThenWhatIsStillMissed)
+{
+    const int itemIndex = GetParam();
+    const QString tenQuestions = QStringLiteral("単語のテスト　・・・出題１０問 ");
+    startTest(itemIndex);
+    EXPECT_EQ(window->windowTitle(), tenQuestions);
+    std::set<QString> missed;
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_FALSE(practiceLine->isVisible());
+        const bool wrong = n == 2 || n == 5 || n == 9;
+        if (wrong)
+            missed.insert(question->text());
+        answer(wrong ? (n == 5 ? QString() : QStringLiteral("x")) : answerToQuestion());
+        pressKey(Qt::Key_Return);
+    }
+    EXPECT_EQ(question->text(), QStringLiteral("7 問正解  70 点です。"));
+    EXPECT_EQ(hint->text(), hintResult);
+
+    // The practice line lies in the strip under the frame, in the hint's font and colour.
+    EXPECT_TRUE(practiceLine->isVisible());
+    EXPECT_EQ(practiceLine->text(), QStringLiteral("[ R ] で間違えた問題をもう一度"));
+    EXPECT_EQ(practiceLine->font().family(), hint->font().family());
+    EXPECT_EQ(practiceLine->font().pixelSize(), hint->font().pixelSize());
+    EXPECT_EQ(textColour(practiceLine), textColour(hint));
+    EXPECT_EQ(practiceLine->parentWidget(), window.get());
+    EXPECT_GT(practiceLine->y(), frame->geometry().bottom());
+    EXPECT_LE(practiceLine->geometry().bottom(), window->height());
+    EXPECT_LE(practiceLine->geometry().right(), window->width());
+
+    // r: the three missed questions, each once, in the same direction and flow.
+    pressKey(Qt::Key_R);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題３問 "));
+    EXPECT_FALSE(practiceLine->isVisible());
+    QString stillMissed;
+    for (int n = 1; n <= 3; ++n) {
+        checkQuestion(n, itemIndex);
+        EXPECT_EQ(missed.erase(question->text()), 1u) << question->text().toStdString();
+        if (n == 2)
+            stillMissed = question->text();
+        answer(n == 2 ? QStringLiteral("x") : answerToQuestion());
+        pressKey(Qt::Key_Return);
+    }
+    EXPECT_TRUE(missed.empty());
+    EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
+    EXPECT_EQ(question->text(), QStringLiteral("2 問正解  66 点です。"));
+    EXPECT_EQ(QApplication::focusWidget(), judgement);
+    EXPECT_TRUE(practiceLine->isVisible());
+
+    // R (Shift): a practice of the one still missed.
+    QTest::keyClick(judgement, Qt::Key_R, Qt::ShiftModifier);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１問 "));
+    checkQuestion(1, itemIndex);
+    EXPECT_EQ(question->text(), stillMissed);
+    answer(answerToQuestion());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(question->text(), QStringLiteral("1 問正解  100 点です。"));
+
+    // Nothing missed: no line, and R does nothing; Enter still ends.
+    EXPECT_FALSE(practiceLine->isVisible());
+    pressKey(Qt::Key_R);
+    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_EQ(question->text(), QStringLiteral("1 問正解  100 点です。"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１問 "));
+    EXPECT_EQ(windowRequests, 0);
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(windowRequests, 1);
+
+    // The next test asks ten again.
+    startTest(itemIndex);
+    EXPECT_EQ(window->windowTitle(), tenQuestions);
+    checkQuestion(1, itemIndex);
+    EXPECT_FALSE(practiceLine->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDirections, WholeTest, ::testing::Values(0, 1));
+
+TEST_F(WordTestWindows, RAfterATestWithoutMissesOrBeforeTheResultDoesNothing)
+{
+    startTest(0);
+    // Before the result, R in the judgement box neither practises nor moves on.
+    answer(QStringLiteral("x"));
+    pressKey(Qt::Key_R);
+    EXPECT_EQ(test.QuestionCount, 1);
+    EXPECT_EQ(hint->text(), hintJudged);
+    pressKey(Qt::Key_Return);
+    window->close();
+
+    // A test with no miss after the first: nothing to practise.
+    startTest(0);
+    answerToTheResult(10);
+    EXPECT_EQ(question->text(), QStringLiteral("10 問正解  100 点です。"));
+    EXPECT_FALSE(practiceLine->isVisible());
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+        QTest::keyClick(judgement, Qt::Key_R, modifiers);
+    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１０問 "));
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+}
 
 TEST_F(WordTestWindows, NinePairsAreRefusedWithAMessageAndTheDialogStays)
 {
@@ -543,6 +659,32 @@ TEST_F(WordTestWindows, EitherEnterKeyPressesTheFocusedButton)
             EXPECT_EQ(dialogRequests, ++cancels) << c.key;
         }
     }
+}
+
+TEST_F(WordTestWindows, OnTheResultTheFocusStaysWhereEnterEndsTheTest)
+{
+    startTest(1);
+    answerToTheResult(10);
+
+    // Neither Tab, Shift+Tab nor a click strands the focus in the emptied answer box.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::ShiftModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier},
+                                         std::pair{Qt::Key_Tab, Qt::NoModifier}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), judgement) << int(key) << " " << int(modifiers);
+    }
+    QTest::mouseClick(answerBox, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), judgement);
+
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(windowRequests, 1);
+
+    // The next test's answer box takes the focus and Tab again.
+    startTest(1);
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(waitForFocus(judgement));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(waitForFocus(answerBox));
 }
 
 TEST_F(WordTestWindows, AJudgedAnswerBoxTakesNoInputMethodUntilTheNextQuestion)
