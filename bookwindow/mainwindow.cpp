@@ -8,7 +8,7 @@
 #include "platform/windowframe.h"
 #include "platform/windowlayout.h"
 #include "store/editorcolour.h"
-#include "store/settings.h"
+#include "store/windowposition.h"
 #include "store/wordbook.h"
 #include "store/wordbooksession.h"
 
@@ -171,9 +171,12 @@ void MainWindow::loadWordBook()
     const QRect display = primaryDisplay();
     const WordBookSession::Settings stored =
         m_session->readSettings(display.size(), frameGeometry().size(), editorColour());
-    // A stored position off every screen (a screen since removed) opens centred.
-    move(reachablePosition(display.topLeft() + stored.position, frameGeometry().size(),
-                           display.topLeft() + centredPosition(display.size(), frameGeometry().size())));
+    // A stored position off every screen (a screen since removed, or one beyond the
+    // coordinates any screen can have) opens centred.
+    const QPoint centred = display.topLeft() + centredPosition(display.size(), frameGeometry().size());
+    move(isUsableStoredPosition(display.topLeft(), stored.position, frameGeometry().size())
+             ? reachablePosition(display.topLeft() + stored.position, frameGeometry().size(), centred)
+             : centred);
     applyEditorColour(stored.background);
 
     // The start state comes first, so that a word book file that cannot be loaded
@@ -186,7 +189,7 @@ void MainWindow::loadWordBook()
 
 void MainWindow::saveWordBook()
 {
-    m_session->saveWordBook({pos() - primaryDisplay().topLeft(), editorColour()});
+    m_session->saveWordBook({positionToStore(pos(), primaryDisplay().topLeft()), editorColour()});
 }
 
 void MainWindow::resetEntryFocus()
