@@ -72,9 +72,6 @@ protected:
     }
 
     QColor colourOf(QWidget* widget, QPalette::ColorRole role) const { return widget->palette().color(role); }
-
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ColourTest, CancelChangesNothingAndLeavesTheFocusInTheEditor)
