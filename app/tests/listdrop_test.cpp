@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         saveWordBookFile(folder.filePath(QStringLiteral("mimi.ttk")), before);
-        shell = std::make_unique<Shell>(folder.filePath(QStringLiteral("mimi")));
+        shell = std::make_unique<Shell>(folder.filePath(QStringLiteral("mimi.ttk")), folder.filePath(QStringLiteral("mimi.ini")));
         shell->start();
         main = shell->windows().mainWindow.get();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
