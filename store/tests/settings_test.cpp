@@ -15,7 +15,7 @@
 #include "testsupport/childprocess.h"
 #endif
 #ifdef Q_OS_LINUX
-#include "store/tests/specialfile.h"
+#include "testsupport/nonregularfile.h"
 
 #include <cstring>
 #include <sys/socket.h>
@@ -306,13 +306,13 @@ TEST(ProfileRead, PipesSocketsDevicesAndLinksToThemHoldNoSettings)
         EXPECT_EQ(read.position, defaults.position);
         EXPECT_EQ(read.background, defaults.background);
     }
-    for (const specialfile::Kind kind : specialfile::kindsToTest()) {
+    for (const nonregular::Kind kind : nonregular::kindsToTest()) {
         for (const bool throughLink : {false, true}) {
-            SCOPED_TRACE(std::string(specialfile::nameOf(kind)) + (throughLink ? " through a link" : ""));
+            SCOPED_TRACE(std::string(nonregular::nameOf(kind)) + (throughLink ? " through a link" : ""));
             QTemporaryDir folder;
             const QString path = folder.filePath(QStringLiteral("mimi.ini"));
             const QString nodePath = throughLink ? folder.filePath(QStringLiteral("node")) : path;
-            const specialfile::SpecialFile node(kind, nodePath);
+            const nonregular::NonRegularFile node(kind, nodePath);
             ASSERT_TRUE(node.made());
             if (throughLink) {
                 ASSERT_TRUE(QFile::link(nodePath, path));
@@ -476,12 +476,12 @@ TEST(ProfileWrite, FileThatCannotBeReadIsNotReplaced)
 #ifdef Q_OS_LINUX
 TEST(ProfileWrite, NeverReplacesAPipeSocketOrDeviceALinkLeadsTo)
 {
-    for (const specialfile::Kind kind : specialfile::kindsToTest()) {
-        SCOPED_TRACE(specialfile::nameOf(kind));
+    for (const nonregular::Kind kind : nonregular::kindsToTest()) {
+        SCOPED_TRACE(nonregular::nameOf(kind));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("mimi.ini"));
         const QString nodePath = folder.filePath(QStringLiteral("node"));
-        const specialfile::SpecialFile node(kind, nodePath);
+        const nonregular::NonRegularFile node(kind, nodePath);
         ASSERT_TRUE(node.made());
         ASSERT_TRUE(QFile::link(nodePath, path));
 

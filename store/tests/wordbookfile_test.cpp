@@ -19,7 +19,7 @@
 #include "testsupport/childprocess.h"
 #endif
 #ifdef Q_OS_LINUX
-#include "store/tests/specialfile.h"
+#include "testsupport/nonregularfile.h"
 #endif
 #ifdef Q_OS_UNIX
 
@@ -433,13 +433,13 @@ TEST(WordBookFile, SaveNeverReplacesAPipeSocketOrDeviceEvenThroughALink)
 {
     // As root, a link to /dev/null would have the system's /dev/null replaced by the
     // word book; here the node is one of the test's own, beside the link or at path.
-    for (const specialfile::Kind kind : specialfile::kindsToTest()) {
+    for (const nonregular::Kind kind : nonregular::kindsToTest()) {
         for (const bool throughLink : {false, true}) {
-            SCOPED_TRACE(std::string(specialfile::nameOf(kind)) + (throughLink ? " through a link" : ""));
+            SCOPED_TRACE(std::string(nonregular::nameOf(kind)) + (throughLink ? " through a link" : ""));
             QTemporaryDir folder;
             const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
             const QString nodePath = throughLink ? folder.filePath(QStringLiteral("node")) : path;
-            const specialfile::SpecialFile node(kind, nodePath);
+            const nonregular::NonRegularFile node(kind, nodePath);
             ASSERT_TRUE(node.made());
             if (throughLink) {
                 ASSERT_TRUE(QFile::link(nodePath, path));

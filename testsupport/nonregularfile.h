@@ -12,7 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace specialfile {
+namespace nonregular {
 
 enum class Kind { Pipe, Socket, Device };
 
@@ -34,10 +34,10 @@ inline std::vector<Kind> kindsToTest()
 inline const dev_t nullDevice = makedev(1, 3);
 
 // One node of kind at path (a socket bound and open for its lifetime).
-class SpecialFile
+class NonRegularFile
 {
 public:
-    SpecialFile(Kind kind, const QString& path) : m_kind(kind), m_native(QFile::encodeName(path))
+    NonRegularFile(Kind kind, const QString& path) : m_kind(kind), m_native(QFile::encodeName(path))
     {
         if (kind == Kind::Pipe) {
             m_made = ::mkfifo(m_native.constData(), 0666) == 0;
@@ -55,13 +55,13 @@ public:
         m_made = m_made && ::lstat(m_native.constData(), &status) == 0;
         m_inode = status.st_ino;
     }
-    ~SpecialFile()
+    ~NonRegularFile()
     {
         if (m_socket >= 0)
             ::close(m_socket);
     }
-    SpecialFile(const SpecialFile&) = delete;
-    SpecialFile& operator=(const SpecialFile&) = delete;
+    NonRegularFile(const NonRegularFile&) = delete;
+    NonRegularFile& operator=(const NonRegularFile&) = delete;
 
     bool made() const { return m_made; }
 
@@ -90,4 +90,4 @@ private:
     ino_t m_inode = 0;
 };
 
-} // namespace specialfile
+} // namespace nonregular
