@@ -1,5 +1,6 @@
 #include "bookwindow/filedrop.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -14,4 +15,14 @@ QStringList droppedFiles(const QMimeData* data)
         paths.append(url.toLocalFile());
     }
     return paths;
+}
+
+QStringList acceptFileDrop(QDropEvent* event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (!files.isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+    return files;
 }

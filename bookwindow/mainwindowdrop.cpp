@@ -8,18 +8,15 @@
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedFiles(event->mimeData()).isEmpty())
-        return QWidget::dragEnterEvent(event);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    if (acceptFileDrop(event).isEmpty())
+        QWidget::dragEnterEvent(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const QStringList files = droppedFiles(event->mimeData());
+    const QStringList files = acceptFileDrop(event);
     if (files.isEmpty())
-        return QWidget::dropEvent(event);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    emit listFilesDropped(files);
+        QWidget::dropEvent(event);
+    else
+        emit listFilesDropped(files);
 }

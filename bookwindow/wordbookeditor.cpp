@@ -49,26 +49,21 @@ void WordBookEditor::insertFromMimeData(const QMimeData* source)
 // would go: the files' entries go to the end of the word book, not to the drop point.
 void WordBookEditor::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedFiles(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragEnterEvent(event);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    if (acceptFileDrop(event).isEmpty())
+        QPlainTextEdit::dragEnterEvent(event);
 }
 
 void WordBookEditor::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (droppedFiles(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragMoveEvent(event);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    if (acceptFileDrop(event).isEmpty())
+        QPlainTextEdit::dragMoveEvent(event);
 }
 
 void WordBookEditor::dropEvent(QDropEvent* event)
 {
-    const QStringList files = droppedFiles(event->mimeData());
+    const QStringList files = acceptFileDrop(event);
     if (files.isEmpty())
-        return QPlainTextEdit::dropEvent(event);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    emit filesDropped(files);
+        QPlainTextEdit::dropEvent(event);
+    else
+        emit filesDropped(files);
 }

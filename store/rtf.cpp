@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 bool isRtf(QByteArrayView data)
 {
     return data.startsWith(QByteArrayView("{\\rtf"));
@@ -17,52 +19,10 @@ QString decodeWith(QStringDecoder::Encoding encoding, QByteArrayView data)
     return decoder(data);
 }
 
-// Whether data is valid UTF-8 (no stray continuation byte, no overlong form, no
-// surrogate, nothing beyond U+10FFFF, no sequence cut off at the end) holding at
-// least one character beyond ASCII.
-bool isMultiByteUtf8(QByteArrayView data)
+// Whether data holds a byte beyond ASCII.
+bool hasNonAscii(QByteArrayView data)
 {
-    const auto* bytes = reinterpret_cast<const quint8*>(data.data());
-    const qsizetype size = data.size();
-    bool multiByte = false;
-    for (qsizetype i = 0; i < size;) {
-        const quint8 lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        quint8 low = 0x80;  // the range of the second byte, narrowed where the
-        quint8 high = 0xBF; // lead byte would allow an overlong form or a surrogate
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > size)
-            return false;
-        if (bytes[i + 1] < low || bytes[i + 1] > high)
-            return false;
-        for (int k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF)
-                return false;
-        }
-        multiByte = true;
-        i += length;
-    }
-    return multiByte;
+    return std::any_of(data.begin(), data.end(), [](char byte) { return quint8(byte) >= 0x80; });
 }
 
 } // namespace
@@ -75,8 +35,15 @@ QString decodePlainText(QByteArrayView data)
         return decodeWith(QStringDecoder::Utf16LE, data.sliced(2));
     if (data.startsWith("\xFE\xFF"))
         return decodeWith(QStringDecoder::Utf16BE, data.sliced(2));
-    if (isMultiByteUtf8(data))
-        return decodeWith(QStringDecoder::Utf8, data);
+    // Without a mark: valid UTF-8 holding a character beyond ASCII is UTF-8. Qt's
+    // decoder refuses stray continuation bytes, overlong forms, surrogates, code
+    // points beyond U+10FFFF and a sequence cut off at the end.
+    if (hasNonAscii(data)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8(data);
+        if (!utf8.hasError())
+            return text;
+    }
     return Cp932::decode(data);
 }
 

@@ -94,3 +94,13 @@ QString finishTest(WordTest& test)
     test.QuestionCount = 11;
     return line;
 }
+
+bool isFinished(const WordTest& test)
+{
+    return test.QuestionCount > 10;
+}
+
+bool isAwaitingAnswer(const WordTest& test)
+{
+    return !test.questionJudged && test.QuestionCount >= 1 && !isFinished(test);
+}

@@ -31,3 +31,7 @@ QString resultLine(int correct, int questions);
 
 // Ends the test with its result line; QuestionCount becomes 11.
 QString finishTest(WordTest& test);
+// Whether the result of the test is on show (finishTest has run).
+bool isFinished(const WordTest& test);
+// Whether a question waits for its answer: one is drawn, unjudged, before the result.
+bool isAwaitingAnswer(const WordTest& test);

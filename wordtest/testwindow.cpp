@@ -142,7 +142,7 @@ void TestWindow::showQuestion(const QuestionView& view)
 void TestWindow::answerChanged()
 {
     // Only while a question waits for its answer; a verdict or the result on show stays.
-    if (m_test.questionJudged || m_test.QuestionCount < 1 || m_test.QuestionCount > 10)
+    if (!isAwaitingAnswer(m_test))
         return;
     if (answerBox->text().isEmpty()) {
         verdictBox->setText(judgementPrompt);
@@ -171,7 +171,7 @@ bool TestWindow::submitAnswer()
 
 bool TestWindow::nextQuestionOrResult()
 {
-    if (m_test.QuestionCount > 10) {
+    if (isFinished(m_test)) {
         close();
         return true;
     }
@@ -210,7 +210,7 @@ void TestWindow::showResult()
 bool TestWindow::practiseMissedPairs()
 {
     // Only on a result, and only when something was missed.
-    if (m_test.QuestionCount <= 10 || !startPractice(m_test))
+    if (!isFinished(m_test) || !startPractice(m_test))
         return false;
     setWindowTitle(testCaption(m_test.questionsInTest));
     prepareFirstQuestion();

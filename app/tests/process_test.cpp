@@ -27,6 +27,16 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
+// Copies the program into folder as folder/mimi, where it keeps its files beside it;
+// returns the copy's path, or an empty one when the copy failed.
+QString copyProgramInto(const QString& folder)
+{
+    const QString program = folder + QStringLiteral("/mimi");
+    if (!QFile::exists(program) && !QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program))
+        return {};
+    return program;
+}
+
 // Whether the process's signal mask of the given kind ("SigCgt:" caught, "SigIgn:"
 // ignored) holds the signal (Linux: /proc).
 bool signalMaskHolds(qint64 pid, const QByteArray& kind, int signalNumber)
@@ -55,8 +65,8 @@ TEST(Program, SigtermRunsTheNormalShutDown)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        const QString program = folder.filePath(QStringLiteral("mimi"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program));
+        const QString program = copyProgramInto(folder.path());
+        ASSERT_FALSE(program.isEmpty());
         const QString wordBookPath = folder.filePath(QStringLiteral("mimi.ttk"));
         if (!c.wordBook.isNull()) {
             ASSERT_NO_FATAL_FAILURE(writeBytes(wordBookPath, Cp932::encode(c.wordBook)));
@@ -102,9 +112,7 @@ struct Finished
 // in folder too, and waits for its end.
 Finished runProgram(const QTemporaryDir& folder, const QStringList& arguments)
 {
-    const QString program = folder.filePath(QStringLiteral("mimi"));
-    if (!QFile::exists(program))
-        QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program);
+    const QString program = copyProgramInto(folder.path());
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -193,9 +201,12 @@ pid_t startProgram(const QString& program, const QStringList& arguments, const Q
 }
 
 // Waits until the program is ready for the session's end, sends SIGTERM and gives its
-// exit code (-1 when it did not exit normally in time).
+// exit code (-1 when it was not started or did not exit normally in time).
 int endBySigterm(pid_t pid)
 {
+    // Never a signal to a process group or to every process.
+    if (pid <= 0)
+        return -1;
     QDeadlineTimer deadline(20000);
     while (!catchesSigterm(pid) && !deadline.hasExpired())
         QTest::qWait(10);
@@ -248,8 +259,8 @@ TEST(Program, InAFolderTheUserCannotWriteKeepsTheFilesInTheUserFolders)
     ASSERT_TRUE(QDir().mkdir(programFolder));
     ASSERT_TRUE(QDir().mkdir(home));
     ASSERT_TRUE(QFile::setPermissions(home, openToAll));
-    const QString program = programFolder + QStringLiteral("/mimi");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program));
+    const QString program = copyProgramInto(programFolder);
+    ASSERT_FALSE(program.isEmpty());
     ASSERT_TRUE(QFile::setPermissions(program, readAndEnter));
     ASSERT_TRUE(QFile::setPermissions(programFolder, readAndEnter));
     const QString dataFolder = home + QStringLiteral("/data/mimi");
@@ -289,8 +300,8 @@ TEST(Program, WordBookNamedOnTheCommandLineIsLoadedAndSavedThere)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        const QString program = folder.filePath(QStringLiteral("mimi"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program));
+        const QString program = copyProgramInto(folder.path());
+        ASSERT_FALSE(program.isEmpty());
         const QString books = folder.filePath(QStringLiteral("books"));
         ASSERT_TRUE(QDir().mkdir(books));
         const QString path = books + QLatin1Char('/') + QString::fromLatin1(c.file);
