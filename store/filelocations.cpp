@@ -41,9 +41,6 @@ bool programFolderIsItsOwn(const QString& executablePath)
         if (isUnder(resolved, QLatin1String(system)))
             return false;
     }
-    const QString name = QFileInfo(resolved).fileName();
-    if (name == QLatin1String("bin") || name == QLatin1String("sbin"))
-        return false;
     return folder.isDir() && folder.isWritable();
 }
 

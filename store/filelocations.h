@@ -17,8 +17,7 @@ struct FileLocations
 
 // Whether the executable's folder is a folder of the program's own that this user
 // may write: not part of a system-wide install (the folder, resolved, is under
-// /usr, /opt, /bin, /sbin, /snap or /app; so also for root), not a folder shared by
-// programs (one named "bin" or "sbin", such as ~/.local/bin), and writable by this
+// /usr, /opt, /bin, /sbin, /snap or /app; so also for root), and writable by this
 // user.
 bool programFolderIsItsOwn(const QString& executablePath);
 

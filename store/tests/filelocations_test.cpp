@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,12 +36,15 @@ TEST(FileLocations, WritableFolderOfItsOwnKeepsTheFilesBesideTheExecutable)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"mimi", "mimi.bin"}) {
+    // A portable copy may sit in a folder of any name, bin included.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("run/bin")));
+    for (const char* name : {"mimi", "mimi.bin", "run/bin/mimi"}) {
         SCOPED_TRACE(name);
         const QString program = folder.filePath(QString::fromLatin1(name));
+        const QString programFolder = QFileInfo(program).absolutePath();
         const FileLocations locations = fileLocations(program, userFolders);
-        EXPECT_EQ(locations.wordBook, folder.filePath(QStringLiteral("mimi.ttk")));
-        EXPECT_EQ(locations.settings, folder.filePath(QStringLiteral("mimi.ini")));
+        EXPECT_EQ(locations.wordBook, programFolder + QStringLiteral("/mimi.ttk"));
+        EXPECT_EQ(locations.settings, programFolder + QStringLiteral("/mimi.ini"));
         EXPECT_TRUE(locations.userFolders.isEmpty());
     }
 }
@@ -59,21 +63,16 @@ TEST(FileLocations, SystemWideInstallUsesTheUserFolders)
     }
 }
 
-TEST(FileLocations, FolderSharedByProgramsOrLeadingIntoTheSystemUsesTheUserFolders)
+TEST(FileLocations, FolderLeadingIntoTheSystemUsesTheUserFolders)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // ~/bin or ~/.local/bin hold many programs: no place for one program's files.
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral(".local/bin")));
     // A link into /usr is judged by where it leads (the test may run as root, who
     // can write /usr/bin).
     ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin"), folder.filePath(QStringLiteral("system"))));
-    for (const char* program : {".local/bin/mimi", "system/mimi"}) {
-        SCOPED_TRACE(program);
-        const FileLocations locations = fileLocations(folder.filePath(QString::fromLatin1(program)), userFolders);
-        EXPECT_EQ(locations.wordBook, xdgWordBook);
-        EXPECT_EQ(locations.settings, xdgSettings);
-    }
+    const FileLocations locations = fileLocations(folder.filePath(QStringLiteral("system/mimi")), userFolders);
+    EXPECT_EQ(locations.wordBook, xdgWordBook);
+    EXPECT_EQ(locations.settings, xdgSettings);
 }
 
 TEST(FileLocations, MissingFolderUsesTheUserFolders)
