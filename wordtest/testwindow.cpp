@@ -6,6 +6,8 @@
 #include "platform/windowframe.h"
 #include "wordtest/judge.h"
 #include "wordtest/testwindowlayout.h"
+#include "wordtest/textfit.h"
+#include "wordtest/verdictbox.h"
 #include "wordtest/wordtest.h"
 
 #include <QCloseEvent>
@@ -52,7 +54,11 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
 {
     setWindowIcon(programIcon());
     setFixedFrame(this, Layout::window.clientSize);
-    const WindowControls made = buildWindow(this, Layout::window);
+    const WindowControls made = buildWindow(this, Layout::window, [](const ControlLayout& control, QWidget* parent) {
+        auto* box = new VerdictBox(parent);
+        box->setText(control.text.toString());
+        return box;
+    });
     made.take(frame, u"frame");
     made.take(instructionLabel, u"instructionLabel");
     made.take(questionLabel, u"questionLabel");
@@ -79,6 +85,7 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
 
     connect(answerBox, &QLineEdit::textChanged, this, &TestWindow::answerChanged);
     connect(verdictBox, &QLineEdit::textChanged, this, &TestWindow::showVerdictFromStart);
+    connect(verdictBox, &QLineEdit::textChanged, this, &TestWindow::fitVerdict);
     answerBox->setEnterHandler([this] { return submitAnswer(); });
     verdictBox->installEventFilter(this);
     answerBox->installEventFilter(this);
@@ -129,8 +136,7 @@ void TestWindow::askNextQuestion()
 void TestWindow::showQuestion(const QuestionView& view)
 {
     frame->setTitle(view.caption);
-    setPixelSize(questionLabel, pointsToPixels(view.questionPoints));
-    setLabelText(questionLabel, view.question);
+    showFittedQuestion(view.question, view.questionPoints);
     setPixelSize(answerBox, pointsToPixels(view.answerPoints));
     setLabelText(instructionLabel, view.instruction);
     answerBox->setInputMethod(inputMethodOf(view.answerInput));
@@ -203,6 +209,7 @@ void TestWindow::showResult()
     frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(questionLabel, line);
+    placeControls();
     setHint(hintWhileResult);
     practiceLabel->setVisible(!m_test.missedPairs.empty());
 }
@@ -282,4 +289,36 @@ void TestWindow::setQuestionLabelFont(const QString& face, int pixels, const QCo
     questionLabel->setFont(windowFont(face, pixels));
     setTextColour(questionLabel, colour);
     questionLabel->adjustSize();
+}
+
+void TestWindow::showFittedQuestion(const QString& text, int points)
+{
+    const FittedText fitted = fitText(text, questionLabel->font(), points, Layout::questionWidth);
+    setPixelSize(questionLabel, pointsToPixels(fitted.points));
+    setLabelText(questionLabel, fitted.lines.join(QLatin1Char('\n')));
+    placeControls();
+}
+
+void TestWindow::fitVerdict()
+{
+    const FittedText fitted =
+        fitText(verdictBox->text(), verdictBox->font(), Layout::verdictPoints, Layout::verdictWidth);
+    setPixelSize(verdictBox, pointsToPixels(fitted.points));
+    verdictBox->setWrappedLines(fitted.lines);
+    placeControls();
+}
+
+void TestWindow::placeControls()
+{
+    const int questionExtra = qMax(0, questionLabel->height() - Layout::questionHeight);
+    const QRect verdictPlace = Layout::placeOf(u"verdictBox");
+    const int verdictExtra = qMax(0, verdictBox->wrappedHeight() - verdictPlace.height());
+    const int extra = questionExtra + verdictExtra;
+
+    answerBox->move(Layout::placeOf(u"answerBox").topLeft() + QPoint(0, questionExtra));
+    verdictBox->setGeometry(verdictPlace.adjusted(0, questionExtra, 0, extra));
+    hintLabel->move(Layout::placeOf(u"hintLabel").topLeft() + QPoint(0, extra));
+    frame->resize(Layout::placeOf(u"frame").size() + QSize(0, extra));
+    practiceLabel->move(Layout::placeOf(u"practiceLabel").topLeft() + QPoint(0, extra));
+    setFixedSize(Layout::window.clientSize + QSize(0, extra));
 }

@@ -7,7 +7,7 @@
 class EntryBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
+class VerdictBox;
 struct WordTest;
 
 // The test window: asks ten questions, judges the answers, shows the result.
@@ -55,6 +55,14 @@ private:
     void setHint(const QString& text);
     void setJudgementPrompt();
     void setQuestionLabelFont(const QString& face, int pixels, const QColor& colour);
+    // Shows text in the question label at points, or smaller, or wrapped, so that it
+    // is read whole.
+    void showFittedQuestion(const QString& text, int points);
+    // Fits the judgement box's text the same way.
+    void fitVerdict();
+    // Moves the controls under a wrapped question or verdict down, growing the frame
+    // and the window; with texts on one line everything is where the layout puts it.
+    void placeControls();
 
     WordTest& m_test;
     Direction m_direction = Direction::EnglishToJapanese;
@@ -66,7 +74,7 @@ private:
     QLabel* instructionLabel;
     QLabel* questionLabel;
     EntryBox* answerBox;
-    QLineEdit* verdictBox;
+    VerdictBox* verdictBox;
     QLabel* hintLabel;
     QLabel* practiceLabel;
 };

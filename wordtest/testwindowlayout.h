@@ -4,8 +4,9 @@
 
 // The test window's layout. The controls of a question lie inside frame, placed
 // relative to it; practiceLabel lies in the free strip under frame, hidden but on a
-// result with missed pairs. Labels size themselves to their text from
-// the given top-left. The edit boxes are black and have no frame.
+// result with missed pairs. verdictBox is the window's own judgement box, a
+// VerdictBox, which shows a long verdict on several lines. Labels size themselves to
+// their text from the given top-left. The edit boxes are black and have no frame.
 namespace TestWindowLayout {
 inline const ControlLayout controls[] = {
     {u"frame", ControlKind::GroupBox, {}, {16, 16, 320, 200}, u"GroupBox1", pGothic, 16, false, Colour::lime,
@@ -16,7 +17,7 @@ inline const ControlLayout controls[] = {
      {}},
     {u"answerBox", ControlKind::EntryBox, u"frame", {40, 105, 260, 25}, u"AnsIn", pGothic, 16, false, Colour::aqua,
      Colour::black},
-    {u"verdictBox", ControlKind::LineEdit, u"frame", {40, 140, 260, 24}, u"Hantei", pGothic, 16, false, Colour::lime,
+    {u"verdictBox", ControlKind::Own, u"frame", {40, 140, 260, 24}, u"Hantei", pGothic, 16, false, Colour::lime,
      Colour::black},
     {u"hintLabel", ControlKind::SizedLabel, u"frame", {40, 170, 159, 16}, u"[Enter] で次へ進みます", pGothic, 16, false,
      Colour::red, {}},
@@ -31,4 +32,22 @@ inline constexpr QRgb questionColour = Colour::yellow;
 inline constexpr QRgb judgementColour = Colour::white;
 inline constexpr QRgb resultColour = Colour::white;
 inline constexpr int resultPoints = 18;
+
+// Where long texts are fitted (see fitText): the question label reaches to 8 pixels
+// inside the frame's right edge, the judgement box's text to its own margins. The
+// question takes at most this height before the controls under it move down.
+inline constexpr int questionWidth = 320 - 40 - 8;
+inline constexpr int verdictWidth = 260 - 2 * 2;
+inline constexpr int questionHeight = 105 - 70 - 4;
+inline constexpr int verdictPoints = 12;
+
+// The layout's place of a control.
+inline QRect placeOf(QStringView name)
+{
+    for (const ControlLayout& control : controls) {
+        if (control.name == name)
+            return control.geometry;
+    }
+    return {};
+}
 }

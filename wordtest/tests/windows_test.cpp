@@ -4,6 +4,7 @@
 #include "testsupport/modalanswerer.h"
 #include "wordtest/directiondialog.h"
 #include "wordtest/testwindow.h"
+#include "wordtest/verdictbox.h"
 #include "wordtest/wordtest.h"
 
 #include <QApplication>
@@ -686,6 +687,94 @@ TEST_F(WordTestWindows, OnTheResultTheFocusStaysWhereEnterEndsTheTest)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(waitForFocus(answerBox));
 }
+
+class LongTexts : public WordTestWindows, public ::testing::WithParamInterface<int>
+{
+};
+
+// Halves of 255 CP932 bytes: the question and the right answer are read whole,
+// at 9 pt on several lines, and the window grows to hold them; the next short
+// question is drawn exactly as the layout puts it.
+TEST_P(LongTexts, QuestionAndVerdictOf255BytesAreShownWhole)
+{
+    const int itemIndex = GetParam();
+    QString english;
+    while (english.size() < 255)
+        english += QStringLiteral("I would rather not say anything about it. ");
+    english.truncate(255);
+    QString japanese = QStringLiteral("延");
+    while (japanese.size() < 127)
+        japanese += QStringLiteral("期する、先延ばしにする（例：会議を延期する）").at(japanese.size() % 21);
+    japanese += u'x';  // 127 two-byte characters and one byte
+    const QString medium = QStringLiteral("I would rather not say anything");
+    setWordBook(10);
+    document.setPlainText(english + u'_' + japanese + u'\n' + medium + QStringLiteral("_言いたくない\n")
+                          + document.toPlainText());
+    test.randomSource = [](int) { return 0; };  // the pairs in the book's order
+
+    startTest(itemIndex);
+    const QString asked = itemIndex == 0 ? english : japanese;
+    const QString rightAnswer = itemIndex == 0 ? japanese : english;
+    EXPECT_EQ(question->text().remove(u'\n'), asked);
+    EXPECT_GT(question->text().count(u'\n'), 2);
+    EXPECT_EQ(question->font().pixelSize(), 12);
+    EXPECT_EQ(question->font().family(), pGothic);
+    EXPECT_EQ(textColour(question), yellow);
+    // Inside the frame, above the answer box, which follows it down.
+    EXPECT_LE(question->geometry().right(), frame->width() - 8);
+    EXPECT_LT(question->geometry().bottom(), answerBox->y());
+    EXPECT_GT(answerBox->y(), 105);
+    EXPECT_EQ(judgement->y() - answerBox->y(), 35);
+    EXPECT_EQ(frame->height() - 200, answerBox->y() - 105);
+    EXPECT_EQ(window->height() - 236, frame->height() - 200);
+    EXPECT_EQ(window->width(), 352);
+
+    // The verdict names the whole right answer on lines inside the judgement box.
+    answer(QStringLiteral("x"));
+    const QString verdict = QStringLiteral(" 残念！ 正解は [ ") + rightAnswer + QStringLiteral(" ]");
+    EXPECT_EQ(judgement->text(), verdict);
+    auto* verdictBox = qobject_cast<VerdictBox*>(judgement);
+    ASSERT_NE(verdictBox, nullptr);
+    EXPECT_EQ(verdictBox->wrappedLines().join(QString()), verdict);
+    EXPECT_GT(verdictBox->wrappedLines().size(), 2);
+    EXPECT_EQ(judgement->font().pixelSize(), 12);
+    EXPECT_GE(judgement->height(), verdictBox->wrappedHeight());
+    EXPECT_LT(judgement->geometry().bottom(), hint->y());
+    EXPECT_LT(hint->geometry().bottom(), frame->height());
+    EXPECT_LE(frame->geometry().bottom(), window->height());
+    EXPECT_EQ(textColour(judgement), white);
+    EXPECT_EQ(QApplication::focusWidget(), judgement);
+
+    // Enter leads on as ever: a question that fits at a smaller size keeps one line.
+    pressKey(Qt::Key_Return);
+    if (itemIndex == 0) {
+        EXPECT_EQ(question->text(), medium);
+        EXPECT_LT(question->font().pixelSize(), 21);
+        EXPECT_GT(question->font().pixelSize(), 12);
+        EXPECT_LE(question->geometry().right(), frame->width() - 8);
+    } else {
+        EXPECT_EQ(question->text(), QStringLiteral("言いたくない"));
+        EXPECT_EQ(question->font().pixelSize(), 16);
+    }
+    EXPECT_EQ(judgement->text(), promptText);
+    EXPECT_EQ(judgement->font().pixelSize(), 16);
+    EXPECT_TRUE(verdictBox->wrappedLines().isEmpty());
+    EXPECT_EQ(window->size(), QSize(352, 236));
+    EXPECT_EQ(frame->geometry(), QRect(16, 16, 320, 200));
+    EXPECT_EQ(answerBox->geometry(), QRect(40, 105, 260, 25));
+    EXPECT_EQ(judgement->geometry(), QRect(40, 140, 260, 24));
+    EXPECT_EQ(hint->pos(), QPoint(40, 170));
+
+    // Short texts are drawn as the layout has them.
+    answer(itemIndex == 0 ? QStringLiteral("言いたくない") : medium);
+    pressKey(Qt::Key_Return);
+    checkQuestion(3, itemIndex);
+    answer(QString());
+    EXPECT_EQ(judgement->font().pixelSize(), 16);
+    EXPECT_EQ(judgement->geometry(), QRect(40, 140, 260, 24));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, LongTexts, ::testing::Values(0, 1));
 
 TEST_F(WordTestWindows, AJudgedAnswerBoxTakesNoInputMethodUntilTheNextQuestion)
 {
