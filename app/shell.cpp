@@ -9,6 +9,7 @@
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 
 namespace {
@@ -33,6 +34,19 @@ void tellWhereTheWordBookWent(const QString& path)
 }
 }
 
+QString Shell::wordBookPathFor(const QString& executablePath)
+{
+    return wordBookPathsFor(executablePath).wordBook;
+}
+
+QString Shell::wordBookNotSavedText(bool programStaysOpen)
+{
+    QString text = QStringLiteral("単語帳を保存できませんでした。");
+    if (programStaysOpen)
+        text += QStringLiteral("\nディスクに空きを作ってから、もう一度終了してください。入力した単語はそのまま残っています。");
+    return text;
+}
+
 Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
 {
     Windows& w = m_windows;
@@ -40,6 +54,7 @@ Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
     const WordBookPaths paths = wordBookPathsFor(executablePath);
     m_session = std::make_unique<WordBookSession>(w.mainWindow->editor->document(), paths.wordBook, paths.settings);
     w.mainWindow->setSession(m_session.get());
+    w.mainWindow->setCloseCheck([this] { return mayCloseMainWindow(); });
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
@@ -85,6 +100,51 @@ void Shell::showMainWindow()
         showWindow(m_windows.mainWindow.get());
 }
 
+void Shell::bringToFront()
+{
+    if (m_ending)
+        return;
+    Windows& w = m_windows;
+    for (QWidget* window : {static_cast<QWidget*>(w.mainWindow.get()), static_cast<QWidget*>(w.testWindow.get()),
+                            static_cast<QWidget*>(w.directionDialog.get())}) {
+        if (window && window->isVisible()) {
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            showWindow(window);
+            break;
+        }
+    }
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+bool Shell::mayCloseMainWindow()
+{
+    if (m_ending || m_saving || m_session->wordBookSafe())
+        return true;
+    saveWordBook(true);
+    // A session's end during the save ends the program whatever it gave.
+    if (m_session->wordBookSafe() || m_ending)
+        return true;
+    // The learner goes on in the main window, as before the close.
+    showWindow(m_windows.mainWindow.get());
+    return false;
+}
+
+void Shell::saveWordBook(bool programStaysOpenOnFailure)
+{
+    m_saving = true;
+    Windows& w = m_windows;
+    runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
+    tellWhereTheWordBookWent(m_session->recoveryFilePath());
+    if (!m_session->wordBookSafe()) {
+        showMessageBox(nullptr, programTitle, wordBookNotSavedText(programStaysOpenOnFailure && !m_ending),
+                       QMessageBox::Warning);
+    }
+    m_saving = false;
+}
+
 void Shell::shutDown()
 {
     if (m_shutDown)
@@ -104,8 +164,8 @@ void Shell::shutDown()
     w.directionDialog.reset();
 
     w.mainWindow->hide();
-    runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
-    tellWhereTheWordBookWent(m_session->recoveryFilePath());
+    if (!m_session->wordBookSafe())
+        saveWordBook(false);
 
     if (HelpViewer* viewer = w.mainWindow->helpViewer())
         viewer->quit();

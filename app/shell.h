@@ -21,6 +21,9 @@ public:
     explicit Shell(const QString& executablePath, QObject* parent = nullptr);
     ~Shell() override;
 
+    // Where the word book of the program at executablePath lies.
+    static QString wordBookPathFor(const QString& executablePath);
+
     Windows& windows() { return m_windows; }
     // The word book's session; null once shut down.
     WordBookSession* session() const { return m_session.get(); }
@@ -31,11 +34,18 @@ public:
     // every window when the loop is told to quit) brings no other window back.
     void beginEnding() { m_ending = true; }
     // Hides and destroys the windows in reverse order; mainWindow's saveWordBook saves the
-    // word book and the settings, its errors going to the error box; the session goes
-    // last. Runs once: as
-    // the application announces that its loop quits, or when called, or else from
-    // the destructor.
+    // word book and the settings (unless the learner's close saved them already), its
+    // errors going to the error box; the session goes last. Runs once: as the
+    // application announces that its loop quits, or when called, or else from the
+    // destructor.
     void shutDown();
+    // Brings the window the learner works in to the front (the main window, or during a
+    // test the test window or direction dialog), with a box that is open over it.
+    void bringToFront();
+
+    // The words of the message that no place took the word book: the learner's close
+    // keeps the program open (programStaysOpen) so that room can be made first.
+    static QString wordBookNotSavedText(bool programStaysOpen);
 
 signals:
     // The program is to end: the main window was closed.
@@ -43,9 +53,16 @@ signals:
 
 private:
     void showMainWindow();
+    // The learner closes the main window: the word book is saved first, and the window
+    // stays open when it could be put nowhere. A close on the program's way out (the
+    // session's end) is never refused: the shut-down saves.
+    bool mayCloseMainWindow();
+    // Saves the word book and the settings, and tells the learner what went where.
+    void saveWordBook(bool programStaysOpenOnFailure);
 
     std::unique_ptr<WordBookSession> m_session;
     Windows m_windows;
     bool m_ending = false;
     bool m_shutDown = false;
+    bool m_saving = false;
 };

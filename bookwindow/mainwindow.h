@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class EntryBox;
 class FindReplaceDialog;
 class HelpViewer;
@@ -59,6 +61,11 @@ public:
     // The editor colour rule: editor, englishBox and japaneseBox get background c and text c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
 
+    // Asked when the window is to close: the shell saves the word book there and keeps
+    // the window open (the check gives false) when it could be put nowhere. Without a
+    // check the window closes.
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+
     // The about box that showAboutBox shows (made after this window).
     void setAboutBox(AboutBox* aboutBox) { m_aboutBox = aboutBox; }
     AboutBox* aboutBox() const { return m_aboutBox; }
@@ -89,7 +96,7 @@ public:
 signals:
     // "テスト": the shell shows the direction dialog, then hides this window.
     void testRequested();
-    // The main window was closed: the program ends.
+    // The main window was closed (its close check let it): the program ends.
     void closed();
 
 protected:
@@ -106,5 +113,6 @@ private:
 
     QPointer<WordBookSession> m_session;
     AboutBox* m_aboutBox = nullptr;
+    std::function<bool()> m_closeCheck;
     HelpViewer* m_helpViewer = nullptr;
 };
