@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
+#include "platform/singlerun.h"
 #include "platform/translations.h"
 
 #include <csignal>
@@ -25,7 +26,17 @@ int main(int argc, char** argv)
     // the program then ends without showing its main window.
     QObject::connect(&sessionEnd, &SessionEndWatcher::endRequested, &app, &Application::requestEnd);
 
-    Shell windows(QCoreApplication::applicationFilePath());
+    // One run per word book: a start on a word book that a running program holds
+    // brings that program to the front instead of opening a second editor.
+    const QString executable = QCoreApplication::applicationFilePath();
+    SingleRun singleRun(Shell::wordBookPathFor(executable));
+    if (const std::optional<int> exitCode = singleRun.claimOrGiveWay())
+        return *exitCode;
+    QObject::connect(&app, &Application::ending, &singleRun, &SingleRun::stopAnswering);
+    QObject::connect(&app, &Application::quitting, &singleRun, &SingleRun::stopAnswering);
+
+    Shell windows(executable);
+    QObject::connect(&singleRun, &SingleRun::activationRequested, &windows, &Shell::bringToFront);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
     if (!app.isEnding()) {
