@@ -32,19 +32,21 @@ void tellWhereTheWordBookWent(const QString& path)
         showMessageBox(nullptr, programTitle, QStringLiteral("単語帳を次のファイルに保存しました。\n") + path,
                        QMessageBox::Information);
 }
+
+// Tells the learner that no place took the word book; at the learner's close the
+// program stays open (programStaysOpen), so that room can be made first.
+void tellTheWordBookWasNotSaved(bool programStaysOpen)
+{
+    QString text = QStringLiteral("単語帳を保存できませんでした。");
+    if (programStaysOpen)
+        text += QStringLiteral("\nディスクに空きを作ってから、もう一度終了してください。入力した単語はそのまま残っています。");
+    showMessageBox(nullptr, programTitle, text, QMessageBox::Warning);
+}
 }
 
 QString Shell::wordBookPathFor(const QString& executablePath)
 {
     return wordBookPathsFor(executablePath).wordBook;
-}
-
-QString Shell::wordBookNotSavedText(bool programStaysOpen)
-{
-    QString text = QStringLiteral("単語帳を保存できませんでした。");
-    if (programStaysOpen)
-        text += QStringLiteral("\nディスクに空きを作ってから、もう一度終了してください。入力した単語はそのまま残っています。");
-    return text;
 }
 
 Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
@@ -121,8 +123,11 @@ void Shell::bringToFront()
 
 bool Shell::mayCloseMainWindow()
 {
-    if (m_ending || m_saving || m_session->wordBookSafe())
+    if (m_ending || m_session->wordBookSafe())
         return true;
+    // A close asked for while the word book is being saved waits for that save.
+    if (m_saving)
+        return false;
     saveWordBook(true);
     // A session's end during the save ends the program whatever it gave.
     if (m_session->wordBookSafe() || m_ending)
@@ -138,10 +143,8 @@ void Shell::saveWordBook(bool programStaysOpenOnFailure)
     Windows& w = m_windows;
     runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
     tellWhereTheWordBookWent(m_session->recoveryFilePath());
-    if (!m_session->wordBookSafe()) {
-        showMessageBox(nullptr, programTitle, wordBookNotSavedText(programStaysOpenOnFailure && !m_ending),
-                       QMessageBox::Warning);
-    }
+    if (!m_session->wordBookSafe())
+        tellTheWordBookWasNotSaved(programStaysOpenOnFailure && !m_ending);
     m_saving = false;
 }
 

@@ -43,10 +43,6 @@ public:
     // test the test window or direction dialog), with a box that is open over it.
     void bringToFront();
 
-    // The words of the message that no place took the word book: the learner's close
-    // keeps the program open (programStaysOpen) so that room can be made first.
-    static QString wordBookNotSavedText(bool programStaysOpen);
-
 signals:
     // The program is to end: the main window was closed.
     void endRequested();
