@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
+#include "platform/singlerun.h"
 #include "platform/translations.h"
 #include "store/filelocations.h"
 
@@ -45,7 +46,17 @@ int main(int argc, char** argv)
     const FileLocations files = fileLocations(QCoreApplication::applicationFilePath(),
                                               QProcessEnvironment::systemEnvironment(), command.wordBook);
     makeUserFolders(files);
+
+    // One run per word book: a start on a word book that a running program holds
+    // brings that program to the front instead of opening a second editor.
+    SingleRun singleRun(files.wordBook);
+    if (const std::optional<int> exitCode = singleRun.claimOrGiveWay())
+        return *exitCode;
+    QObject::connect(&app, &Application::ending, &singleRun, &SingleRun::stopAnswering);
+    QObject::connect(&app, &Application::quitting, &singleRun, &SingleRun::stopAnswering);
+
     Shell windows(files.wordBook, files.settings);
+    QObject::connect(&singleRun, &SingleRun::activationRequested, &windows, &Shell::bringToFront);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
     if (!app.isEnding()) {

@@ -11,6 +11,7 @@
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -37,6 +38,16 @@ void importListFiles(MainWindow* window, const QStringList& paths)
         });
     }
 }
+
+// Tells the learner that no place took the word book; at the learner's close the
+// program stays open (programStaysOpen), so that room can be made first.
+void tellTheWordBookWasNotSaved(bool programStaysOpen)
+{
+    QString text = QStringLiteral("単語帳を保存できませんでした。");
+    if (programStaysOpen)
+        text += QStringLiteral("\nディスクに空きを作ってから、もう一度終了してください。入力した単語はそのまま残っています。");
+    showMessageBox(nullptr, programTitle, text, QMessageBox::Warning);
+}
 }
 
 Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* parent) : QObject(parent)
@@ -45,6 +56,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.mainWindow = std::make_unique<MainWindow>();
     m_session = std::make_unique<WordBookSession>(w.mainWindow->editor->document(), wordBookPath, settingsPath);
     w.mainWindow->setSession(m_session.get());
+    w.mainWindow->setCloseCheck([this] { return mayCloseMainWindow(); });
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
@@ -111,6 +123,52 @@ void Shell::showMainWindow()
         showWindow(m_windows.mainWindow.get());
 }
 
+void Shell::bringToFront()
+{
+    if (m_ending)
+        return;
+    Windows& w = m_windows;
+    for (QWidget* window : {static_cast<QWidget*>(w.mainWindow.get()), static_cast<QWidget*>(w.testWindow.get()),
+                            static_cast<QWidget*>(w.directionDialog.get())}) {
+        if (window && window->isVisible()) {
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            showWindow(window);
+            break;
+        }
+    }
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+bool Shell::mayCloseMainWindow()
+{
+    if (m_ending || m_session->wordBookSafe())
+        return true;
+    // A close asked for while the word book is being saved waits for that save.
+    if (m_saving)
+        return false;
+    saveWordBook(true);
+    // A session's end during the save ends the program whatever it gave.
+    if (m_session->wordBookSafe() || m_ending)
+        return true;
+    // The learner goes on in the main window, as before the close.
+    showWindow(m_windows.mainWindow.get());
+    return false;
+}
+
+void Shell::saveWordBook(bool programStaysOpenOnFailure)
+{
+    m_saving = true;
+    Windows& w = m_windows;
+    runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
+    tellWhereTheWordBookWent(m_session->recoveryFilePath());
+    if (!m_session->wordBookSafe())
+        tellTheWordBookWasNotSaved(programStaysOpenOnFailure && !m_ending);
+    m_saving = false;
+}
+
 void Shell::shutDown()
 {
     if (m_shutDown)
@@ -128,8 +186,8 @@ void Shell::shutDown()
     w.directionDialog.reset();
 
     w.mainWindow->hide();
-    runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
-    tellWhereTheWordBookWent(m_session->recoveryFilePath());
+    if (!m_session->wordBookSafe())
+        saveWordBook(false);
 
     if (HelpViewer* viewer = w.mainWindow->helpViewer())
         viewer->quit();

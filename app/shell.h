@@ -32,11 +32,14 @@ public:
     // every window when the loop is told to quit) brings no other window back.
     void beginEnding() { m_ending = true; }
     // Hides and destroys the windows in reverse order; mainWindow's saveWordBook saves the
-    // word book and the settings, its errors going to the error box; the session goes
-    // last. Runs once: as
-    // the application announces that its loop quits, or when called, or else from
-    // the destructor.
+    // word book and the settings (unless the learner's close saved them already), its
+    // errors going to the error box; the session goes last. Runs once: as the
+    // application announces that its loop quits, or when called, or else from the
+    // destructor.
     void shutDown();
+    // Brings the window the learner works in to the front (the main window, or during a
+    // test the test window or direction dialog), with a box that is open over it.
+    void bringToFront();
 
 signals:
     // The program is to end: the main window was closed.
@@ -44,9 +47,16 @@ signals:
 
 private:
     void showMainWindow();
+    // The learner closes the main window: the word book is saved first, and the window
+    // stays open when it could be put nowhere. A close on the program's way out (the
+    // session's end) is never refused: the shut-down saves.
+    bool mayCloseMainWindow();
+    // Saves the word book and the settings, and tells the learner what went where.
+    void saveWordBook(bool programStaysOpenOnFailure);
 
     std::unique_ptr<WordBookSession> m_session;
     Windows m_windows;
     bool m_ending = false;
     bool m_shutDown = false;
+    bool m_saving = false;
 };

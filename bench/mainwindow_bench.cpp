@@ -119,19 +119,26 @@ int main(int argc, char** argv)
     print("guided append (appendEntry) + wordBookChanged", measure(fillTheBoxes, pressEnter, false));
     print("guided append + wordBookChanged + repaint", measure(fillTheBoxes, pressEnter, true));
 
-    // The autosave copy: the lines are taken in the window's thread, the file is
-    // written in the background.
-    QElapsedTimer autosave;
-    autosave.start();
-    session.writeAutosaveCopy();
-    const double takenMs = autosave.nsecsElapsed() / 1e6;
-    session.waitForAutosaveCopy();
-    const double writtenMs = autosave.nsecsElapsed() / 1e6;
+    // The autosave copy: the lines are taken in the window's thread (the snapshot,
+    // which keeps the window busy), the file is written in the background.
+    std::vector<double> snapshots;
+    std::vector<double> writes;
+    for (int i = 0; i < 20; ++i) {
+        pressKey(window.editor, Qt::Key_A, QStringLiteral("a"));  // a change for the copy
+        QElapsedTimer autosave;
+        autosave.start();
+        session.writeAutosaveCopy();
+        snapshots.push_back(autosave.nsecsElapsed() / 1e6);
+        session.waitForAutosaveCopy();
+        writes.push_back(autosave.nsecsElapsed() / 1e6);
+    }
+    std::sort(snapshots.begin(), snapshots.end());
+    std::sort(writes.begin(), writes.end());
     // The clean end removes the copy and its lock; the data folder goes with them.
     window.saveWordBook();
     QDir().rmdir(QFileInfo(autosavePath(session.wordBookPath())).absolutePath());
-    std::printf("%-44s %7.1f ms (written in the background by %.1f ms)\n", "autosave copy: window thread busy",
-                takenMs, writtenMs);
+    print("autosave copy: snapshot in the window thread", {snapshots[snapshots.size() / 2], snapshots.back()});
+    std::printf("%-44s median %7.1f ms (in the background)\n", "autosave copy: written", writes[writes.size() / 2]);
 
     std::printf("word book afterwards: %s\n", qPrintable(window.countLabel->text()));
     return 0;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class EntryBox;
 class FindReplaceDialog;
 class HelpViewer;
@@ -59,6 +61,11 @@ public:
     // The editor colour rule: editor, englishBox and japaneseBox get background c and text c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
 
+    // Asked when the window is to close: the shell saves the word book there and keeps
+    // the window open (the check gives false) when it could be put nowhere. Without a
+    // check the window closes.
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+
     HelpViewer* helpViewer() const { return m_helpViewer; }
 
     // Handlers.
@@ -91,7 +98,7 @@ signals:
     void testRequested();
     // "Ver 情報": the shell shows the about box.
     void aboutBoxRequested();
-    // The main window was closed: the program ends.
+    // The main window was closed (its close check let it): the program ends.
     void closed();
     // Files were dropped on the window (the editor included) or pasted into the
     // editor: their entries are to be added to the word book, each file in turn.
@@ -112,5 +119,6 @@ private:
     void setPrompt(const QString& text, const QColor& colour);
 
     QPointer<WordBookSession> m_session;
+    std::function<bool()> m_closeCheck;
     HelpViewer* m_helpViewer = nullptr;
 };

@@ -36,7 +36,12 @@ AutosaveCopy::AutosaveCopy(const QString& wordFileName)
 
 AutosaveCopy::~AutosaveCopy() = default;
 
-AutosaveCopy::Left AutosaveCopy::takeLeftCopy() const
+bool AutosaveCopy::isLeft() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+AutosaveCopy::Left AutosaveCopy::takeLeftCopy(const std::optional<QStringList>& wordBookLines) const
 {
     const QFileInfo copy(m_path);
     if (!copy.isFile())
@@ -45,6 +50,12 @@ AutosaveCopy::Left AutosaveCopy::takeLeftCopy() const
     const bool olderThanFile = file.isFile() && file.lastModified() > copy.lastModified();
     try {
         const QStringList lines = loadWordBookFile(m_path);
+        // A run that ended between its save and the copy's removal, for one, leaves
+        // a copy of what the file holds, unsorted.
+        if (wordBookLines && (lines == *wordBookLines || sortedLines(lines) == sortedLines(*wordBookLines))) {
+            QFile::remove(m_path);
+            return {};
+        }
         if (!olderThanFile)
             return {lines, {}};
         const QString setAside = writeRecoveryFile(lines);

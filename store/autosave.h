@@ -49,10 +49,15 @@ public:
         // such a copy never takes the place of newer work.
         QString setAsidePath;
     };
-    // Reads a copy that is there. A copy older than the word book file is moved to a
-    // recovery file, one that cannot be read is kept aside as ".unreadable"; either
-    // way it is gone from its place, so the next copy never overwrites it.
-    Left takeLeftCopy() const;
+    // Whether a copy left by another run is there to take.
+    bool isLeft() const;
+    // Reads a copy that is there. A copy that holds the lines of the word book file
+    // (wordBookLines, when the file was read; in any order, as the save sorts them)
+    // holds nothing the file lacks and is removed. A copy older than the word book
+    // file is moved to a recovery file, one that cannot be read is kept aside as
+    // ".unreadable"; either way it is gone from its place, so the next copy never
+    // overwrites it.
+    Left takeLeftCopy(const std::optional<QStringList>& wordBookLines = std::nullopt) const;
 
     // Removes the copy and gives up the claim: the word book is safe elsewhere.
     void discard();

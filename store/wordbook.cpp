@@ -41,10 +41,20 @@ QString WordBook::line(int index) const
 
 QStringList WordBook::lines() const
 {
-    // One copy of the whole text cut at the block separators is several times faster
-    // than asking each block for its text.
-    const QString raw = m_document->toRawText();
-    const int lineCount = count();
+    return linesOf(snapshot());
+}
+
+WordBook::Snapshot WordBook::snapshot() const
+{
+    // One copy of the whole text, cut at the block separators later, is several times
+    // faster than asking each block for its text.
+    return {m_document->toRawText(), count()};
+}
+
+QStringList WordBook::linesOf(const Snapshot& snapshot)
+{
+    const QString& raw = snapshot.rawText;
+    const int lineCount = snapshot.lineCount;
     QStringList result;
     result.reserve(lineCount);
     qsizetype start = 0;

@@ -18,6 +18,15 @@ public:
     QString line(int index) const;
     // Every line, in order.
     QStringList lines() const;
+    // The lines as they are now, taken quickly (one copy of the text), to be cut into
+    // lines by linesOf later, also in another thread.
+    struct Snapshot
+    {
+        QString rawText;  // the document's text, its blocks separated by U+2029
+        int lineCount = 0;
+    };
+    Snapshot snapshot() const;
+    static QStringList linesOf(const Snapshot& snapshot);
     // Every line followed by "\r\n"; empty for a word book without lines.
     QString wholeText() const;
     // Appends text (no line breaks) as the new last line and returns the document

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -75,13 +76,16 @@ void writeAtomically(const QString& path, const QByteArray& data,
 
 // Writes data to a file of its own at the first of nameFor(1), nameFor(2), ... that is
 // free. The name is claimed with an exclusive create, so no file is ever replaced;
-// the data then goes in by the atomic, flushed write. On failure nothing is left.
-QString writeNewFile(const std::function<QString(int)>& nameFor, const QByteArray& data)
+// the data then goes in by the atomic, flushed write, which keeps the claimed file's
+// permissions. On failure nothing is left.
+QString writeNewFile(const std::function<QString(int)>& nameFor, const QByteArray& data,
+                     QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                         | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)
 {
     QString path = nameFor(1);
     for (int number = 2;; ++number) {
         QFile claim(path);
-        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
             break;
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             throw Error(cannotCreate(path, systemReason(claim)));
@@ -209,18 +213,58 @@ QString keepOriginalFile(const QString& path)
     return keepCopy(path, QFileInfo(path).absoluteFilePath() + QStringLiteral(".original"));
 }
 
-QString writeRecoveryFile(const QStringList& lines)
+QStringList recoveryFolders()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QStringList folders;
+    for (const QString& folder : {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                  QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+                                  QDir::tempPath(), QDir::homePath()}) {
+        // No folder known (a temporary folder that does not exist), or the root folder
+        // that stands in for a home folder that is not set, is no place for the file.
+        const QString cleaned = QDir::cleanPath(folder);
+        if (!folder.isEmpty() && !QDir(cleaned).isRoot() && !folders.contains(cleaned))
+            folders.append(cleaned);
+    }
+    return folders;
+}
+
+namespace {
+
+// Writes a recovery file in folder, made when missing.
+QString writeRecoveryFileIn(const QString& folder, const QByteArray& data, const QString& stamp)
+{
     const QString base = QDir(folder).filePath(QStringLiteral("mimi-recovery-") + stamp);
     if (!QDir().mkpath(folder)) {
         const int reason = errno;
         throw Error(cannotCreate(base + QStringLiteral(".ttk"), systemReason(reason)));
     }
-
-    return writeNewFile([&base](int number) {
+    // The temporary folder is shared by every user of the machine.
+    const bool shared = folder == QDir::cleanPath(QDir::tempPath());
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto nameFor = [&base](int number) {
         return number == 1 ? base + QStringLiteral(".ttk")
                            : base + QLatin1Char('-') + QString::number(number) + QStringLiteral(".ttk");
-    }, writeRtf(lines));
+    };
+    return shared ? writeNewFile(nameFor, data, ownerOnly) : writeNewFile(nameFor, data);
+}
+
+} // namespace
+
+QString writeRecoveryFile(const QStringList& lines)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray data = writeRtf(lines);
+    const QStringList folders = recoveryFolders();
+    std::optional<Error> firstError;
+    for (const QString& folder : folders) {
+        try {
+            return writeRecoveryFileIn(folder, data, stamp);
+        } catch (const Error& error) {
+            if (!firstError)
+                firstError = error;
+        }
+    }
+    if (firstError)
+        throw *firstError;
+    throw Error(cannotCreate(QStringLiteral("mimi-recovery-") + stamp + QStringLiteral(".ttk"), systemReason(ENOENT)));
 }

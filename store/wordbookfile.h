@@ -76,8 +76,16 @@ QString keepUnreadableFile(const QString& path);
 // it was (LoadedWordBook::savesAsRead false): "<path>.original", "-2", ...
 QString keepOriginalFile(const QString& path);
 
+// The folders a recovery file is tried in, in this order: the user's data folder
+// (QStandardPaths::AppDataLocation), cache folder (CacheLocation), the system's
+// temporary folder and the home folder. They often lie on different file systems, so
+// that a full disk under one leaves another; a folder named twice is tried once.
+QStringList recoveryFolders();
+
 // Writes lines as RTF to a new file "mimi-recovery-yyyyMMdd-HHmmss.ttk" (a "-N" added
-// when taken; never replacing a file) in the user's data folder
-// (QStandardPaths::AppDataLocation, made when missing) and returns its path; throws
-// the create or write Error when even that fails.
+// when taken; never replacing a file) in the first of recoveryFolders() that takes it
+// (the data and cache folders are made when missing; in the temporary folder, which
+// other users see, only its owner may read it) and returns its path. Throws the
+// create or write Error of the first folder when no folder takes it, leaving no
+// file behind.
 QString writeRecoveryFile(const QStringList& lines);

@@ -9,22 +9,31 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <optional>
 #include <system_error>
 
 namespace {
-// How long after a change of the word book its autosave copy is written.
-constexpr int autosaveDelayMs = 15'000;
+// The autosave copy is written this long after the last change of the word book,
+constexpr int autosaveQuietMs = 2'000;
+// and at the latest this long after the first change it has not got yet, while the
+// learner goes on typing.
+constexpr int autosaveMaxWaitMs = 10'000;
 }
 
 WordBookSession::WordBookSession(QTextDocument* document, const QString& wordBookPath,
                                  const QString& settingsPath, QObject* parent)
     : QObject(parent), m_document(document), m_wordBookPath(wordBookPath), m_settingsPath(settingsPath)
 {
-    m_autosaveTimer = new QTimer(this);
-    m_autosaveTimer->setObjectName(QStringLiteral("autosaveTimer"));
-    m_autosaveTimer->setSingleShot(true);
-    m_autosaveTimer->setInterval(autosaveDelayMs);
-    connect(m_autosaveTimer, &QTimer::timeout, this, &WordBookSession::writeAutosaveCopy);
+    const auto makeTimer = [this](const QString& name, int interval) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setSingleShot(true);
+        timer->setInterval(interval);
+        connect(timer, &QTimer::timeout, this, &WordBookSession::writeAutosaveCopy);
+        return timer;
+    };
+    m_autosaveTimer = makeTimer(QStringLiteral("autosaveTimer"), autosaveQuietMs);
+    m_autosaveMaxWaitTimer = makeTimer(QStringLiteral("autosaveMaxWaitTimer"), autosaveMaxWaitMs);
 }
 
 WordBookSession::~WordBookSession() = default;
@@ -41,31 +50,37 @@ void WordBookSession::loadWordBook()
 {
     // A copy left by a run that did not end cleanly is newer than the file: it takes
     // the place of what the load gave, also when the load failed.
+    bool fileLoaded = false;
     try {
-        loadWordBookFile();
+        fileLoaded = loadWordBookFile();
     } catch (const Error&) {
-        restoreAutosave();
+        restoreAutosave(false);
         throw;
     }
-    restoreAutosave();
+    restoreAutosave(fileLoaded);
 }
 
-void WordBookSession::loadWordBookFile()
+bool WordBookSession::loadWordBookFile()
 {
     if (!wordBookFileExists(m_wordBookPath))
-        return;
+        return false;
     m_keepBeforeSave = KeepBeforeSave::Unreadable;
     const LoadedWordBook loaded = readWordBookFile(m_wordBookPath);
     putLoadedLines(loaded.lines);
     m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
+    return true;
 }
 
-void WordBookSession::restoreAutosave()
+void WordBookSession::restoreAutosave(bool fileLoaded)
 {
     auto copy = std::make_unique<AutosaveCopy>(m_wordBookPath);
     if (!copy->isHeld())
         return;  // another run works on this word book and keeps the copy
-    const AutosaveCopy::Left left = copy->takeLeftCopy();
+    // A copy is compared with the lines the file gave, which the document holds now.
+    std::optional<QStringList> fileLines;
+    if (fileLoaded && copy->isLeft())
+        fileLines = WordBook(m_document).lines();
+    const AutosaveCopy::Left left = copy->takeLeftCopy(fileLines);
     m_setAsideCopyPath = left.setAsidePath;
     if (left.lines) {
         putLoadedLines(*left.lines);
@@ -87,26 +102,33 @@ void WordBookSession::putLoadedLines(const QStringList& lines)
 
 void WordBookSession::wordBookChanged()
 {
-    if (m_autosave) {
-        m_autosavePending = true;
-        if (!m_autosaveTimer->isActive())
-            m_autosaveTimer->start();
-    }
+    if (!m_autosave)
+        return;
+    m_autosavePending = true;
+    // Each change puts the copy off until the learner pauses, but never past the
+    // longest wait counted from the first change the copy lacks.
+    m_autosaveTimer->start();
+    if (!m_autosaveMaxWaitTimer->isActive())
+        m_autosaveMaxWaitTimer->start();
 }
 
 void WordBookSession::writeAutosaveCopy()
 {
     if (!m_autosavePending || !m_autosave || !m_document)
         return;
+    m_autosaveTimer->stop();
+    m_autosaveMaxWaitTimer->stop();
     // One copy is written at a time; a change during a write waits for the next round.
     if (m_autosaveWrite.valid() && m_autosaveWrite.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         m_autosaveTimer->start();
         return;
     }
     try {
-        m_autosaveWrite = std::async(std::launch::async, [path = m_autosave->path(), lines = WordBook(m_document).lines()] {
+        // Only the text is copied here, in the window's thread; it is cut into lines
+        // in the background.
+        m_autosaveWrite = std::async(std::launch::async, [path = m_autosave->path(), snapshot = WordBook(m_document).snapshot()] {
             try {
-                writeAutosave(path, lines);
+                writeAutosave(path, WordBook::linesOf(snapshot));
             } catch (const Error&) {
                 // The save at close is the one that reports; the next change tries again.
             }
@@ -127,13 +149,20 @@ void WordBookSession::waitForAutosaveCopy()
 void WordBookSession::saveWordBook(const Settings& settings)
 {
     m_autosaveTimer->stop();
+    m_autosaveMaxWaitTimer->stop();
     waitForAutosaveCopy();
+    m_recoveryFilePath.clear();
+    m_wordBookSafe = false;
     const QStringList lines = sortedLines(WordBook(m_document).lines());
     // Once the word book is safe in the file or a recovery file, the autosave copy
-    // has done its work; otherwise it stays for the next start.
+    // has done its work, and no later copy is written; otherwise it stays for the
+    // next start, and changes made after this save go on being copied.
     const auto discardAutosave = [this] {
+        m_wordBookSafe = true;
         if (m_autosave)
             m_autosave->discard();
+        m_autosave.reset();
+        m_autosavePending = false;
     };
     try {
         // The copy of a file that the save must not simply replace is made once the
@@ -151,7 +180,10 @@ void WordBookSession::saveWordBook(const Settings& settings)
             m_recoveryFilePath = writeRecoveryFile(lines);
             discardAutosave();
         } catch (const Error&) {
-            // The save's own error is the one the learner is told about.
+            // The save's own error is the one the learner is told about; the word
+            // book stays only in the document (wordBookSafe() tells).
+            if (m_autosavePending)
+                m_autosaveTimer->start();
         }
         throw;
     }

@@ -17,8 +17,10 @@ class QTimer;
 // The word book's life from start to end, around the document that holds it while
 // the program runs (the editor's):
 // - start: the settings, the word book file, and the autosave copy of a run that did
-//   not end, which takes the file's place (or is set aside when older than it);
-// - while it runs: the autosave copy, written in the background a while after a change;
+//   not end, which takes the file's place (or is set aside when older than it, or
+//   removed when it holds what the file holds);
+// - while it runs: the autosave copy, written in the background shortly after the
+//   last change, and every little while as long as changes go on;
 // - end: the atomic save of the sorted word book, keeping a file that the save must
 //   not simply replace, a recovery file when the save fails, and the settings.
 // Windows ask it and show what it gives; it shows nothing itself.
@@ -51,8 +53,9 @@ public:
 
     // Puts the word book file's lines in the document, when there is a file; then claims
     // the autosave copy and puts a copy left by a run that did not end in their place,
-    // also when the file could not be loaded. A copy older than the file is set aside
-    // (setAsideCopyPath). Throws the file's load Error once the copy is dealt with.
+    // also when the file could not be loaded. A copy that holds the file's lines is
+    // removed, one older than the file set aside (setAsideCopyPath). Throws the file's
+    // load Error once the copy is dealt with.
     // Loading is no change: it sets off no autosave copy.
     void loadWordBook();
     // Where loadWordBook put an autosave copy that is older than the word book file (so
@@ -62,8 +65,11 @@ public:
     // document: the learner is to be told that their unsaved work came back.
     bool restoredAutosaveCopy() const { return m_restoredAutosaveCopy; }
 
-    // The word book changed: its autosave copy is written a while later. Nothing
-    // happens before loadWordBook, nor while another run holds the copy.
+    // The word book changed: its autosave copy is written once the changes pause for
+    // a moment (autosaveTimer, 2 s), and while they go on no later than a while after
+    // the first change the copy lacks (autosaveMaxWaitTimer, 10 s). Nothing happens
+    // before loadWordBook, nor while another run holds the copy, nor once the word
+    // book is safe.
     void wordBookChanged();
     // Whether a change of the word book waits for the autosave copy.
     bool autosavePending() const { return m_autosavePending; }
@@ -77,11 +83,17 @@ public:
     // Saves the document's lines, sorted, to the word book file, then settings to the
     // settings file; the document is left as it is. A file that could not be loaded, or
     // that saving will not write back as it was, is kept under another name first.
-    // When the save fails, the lines go to a recovery file (recoveryFilePath) and the
-    // save's Error is thrown; the autosave copy goes once the word book is safe.
+    // When the save fails, the lines go to a recovery file (recoveryFilePath, in the
+    // first place of recoveryFolders() that takes it) and the save's Error is thrown;
+    // the autosave copy goes once the word book is safe. When no place takes it, the
+    // word book is only in the document and the autosave copy: the save may be tried
+    // again.
     void saveWordBook(const Settings& settings);
-    // Where saveWordBook wrote the word book when it could not be saved; empty otherwise.
+    // Where the last saveWordBook wrote the word book when it could not be saved;
+    // empty otherwise.
     QString recoveryFilePath() const { return m_recoveryFilePath; }
+    // Whether the last saveWordBook put the word book in its file or a recovery file.
+    bool wordBookSafe() const { return m_wordBookSafe; }
 
 signals:
     // Lines read from a file took the place of the document's, undo history and all:
@@ -89,10 +101,12 @@ signals:
     void linesLoaded();
 
 private:
-    // Puts the word book file's lines in the document, when there is a file.
-    void loadWordBookFile();
+    // Puts the word book file's lines in the document, when there is a file; gives
+    // whether there was one.
+    bool loadWordBookFile();
     // Claims the autosave copy and puts one left by a run that did not end in the document.
-    void restoreAutosave();
+    // fileLoaded: the document holds the word book file's lines.
+    void restoreAutosave(bool fileLoaded);
     void putLoadedLines(const QStringList& lines);
 
     QPointer<QTextDocument> m_document;
@@ -106,11 +120,13 @@ private:
     QString m_setAsideCopyPath;
     bool m_restoredAutosaveCopy = false;
     QString m_recoveryFilePath;
+    bool m_wordBookSafe = false;
     // The autosave copy: written a while after a change, removed at a clean end.
     // Null until loadWordBook has the word book, so that loading it writes no copy, and
     // when another run holds the copy.
     std::unique_ptr<AutosaveCopy> m_autosave;
     QTimer* m_autosaveTimer = nullptr;
+    QTimer* m_autosaveMaxWaitTimer = nullptr;
     bool m_autosavePending = false;
     // Declared after m_autosave: a write still running is waited for before the claim goes.
     std::future<void> m_autosaveWrite;

@@ -98,6 +98,59 @@ TEST(Program, SigtermRunsTheNormalShutDown)
                       .arg(centred.y()).arg(centred.x()).toUtf8());
     }
 }
+
+// One run per word book: a second start on the word book of a running program brings
+// that program to the front and ends with 0, opening no editor of its own (so it saves
+// nothing); the first runs on and saves at its end.
+TEST(Program, ASecondStartOnTheSameWordBookEndsAndTheFirstRunsOn)
+{
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(runtime.isValid());
+    const QString program = folder.filePath(QStringLiteral("mimi"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MIMI_EXECUTABLE), program));
+    const QString wordBookPath = folder.filePath(QStringLiteral("mimi.ttk"));
+    const QByteArray plainText = "b_x\na_y\n";
+    {
+        QFile file(wordBookPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(plainText);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first run is up once it listens for later runs.
+    QDeadlineTimer deadline(20000);
+    const auto listening = [&runtime] {
+        return !QDir(runtime.path()).entryList({QStringLiteral("mimi-*.socket")}, QDir::System).isEmpty();
+    };
+    while (!(listening() && catchesSigterm(first.processId())) && !deadline.hasExpired())
+        QTest::qWait(10);
+    ASSERT_TRUE(listening());
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(readBytes(wordBookPath), plainText);
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(loadWordBookFile(wordBookPath), QStringList({"a_y", "b_x"}));
+    // The run's claim goes with it.
+    EXPECT_FALSE(listening());
+}
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
+#include "testsupport/recoveryplaces.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -430,5 +432,156 @@ TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile
     ASSERT_EQ(recovered.size(), 1);
     EXPECT_EQ(loadWordBookFile(QDir(recoveryFolder).filePath(recovered[0])), QStringList({"a_y", "b_x", "c_し"}));
     EXPECT_TRUE(answerer.boxes[1].text.endsWith(recovered[0]));
+}
+
+// The learner's close saves first. When no place takes the word book (the file is
+// read-only and every recovery place is full), the learner is told so and the program
+// stays open with everything in the editor; once there is room, the next close saves.
+TEST_F(ShellTest, TheLearnersCloseIsRefusedWhileTheWordBookCanBePutNowhere)
+{
+    RecoveryPlaces places;
+    ASSERT_TRUE(places.isValid());
+    for (const auto place : {RecoveryPlaces::Data, RecoveryPlaces::Cache, RecoveryPlaces::Temp, RecoveryPlaces::Home})
+        places.block(place);
+    const QByteArray original = "b_x\r\n";
+    writeBytes(wordBookPath(), original);
+    QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    startShell();
+    typeEntry(QStringLiteral("c"), QStringLiteral("し"));
+    Windows& w = shell->windows();
+    QSignalSpy ending(shell.get(), &Shell::endRequested);
+    const QString saveError =
+        QStringLiteral("ファイル \"%1\". %2 を作成できません.").arg(wordBookPath(), QStringLiteral("許可がありません"));
+
+    // 終　了 and the close box alike.
+    const std::function<void()> closes[] = {
+        [&w] { QTest::mouseClick(w.mainWindow->endButton, Qt::LeftButton); },
+        [&w] { w.mainWindow->close(); },
+    };
+    for (const auto& close : closes) {
+        const qsizetype before = answerer.boxes.size();
+        close();
+        EXPECT_EQ(ending.count(), 0);
+        EXPECT_TRUE(w.mainWindow->isVisible());
+        EXPECT_EQ(w.mainWindow->wordBook().lines(), QStringList({"b_x", "c_し"}));
+        ASSERT_EQ(answerer.boxes.size(), before + 2);
+        EXPECT_EQ(answerer.boxes[before].text, saveError);
+        const MessageBoxAnswerer::Box notSaved = answerer.boxes[before + 1];
+        EXPECT_EQ(notSaved.caption, QStringLiteral("ミミズク帳"));
+        EXPECT_EQ(notSaved.text, QStringLiteral("単語帳を保存できませんでした。\nディスクに空きを作ってから、"
+                                                "もう一度終了してください。入力した単語はそのまま残っています。"));
+        EXPECT_TRUE(notSaved.visibleWindows.contains(QStringLiteral("mainWindow")));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
+    }
+    EXPECT_EQ(readBytes(wordBookPath()), original);
+    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+    EXPECT_EQ(places.allRecoveryFiles(), QStringList());
+
+    // The editor works on; room is made, and the next close saves and ends.
+    w.mainWindow->englishBox->setFocus();
+    typeEntry(QStringLiteral("d"), QStringLiteral("で"));
+    QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const qsizetype before = answerer.boxes.size();
+    QTest::mouseClick(w.mainWindow->endButton, Qt::LeftButton);
+    EXPECT_EQ(ending.count(), 1);
+    EXPECT_FALSE(w.mainWindow->isVisible());
+    shell->shutDown();
+    EXPECT_EQ(answerer.boxes.size(), before);
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"b_x", "c_し", "d_で"}));
+    EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+}
+
+// The save fails and the data and cache folders are full: the word book goes to the
+// temporary folder, the learner is told where, and the program ends.
+TEST_F(ShellTest, TheLearnerIsToldWhichPlaceTookTheWordBook)
+{
+    RecoveryPlaces places;
+    ASSERT_TRUE(places.isValid());
+    places.block(RecoveryPlaces::Data);
+    places.block(RecoveryPlaces::Cache);
+    writeBytes(wordBookPath(), "b_x\r\n");
+    QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    startShell();
+    typeEntry(QStringLiteral("c"), QStringLiteral("し"));
+    QSignalSpy ending(shell.get(), &Shell::endRequested);
+    QTest::mouseClick(shell->windows().mainWindow->endButton, Qt::LeftButton);
+    EXPECT_EQ(ending.count(), 1);
+
+    const QStringList recovered = places.allRecoveryFiles();
+    ASSERT_EQ(recovered.size(), 1);
+    EXPECT_EQ(QFileInfo(recovered[0]).absolutePath(), places.folder(RecoveryPlaces::Temp));
+    EXPECT_EQ(loadWordBookFile(recovered[0]), QStringList({"b_x", "c_し"}));
+    ASSERT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.boxes[1].text, QStringLiteral("単語帳を次のファイルに保存しました。\n") + recovered[0]);
+    shell->shutDown();
+    EXPECT_EQ(answerer.boxes.size(), 2);
+}
+
+// At the session's end (Qt's quit) the program ends even when no place takes the word
+// book, having tried each; the learner is told it could not be saved.
+TEST_F(ShellTest, AtTheSessionsEndTheProgramEndsAlsoWhenNoPlaceTakesTheWordBook)
+{
+    RecoveryPlaces places;
+    ASSERT_TRUE(places.isValid());
+    for (const auto place : {RecoveryPlaces::Data, RecoveryPlaces::Cache, RecoveryPlaces::Temp, RecoveryPlaces::Home})
+        places.block(place);
+    writeBytes(wordBookPath(), "b_x\r\n");
+    QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    startShell();
+    typeEntry(QStringLiteral("c"), QStringLiteral("し"));
+
+    QObject watch;
+    QTimer::singleShot(0, &watch, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    });
+    QCoreApplication::exec();
+
+    EXPECT_FALSE(shell->windows().mainWindow);
+    ASSERT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.boxes[1].text, QStringLiteral("単語帳を保存できませんでした。"));
+    EXPECT_EQ(places.allRecoveryFiles(), QStringList());
+}
+
+// An entry's autosave copy is written shortly after it is typed (at most 3 s).
+TEST_F(ShellTest, AnEntryIsCopiedShortlyAfterItIsTyped)
+{
+    startShell();
+    typeEntry(QStringLiteral("cat"), QStringLiteral("ねこ"));
+    WordBookSession* session = shell->session();
+    const auto* timer = session->findChild<QTimer*>(QStringLiteral("autosaveTimer"));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->interval(), 3000);
+    const QString copy = autosavePath(wordBookPath());
+    EXPECT_TRUE(QTest::qWaitFor([&copy] { return QFileInfo::exists(copy); }, 20000));
+    session->waitForAutosaveCopy();
+    EXPECT_EQ(loadWordBookFile(copy), QStringList({"cat_ねこ"}));
+    shell->shutDown();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// A later start on the same word book brings the window the learner works in to the
+// front, without running its show handler again; during a test the main window stays
+// hidden and the direction dialog comes to the front.
+TEST_F(ShellTest, ALaterStartBringsTheWindowTheLearnerWorksInToTheFront)
+{
+    startShell();
+    Windows& w = shell->windows();
+    showWindow(w.aboutBox.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.aboutBox.get()));
+    w.mainWindow->undoButton->setEnabled(true);
+    shell->bringToFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
+    EXPECT_TRUE(w.mainWindow->undoButton->isEnabled());
+    EXPECT_TRUE(w.aboutBox->isVisible());
+
+    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    showWindow(w.aboutBox.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.aboutBox.get()));
+    shell->bringToFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.directionDialog.get()));
+    EXPECT_FALSE(w.mainWindow->isVisible());
 }
 }

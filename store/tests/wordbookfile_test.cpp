@@ -4,6 +4,7 @@
 #include "testsupport/errorof.h"
 #include "testsupport/filebytes.h"
 #include "store/wordbookfile.h"
+#include "testsupport/recoveryplaces.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -632,11 +633,14 @@ TEST_F(RecoveryFile, WritesANewReadableFileEachTime)
 #ifdef Q_OS_UNIX
 TEST_F(RecoveryFile, WriteThatFailsLeavesNoEmptyFileBehind)
 {
+    RecoveryPlaces places;
+    ASSERT_TRUE(places.isValid());
     QStringList large;
     for (int i = 0; i < 20000; ++i)
         large.append(QStringLiteral("word%1_単語の意味").arg(i));
 
-    // The write fails once 64 KiB are written, after the recovery file's name was claimed.
+    // The write fails once 64 KiB are written, after the recovery file's name was
+    // claimed, in every place in turn.
     EXPECT_EQ(childprocess::exitCodeWithFileSizeLimit(64 * 1024, [&] {
                   return childprocess::outcomeOf(errorOf([&] { writeRecoveryFile(large); }),
                                                  QStringLiteral("ストリームへの書き込みに失敗しました"));
@@ -646,6 +650,10 @@ TEST_F(RecoveryFile, WriteThatFailsLeavesNoEmptyFileBehind)
 
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    for (int place = 0; place < RecoveryPlaces::count; ++place) {
+        EXPECT_EQ(QDir(places.folder(RecoveryPlaces::Place(place))).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << place;
+    }
 }
 #endif
 
@@ -696,12 +704,54 @@ TEST_F(RecoveryFile, ALeftAutosaveCopyIsTakenWhenNewerSetAsideWhenOlderAndClaime
 
 TEST_F(RecoveryFile, FailsWhenTheDataFolderCannotBeMade)
 {
+    // Nor can any other place take it; the data folder's error is the one given.
+    RecoveryPlaces others;
+    ASSERT_TRUE(others.isValid());
+    for (const auto place : {RecoveryPlaces::Cache, RecoveryPlaces::Temp, RecoveryPlaces::Home})
+        others.block(place);
     const QString blocker = m_dataHome.filePath(QStringLiteral("file"));
     writeBytes(blocker, "");
     qputenv("XDG_DATA_HOME", QFile::encodeName(blocker));
     const QString message = errorOf([] { writeRecoveryFile(sampleLines); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("ファイル \"") + blocker + QLatin1Char('/'))) << message.toStdString();
     EXPECT_TRUE(message.endsWith(QStringLiteral(" を作成できません"))) << message.toStdString();
+}
+
+// A full disk under the data folder leaves the cache folder, the temporary folder and
+// the home folder, tried in this order; the file goes to the first that takes it.
+TEST(RecoveryPlaces, TheFileGoesToTheFirstPlaceThatTakesIt)
+{
+    const char* const names[] = {"data", "cache", "temporary", "home", "none"};
+    for (int blocked = 0; blocked <= RecoveryPlaces::count; ++blocked) {
+        SCOPED_TRACE(names[blocked]);
+        RecoveryPlaces places;
+        ASSERT_TRUE(places.isValid());
+        for (int place = 0; place < blocked; ++place)
+            places.block(RecoveryPlaces::Place(place));
+        ASSERT_EQ(recoveryFolders().size(), RecoveryPlaces::count);
+
+        QString path;
+        const QString message = errorOf([&] { path = writeRecoveryFile(sampleLines); });
+        if (blocked < RecoveryPlaces::count) {
+            EXPECT_EQ(message, QString());
+            const auto place = RecoveryPlaces::Place(blocked);
+            EXPECT_EQ(QFileInfo(path).absolutePath(), places.folder(place));
+            EXPECT_EQ(loadWordBookFile(path), sampleLines);
+            // Other users see the temporary folder, but not what the file holds.
+            const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+            if (place == RecoveryPlaces::Temp) {
+                EXPECT_FALSE(QFileInfo(path).permissions() & others);
+            }
+            EXPECT_EQ(places.allRecoveryFiles(), QStringList{path});
+        } else {
+            // No place takes it: the data folder's error, and no file anywhere.
+            const QString data = places.folder(RecoveryPlaces::Data);
+            EXPECT_TRUE(message.startsWith(QStringLiteral("ファイル \"") + data + QLatin1Char('/'))) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(QStringLiteral(" を作成できません"))) << message.toStdString();
+            EXPECT_EQ(path, QString());
+            EXPECT_EQ(places.allRecoveryFiles(), QStringList());
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
+#include "testsupport/recoveryplaces.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -92,6 +93,7 @@ protected:
     }
     QStringList lines() { return WordBook(&document).lines(); }
     QTimer* autosaveTimer() const { return session->findChild<QTimer*>(QStringLiteral("autosaveTimer")); }
+    QTimer* longestWaitTimer() const { return session->findChild<QTimer*>(QStringLiteral("autosaveMaxWaitTimer")); }
 
     QStringList recoveryFiles() const
     {
@@ -245,7 +247,8 @@ TEST_F(WordBookSessionTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd
     EXPECT_FALSE(session->autosavePending());  // loading is no change
     EXPECT_FALSE(timer->isActive());
 
-    EXPECT_EQ(timer->interval(), 15000);
+    // At most 3 s after the last change.
+    EXPECT_EQ(timer->interval(), 2000);
     timer->setInterval(10);
     type(QStringLiteral("apple_りんご"));
     EXPECT_TRUE(session->autosavePending());
@@ -295,6 +298,155 @@ TEST_F(WordBookSessionTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlo
     EXPECT_EQ(finish(), QString());
     EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "first_最初"}));
 }
+
+// While the learner goes on typing, each change puts the copy off until a pause, but
+// never for longer than the longest wait, counted from the first change the copy lacks.
+TEST_F(WordBookSessionTest, TheCopyWaitsForAPauseButNeverLongerThanTheLongestWait)
+{
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    EXPECT_EQ(start(), QString());
+    QTimer* pause = autosaveTimer();
+    QTimer* longest = longestWaitTimer();
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(longest->interval(), 10000);
+    EXPECT_FALSE(longest->isActive());
+
+    type(QStringLiteral("a_1"));
+    EXPECT_TRUE(pause->isActive());
+    EXPECT_TRUE(longest->isActive());
+    QTest::qWait(100);
+    const int pauseLeft = pause->remainingTime();
+    const int longestLeft = longest->remainingTime();
+    type(QStringLiteral("a_2"));
+    EXPECT_GT(pause->remainingTime(), pauseLeft);
+    EXPECT_LE(longest->remainingTime(), longestLeft);
+
+    // Changes without a pause: the longest wait ends them all the same.
+    pause->setInterval(60'000);
+    longest->setInterval(300);
+    int typed = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        type(QStringLiteral("more_%1").arg(++typed));
+        return QFileInfo::exists(copyPath());
+    }, 20000));
+    session->waitForAutosaveCopy();
+    EXPECT_EQ(loadWordBookFile(copyPath()).mid(0, 3), QStringList({"b_x", "a_1", "a_2"}));
+    EXPECT_EQ(finish(), QString());
+}
+
+// A run that ended between its save and the removal of its copy leaves a copy of what
+// the file holds (unsorted, and older than the file): it is removed, nothing set aside.
+TEST_F(WordBookSessionTest, ACopyThatHoldsTheFilesLinesIsJustRemoved)
+{
+    struct Case { const char* name; QStringList copy; bool olderThanFile; };
+    const Case cases[] = {
+        {"the same lines, older", {"b_x", "a_y"}, true},
+        {"the same lines, newer", {"a_y", "b_x"}, false},
+        {"the same lines unsorted, newer", {"b_x", "a_y"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : filesBesideTheWordBook())
+            QFile::remove(folder.filePath(name));
+        saveWordBookFile(wordBookPath(), {QStringLiteral("a_y"), QStringLiteral("b_x")});
+        writeAutosave(copyPath(), c.copy);
+        if (c.olderThanFile)
+            makeOlderThanNow(copyPath());
+
+        EXPECT_EQ(start(), QString());
+        EXPECT_EQ(lines(), QStringList({"a_y", "b_x"}));
+        EXPECT_EQ(session->setAsideCopyPath(), QString());
+        EXPECT_FALSE(QFileInfo::exists(copyPath()));
+        EXPECT_EQ(finish(), QString());
+        // Nothing else was made of it: no recovery file, no kept original.
+        EXPECT_EQ(recoveryFiles(), QStringList());
+        EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+    }
+}
+
+// The save fails (a read-only word book file); the recovery file goes to the first of
+// the data, cache, temporary and home folders that takes it. When none does, the
+// word book is only in the document: nothing is reported as safe, and the save can be
+// tried again once a place takes files.
+TEST_F(WordBookSessionTest, TheRecoveryFileGoesToTheFirstPlaceThatTakesIt)
+{
+    RecoveryPlaces places;
+    ASSERT_TRUE(places.isValid());
+    const QByteArray original = "b_x\r\n";
+    writeBytes(wordBookPath(), original);
+    QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString saveError =
+        QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(wordBookPath(), systemReason(EACCES));
+    for (const auto place : {RecoveryPlaces::Data, RecoveryPlaces::Cache, RecoveryPlaces::Temp, RecoveryPlaces::Home})
+        places.block(place);
+    EXPECT_EQ(start(), QString());
+    type(QStringLiteral("c_し"));
+
+    EXPECT_EQ(finish(), saveError);
+    EXPECT_FALSE(session->wordBookSafe());
+    EXPECT_EQ(session->recoveryFilePath(), QString());
+    EXPECT_EQ(places.allRecoveryFiles(), QStringList());
+    EXPECT_EQ(lines(), QStringList({"b_x", "c_し"}));
+    EXPECT_EQ(readBytes(wordBookPath()), original);
+    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+
+    // Room in the temporary folder: the next try puts the word book there.
+    places.unblock(RecoveryPlaces::Temp);
+    EXPECT_EQ(finish(), saveError);
+    EXPECT_TRUE(session->wordBookSafe());
+    EXPECT_EQ(places.allRecoveryFiles(), QStringList({session->recoveryFilePath()}));
+    EXPECT_EQ(QFileInfo(session->recoveryFilePath()).absolutePath(), places.folder(RecoveryPlaces::Temp));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"b_x", "c_し"}));
+    EXPECT_EQ(readBytes(wordBookPath()), original);
+}
+
+#ifdef Q_OS_UNIX
+// A full disk under the word book and every place (a file size limit fails every
+// write): the save fails, no recovery file is left anywhere, the document and the last
+// autosave copy keep the words; once there is room, the save tried again succeeds.
+TEST_F(WordBookSessionTest, OnAFullDiskNothingIsLostAndTheSaveCanBeTriedAgain)
+{
+    RecoveryPlaces places;
+    ASSERT_TRUE(places.isValid());
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    const QByteArray before = readBytes(wordBookPath());
+    EXPECT_EQ(start(), QString());
+    type(QStringLiteral("a_y"));
+    session->writeAutosaveCopy();
+    session->waitForAutosaveCopy();
+    ASSERT_TRUE(QFileInfo::exists(copyPath()));
+    type(QStringLiteral("c_z"));
+
+    enum : int { savedAfterRoomWasMade = 0, savedOnAFullDisk = 10, otherMessage = 11, reportedSafe = 12,
+                 wordsLost = 13, notSavedWithRoom = 14, wrongFile = 15 };
+    const int outcome = childprocess::exitCodeOf([&]() -> int {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit room{};
+        ::getrlimit(RLIMIT_FSIZE, &room);
+        const rlimit full{16, room.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        const QString message = finish();
+        if (message.isEmpty())
+            return savedOnAFullDisk;
+        if (message != QStringLiteral("ストリームへの書き込みに失敗しました"))
+            return otherMessage;
+        if (session->wordBookSafe() || !session->recoveryFilePath().isEmpty() || !places.allRecoveryFiles().isEmpty())
+            return reportedSafe;
+        if (lines() != QStringList({"b_x", "a_y", "c_z"}) || readBytes(wordBookPath()) != before
+            || loadWordBookFile(copyPath()) != QStringList({"b_x", "a_y"}))
+            return wordsLost;
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        if (!finish().isEmpty() || !session->wordBookSafe())
+            return notSavedWithRoom;
+        return loadWordBookFile(wordBookPath()) == QStringList({"a_y", "b_x", "c_z"}) && !QFileInfo::exists(copyPath())
+            ? savedAfterRoomWasMade : wrongFile;
+    });
+    EXPECT_EQ(outcome, savedAfterRoomWasMade)
+        << "10: saved on a full disk, 11: another message, 12: reported safe or a recovery file left, "
+           "13: words lost, 14: not saved with room, 15: wrong word book file, "
+        << childprocess::outcomeLegend;
+}
+#endif
 
 #ifdef Q_OS_UNIX
 // A file the user could not read at start, made readable while the program ran: what
@@ -384,10 +536,12 @@ TEST_F(WordBookSessionTest, ACopyLeftIsLoadedInPlaceOfAPipeAndSavedBesideIt)
     EXPECT_EQ(session->setAsideCopyPath(), QString());
     EXPECT_TRUE(session->restoredAutosaveCopy());
 
-    // A pipe is never written over: the entries go to a recovery file, the pipe stays.
+    // A pipe is never replaced either: the word book goes to a recovery file.
     EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". 通常のファイルではありません を作成できません").arg(wordBookPath()));
-    EXPECT_EQ(QFileInfo(wordBookPath()).isFile(), false);
-    EXPECT_TRUE(QFileInfo::exists(wordBookPath()));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(wordBookPath()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ttk"}));
     EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
     EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"apple_りんご", "b_x"}));
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
