@@ -238,7 +238,7 @@ TEST_F(WordBookSessionTest, AReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToAR
     session->waitForAutosaveCopy();
     ASSERT_TRUE(QFileInfo::exists(copyPath()));
 
-    EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(wordBookPath(), qt_error_string(EACCES)));
+    EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(wordBookPath(), QStringLiteral("許可がありません")));
     EXPECT_EQ(readBytes(wordBookPath()), original);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
     EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
@@ -390,10 +390,12 @@ TEST_F(WordBookSessionTest, ACopyLeftTakesThePlaceOfAWordBookFileThatCouldNotBeL
     EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
     EXPECT_EQ(session->setAsideCopyPath(), QString());
 
-    // A pipe leaves nothing to keep: the word book takes its place.
-    EXPECT_EQ(finish(), QString());
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
-    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+    // A pipe is never replaced either: the word book goes to a recovery file.
+    EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". 通常のファイルではありません を作成できません").arg(wordBookPath()));
+    EXPECT_FALSE(QFileInfo(wordBookPath()).isFile());  // still the pipe
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ttk"}));
+    EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"apple_りんご", "b_x"}));
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
 }
 
