@@ -31,6 +31,14 @@ void tellWhereTheWordBookWent(const QString& path)
         showMessageBox(nullptr, programTitle, QStringLiteral("単語帳を次のファイルに保存しました。\n") + path,
                        QMessageBox::Information);
 }
+
+// Tells the learner where the word book file was kept as it was, before the end of
+// the run replaces it.
+void tellWhereTheOriginalWasKept(const QString& path)
+{
+    showMessageBox(nullptr, programTitle, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + path,
+                   QMessageBox::Information);
+}
 }
 
 Shell::Shell(const QString& executablePath, QObject* parent) : QObject(parent)
@@ -77,6 +85,12 @@ Shell::~Shell()
 void Shell::start()
 {
     showWindow(m_windows.mainWindow.get());
+    const QString kept = m_session->keptOriginalPath();
+    if (!kept.isEmpty()) {
+        tellWhereTheOriginalWasKept(kept);
+        // The box had the activation; the main window takes it back.
+        showMainWindow();
+    }
 }
 
 void Shell::showMainWindow()

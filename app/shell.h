@@ -25,7 +25,8 @@ public:
     // The word book's session; null once shut down.
     WordBookSession* session() const { return m_session.get(); }
 
-    // Shows the main window.
+    // Shows the main window; then says where the word book file was kept, when the
+    // session kept it at the start.
     void start();
     // From now on the program is ending: a window closing on its way out (Qt closes
     // every window when the loop is told to quit) brings no other window back.

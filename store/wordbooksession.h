@@ -58,6 +58,12 @@ public:
     // Where loadWordBook put an autosave copy that is older than the word book file (so
     // never takes its place); empty otherwise.
     QString setAsideCopyPath() const { return m_setAsideCopyPath; }
+    // Where loadWordBook kept the word book file as it was, because saving will not
+    // write it back so (another writer's RTF, plain text) and will replace it: one copy
+    // per content, "<file>.original" or "-N", which the save does not repeat. Empty when
+    // nothing was kept (also when the copy could not be made: the save then tries again
+    // and reports).
+    QString keptOriginalPath() const { return m_keptOriginalPath; }
 
     // The word book changed: its autosave copy is written a while later. Nothing
     // happens before loadWordBook, nor while another run holds the copy.
@@ -101,6 +107,7 @@ private:
     enum class KeepBeforeSave { Nothing, Unreadable, Original };
     KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_setAsideCopyPath;
+    QString m_keptOriginalPath;
     QString m_recoveryFilePath;
     // The autosave copy: written a while after a change, removed at a clean end.
     // Null until loadWordBook has the word book, so that loading it writes no copy, and

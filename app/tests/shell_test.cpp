@@ -151,7 +151,10 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     EXPECT_EQ(ending.count(), 1);
     shell->shutDown();
 
-    EXPECT_TRUE(answerer.boxes.isEmpty());
+    // The only message: where the start kept the plain text file.
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")
+                                          + wordBookPath() + QStringLiteral(".original"));
     EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"", "a_y", "apple_りんご", "b_x"}));
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
@@ -163,6 +166,39 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     shell->shutDown();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
               QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+}
+
+// A word book file that the end of the run will replace by another content is kept at
+// the start, and the learner is told where, once, after the main window shows.
+TEST_F(ShellTest, WhereTheOriginalWasKeptIsToldOnceAfterTheMainWindowShows)
+{
+    const QString kept = wordBookPath() + QStringLiteral(".original");
+    const QString told = QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + kept;
+    writeBytes(wordBookPath(), "b_x\r\na_y\r\n");
+    startShell();
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].caption, QStringLiteral("ミミズク帳"));
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
+    EXPECT_EQ(answerer.boxes[0].text, told);
+    EXPECT_TRUE(answerer.boxes[0].visibleWindows.contains(QStringLiteral("mainWindow")));
+    EXPECT_EQ(readBytes(kept), QByteArray("b_x\r\na_y\r\n"));
+    shell->shutDown();
+    shell.reset();
+    EXPECT_EQ(answerer.boxes.size(), 1);
+
+    // The file the program wrote itself: nothing kept, nothing told.
+    startShell();
+    shell->shutDown();
+    shell.reset();
+    EXPECT_EQ(answerer.boxes.size(), 1);
+
+    // The same file once more: told where its copy lies, and no second copy.
+    writeBytes(wordBookPath(), "b_x\r\na_y\r\n");
+    startShell();
+    ASSERT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.boxes[1].text, told);
+    shell->shutDown();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
 }
 
 TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
@@ -282,10 +318,11 @@ TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
     const Case cases[] = {{"choosing", false}, {"testing", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        QByteArray book;
+        // A word book file the program wrote itself, so that the start has nothing to say.
+        QStringList book;
         for (int i = 0; i < 10; ++i)
-            book += "w" + QByteArray::number(9 - i) + "_x\r\n";
-        writeBytes(wordBookPath(), book);
+            book.append(QStringLiteral("w%1_x").arg(9 - i));
+        saveWordBookFile(wordBookPath(), book);
         QFile::remove(settingsPath());
         startShell();
         Windows& w = shell->windows();
