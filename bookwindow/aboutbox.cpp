@@ -4,6 +4,7 @@
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/programicon.h"
+#include "platform/windowframe.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,11 +65,10 @@ AboutBox::AboutBox(MainWindow* mainWindow, QWidget* parent) : QWidget(parent), m
 {
     setWindowTitle(QStringLiteral("バージョン情報"));
     // A dialog frame with the close box only and no icon of its own.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedFrame(this, clientSize, WindowFrame::Dialog);
     QPixmap noIcon(16, 16);
     noIcon.fill(Qt::transparent);
     setWindowIcon(QIcon(noIcon));
-    setFixedSize(clientSize);
     // Closing the box never ends the program, whichever windows are hidden.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(windowFont(pGothic, 12));

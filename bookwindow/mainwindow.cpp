@@ -244,12 +244,13 @@ void MainWindow::setSession(WordBookSession* session)
 
 void MainWindow::loadWordBook()
 {
-    // The frame is not there before the window is first shown, so the window is
-    // centred by its client size.
+    // The stored position and the centring are the frame's, which the window system
+    // can tell before the window is first shown (expectedFrameMargins).
     const QRect display = primaryDisplay();
+    const QSize frame = size().grownBy(expectedFrameMargins(this));
     const WordBookSession::Settings stored =
-        m_session->readSettings(display.size(), frameGeometry().size(), editorColour());
-    move(display.topLeft() + stored.position);
+        m_session->readSettings(display, frame, editorColour(), screenGeometries());
+    moveFrameTo(this, display.topLeft() + stored.position);
     applyEditorColour(stored.background);
 
     // The start state comes first, so that a word book file that cannot be loaded
@@ -262,7 +263,7 @@ void MainWindow::loadWordBook()
 
 void MainWindow::saveWordBook()
 {
-    m_session->saveWordBook({pos() - primaryDisplay().topLeft(), editorColour()});
+    m_session->saveWordBook({WordBookSession::positionToKeep(pos(), primaryDisplay().topLeft()), editorColour()});
 }
 
 void MainWindow::resetEntryFocus()

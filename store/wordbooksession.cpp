@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -29,12 +30,22 @@ WordBookSession::WordBookSession(QTextDocument* document, const QString& wordBoo
 
 WordBookSession::~WordBookSession() = default;
 
-WordBookSession::Settings WordBookSession::readSettings(QSize displaySize, QSize windowSize,
-                                                        const QColor& background) const
+WordBookSession::Settings WordBookSession::readSettings(const QRect& display, QSize frame, const QColor& background,
+                                                        const QList<QRect>& screens) const
 {
-    const StoredSettings stored =
-        ::readSettings(m_settingsPath, {centredPosition(displaySize, windowSize), background});
-    return {stored.position, stored.background};
+    const QPoint centred = centredPosition(display.size(), frame);
+    const StoredSettings stored = ::readSettings(m_settingsPath, {centred, background});
+    // Checked in this order: only a usable position can be added to the origin.
+    const bool onAScreen = isUsableStoredPosition(display.topLeft(), stored.position, frame)
+        && std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) {
+               return screen.intersects(QRect(display.topLeft() + stored.position, frame));
+           });
+    return {onAScreen ? stored.position : centred, stored.background};
+}
+
+QPoint WordBookSession::positionToKeep(QPoint windowPosition, QPoint displayOrigin)
+{
+    return positionToStore(windowPosition, displayOrigin);
 }
 
 void WordBookSession::loadWordBook()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -45,9 +47,16 @@ public:
     QString wordBookPath() const { return m_wordBookPath; }
     QString settingsPath() const { return m_settingsPath; }
 
-    // The stored settings; what the file lacks is the main window (of windowSize)
-    // centred on a display of displaySize, and background. Never fails, never writes.
-    Settings readSettings(QSize displaySize, QSize windowSize, const QColor& background) const;
+    // The stored settings; what the file lacks is the main window's frame (of frame size)
+    // centred on display (the primary display), and background. A stored position
+    // is kept only when the frame there lies within the coordinates a screen can have
+    // and meets one of screens (their geometries); otherwise the frame is centred, so
+    // that the window never opens out of sight. Never fails, never writes.
+    Settings readSettings(const QRect& display, QSize frame, const QColor& background,
+                          const QList<QRect>& screens) const;
+    // The position the settings keep for a window whose frame is at windowPosition:
+    // counted from displayOrigin (the primary display's top-left), without overflow.
+    static QPoint positionToKeep(QPoint windowPosition, QPoint displayOrigin);
 
     // Puts the word book file's lines in the document, when there is a file; then claims
     // the autosave copy and puts a copy left by a run that did not end in their place,

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -54,9 +55,19 @@ QByteArray settingsFile(QPoint position, QColor colour)
         .toUtf8();
 }
 
+// The frame the platform puts around a window (offscreen: a frame of its own).
+QMargins platformFrame()
+{
+    QWidget probe;
+    probe.winId();
+    return probe.windowHandle()->frameMargins();
+}
+
+// The main window's frame centred on the primary display.
 QPoint centredMainWindow()
 {
-    return centredPosition(QGuiApplication::primaryScreen()->geometry().size(), QSize(528, 382));
+    return centredPosition(QGuiApplication::primaryScreen()->geometry().size(),
+                           QSize(528, 382).grownBy(platformFrame()));
 }
 
 void typeEntry(const QString& english, const QString& japanese)
@@ -166,6 +177,70 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     shell->shutDown();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
               QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+}
+
+// Each window asks the window manager for the decorations of its table: the system
+// menu and the close box, or (the about box) a dialog frame with the close box (Qt
+// gives it with the system menu); never a minimise or maximise box.
+TEST_F(ShellTest, EachWindowAsksForTheDecorationsOfItsTable)
+{
+    startShell();
+    Windows& w = shell->windows();
+    const Qt::WindowFlags single = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    EXPECT_EQ(w.mainWindow->windowFlags(), single);
+    EXPECT_EQ(w.directionDialog->windowFlags(), single);
+    EXPECT_EQ(w.testWindow->windowFlags(), single);
+    EXPECT_EQ(w.aboutBox->windowFlags(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                             | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    for (QWidget* window : {static_cast<QWidget*>(w.mainWindow.get()), static_cast<QWidget*>(w.directionDialog.get()),
+                            static_cast<QWidget*>(w.testWindow.get()), static_cast<QWidget*>(w.aboutBox.get())})
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << window->objectName().toStdString();
+}
+
+// The windows centred at their first showing are centred by their outer frame.
+TEST_F(ShellTest, WindowsAreCentredByTheirFrame)
+{
+    ASSERT_FALSE(platformFrame().isNull());
+    startShell();
+    Windows& w = shell->windows();
+    EXPECT_EQ(w.mainWindow->frameGeometry().topLeft(), centredMainWindow());
+    EXPECT_EQ(w.mainWindow->frameGeometry().size(), QSize(528, 382).grownBy(platformFrame()));
+
+    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    ASSERT_TRUE(w.directionDialog->isVisible());
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    EXPECT_EQ(w.directionDialog->frameGeometry().topLeft(),
+              centredInArea(desktop, QSize(192, 166).grownBy(platformFrame())));
+
+    showWindow(w.aboutBox.get(), FirstPlacement::CentreOnScreen);
+    EXPECT_EQ(w.aboutBox->frameGeometry().topLeft(),
+              centredInArea(QGuiApplication::primaryScreen()->geometry(), QSize(273, 195).grownBy(platformFrame())));
+}
+
+// A stored position beyond every screen, up to the integer limits, puts the main
+// window centred, and the centred position is what is written back: never negative.
+TEST_F(ShellTest, AStoredPositionOffEveryScreenCentresTheWindowAndIsWrittenBackCentred)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QByteArray cases[][2] = {
+        {"2147483647", "2147483647"}, {"-2147483648", "-2147483648"}, {"2147483647", "-2147483648"},
+        {"0", "2147483647"},          {"32767", "32767"},             {"-32768", "0"},
+        {QByteArray::number(screen.height()), "0"},  // just below the screen
+    };
+    for (const auto& [top, left] : cases) {
+        SCOPED_TRACE(("Top=" + top + " Left=" + left).toStdString());
+        writeBytes(settingsPath(), "[Form]\r\nTop=" + top + "\r\nLeft=" + left + "\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n");
+        startShell();
+        EXPECT_EQ(shell->windows().mainWindow->pos(), centredMainWindow());
+        EXPECT_TRUE(screen.contains(shell->windows().mainWindow->frameGeometry()));
+        shell->shutDown();
+        shell.reset();
+        EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+        EXPECT_GE(centredMainWindow().x(), 0);
+        EXPECT_GE(centredMainWindow().y(), 0);
+    }
+    EXPECT_TRUE(answerer.boxes.isEmpty());
 }
 
 // A word book file that the end of the run will replace by another content is kept at

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #ifdef Q_OS_UNIX
 #include "testsupport/childprocess.h"
 
@@ -63,6 +65,7 @@ void makeOlderThanNow(const QString& path)
 
 const QSize display(1920, 1080);
 const QSize mainWindow(528, 382);
+const QRect primaryDisplay(QPoint(0, 0), display);
 const WordBookSession::Settings centredWhite{centredPosition(display, mainWindow), Qt::white};
 
 class WordBookSessionTest : public testing::Test
@@ -125,7 +128,7 @@ protected:
 TEST_F(WordBookSessionTest, AFirstRunStartsFromTheDefaultsAndWritesBothFiles)
 {
     EXPECT_EQ(start(), QString());
-    const WordBookSession::Settings settings = session->readSettings(display, mainWindow, Qt::white);
+    const WordBookSession::Settings settings = session->readSettings(primaryDisplay, mainWindow, Qt::white, {primaryDisplay});
     EXPECT_EQ(settings.position, centredWhite.position);
     EXPECT_EQ(settings.background, QColor(Qt::white));
     EXPECT_EQ(session->wordBookPath(), wordBookPath());
@@ -146,7 +149,7 @@ TEST_F(WordBookSessionTest, StoredSettingsAreReadAndWrittenBackAsTheyWere)
     const QByteArray stored = "; kept\r\n[Form]\r\nTop=40\r\nLeft=-30\r\n[M1]\r\nMR=0\r\nMG=0\r\nMB=128\r\n";
     writeBytes(settingsPath(), stored);
     EXPECT_EQ(start(), QString());
-    const WordBookSession::Settings settings = session->readSettings(display, mainWindow, Qt::white);
+    const WordBookSession::Settings settings = session->readSettings(primaryDisplay, mainWindow, Qt::white, {primaryDisplay});
     EXPECT_EQ(settings.position, QPoint(-30, 40));
     EXPECT_EQ(settings.background, QColor(0, 0, 128));
 
@@ -204,6 +207,53 @@ TEST_F(WordBookSessionTest, TheSaveKeepsAFileItWouldNotWriteBackAsItWas)
         EXPECT_EQ(filesBesideTheWordBook(), c.files);
         EXPECT_TRUE(recoveryFiles().isEmpty());
     }
+}
+
+// Where the main window's frame goes: a stored place that lies beyond what a screen can
+// have, or on no screen, gives way to the centred one (relative to the primary display).
+TEST_F(WordBookSessionTest, AStoredPositionOnNoScreenGivesWayToTheCentredOne)
+{
+    const QSize frame(530, 403);
+    const QRect primary(0, 0, 1280, 1024);
+    const QRect right(1280, 0, 1920, 1080);
+    const QPoint centred(375, 310);
+    struct Case
+    {
+        const char* top;
+        const char* left;
+        QRect display;
+        QList<QRect> screens;
+        QPoint position;
+    };
+    const Case cases[] = {
+        {"40", "-30", primary, {primary}, {-30, 40}},            // partly off the left edge: still seen
+        {"1000", "1270", primary, {primary}, {1270, 1000}},      // one corner on the screen
+        {"0", "1280", primary, {primary}, centred},              // just right of the only screen
+        {"0", "1280", primary, {primary, right}, {1280, 0}},     // on the screen to the right
+        {"-403", "0", primary, {primary}, centred},              // just above it
+        {"2147483647", "2147483647", primary, {primary}, centred},
+        {"-2147483648", "-2147483648", primary, {primary}, centred},
+        {"2147483647", "100", primary, {primary}, centred},
+        {"100", "-2147483648", primary, {primary}, centred},
+        {"32767", "32767", primary, {primary}, centred},
+        // Counted from a primary display right of another screen.
+        {"10", "-1000", right, {primary, right}, {-1000, 10}},
+        {"10", "-2147483648", right, {primary, right}, {(1920 - 530) / 2, (1080 - 403) / 2}},
+        {"2147483647", "2147483647", right, {primary, right}, {(1920 - 530) / 2, (1080 - 403) / 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Top=" << c.top << " Left=" << c.left << " on " << c.display.x());
+        writeBytes(settingsPath(), QByteArray("[Form]\r\nTop=") + c.top + "\r\nLeft=" + c.left + "\r\n");
+        EXPECT_EQ(start(), QString());
+        EXPECT_EQ(session->readSettings(c.display, frame, Qt::white, c.screens).position, c.position);
+    }
+}
+
+TEST_F(WordBookSessionTest, APositionIsKeptRelativeToThePrimaryDisplayWithoutOverflow)
+{
+    EXPECT_EQ(WordBookSession::positionToKeep(QPoint(375, 310), QPoint(0, 0)), QPoint(375, 310));
+    EXPECT_EQ(WordBookSession::positionToKeep(QPoint(-1000, 10), QPoint(1280, 0)), QPoint(-2280, 10));
+    EXPECT_EQ(WordBookSession::positionToKeep(QPoint(INT_MAX, INT_MIN), QPoint(-10, 10)), QPoint(INT_MAX, INT_MIN));
 }
 
 // A word book file that the save will not write back as it was is kept at the start,
