@@ -59,10 +59,12 @@ int main(int argc, char** argv)
     QObject::connect(&singleRun, &SingleRun::activationRequested, &windows, &Shell::bringToFront);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
-    if (!app.isEnding()) {
+    if (!app.isEnding())
         windows.start();
+    // The start may ask the learner to read a message; an end requested meanwhile
+    // closed it, and no loop runs yet that it could have stopped.
+    if (!app.isEnding())
         app.exec();
-    }
     windows.shutDown();
     return 0;
 }

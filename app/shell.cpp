@@ -39,6 +39,14 @@ void importListFiles(MainWindow* window, const QStringList& paths)
     }
 }
 
+// Tells the learner where the word book file was kept as it was, before the end of
+// the run replaces it.
+void tellWhereTheOriginalWasKept(const QString& path)
+{
+    showMessageBox(nullptr, programTitle, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + path,
+                   QMessageBox::Information);
+}
+
 // Tells the learner that no place took the word book; at the learner's close the
 // program stays open (programStaysOpen), so that room can be made first.
 void tellTheWordBookWasNotSaved(bool programStaysOpen)
@@ -103,18 +111,29 @@ Shell::~Shell()
 void Shell::start()
 {
     showWindow(m_windows.mainWindow.get());
-    // A word book restored from the autosave copy of a run that did not end is
-    // announced once the learner sees it: from the loop, after the main window shows.
+    // What the start did to the learner's files is told once the learner sees the
+    // word book: from the loop, after the main window shows.
+    QTimer::singleShot(0, this, [this] { tellWhatTheStartDid(); });
+}
+
+void Shell::tellWhatTheStartDid()
+{
+    if (m_ending)
+        return;
+    bool told = false;
     if (m_session->restoredAutosaveCopy()) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_ending)
-                return;
-            showMessageBox(nullptr, programTitle,
-                           QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"),
-                           QMessageBox::Information);
-            m_windows.mainWindow->takeBackFocus();
-        });
+        showMessageBox(nullptr, programTitle, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"),
+                       QMessageBox::Information);
+        told = true;
     }
+    const QString kept = m_session->keptOriginalPath();
+    if (!kept.isEmpty() && !m_ending) {
+        tellWhereTheOriginalWasKept(kept);
+        told = true;
+    }
+    // The box had the activation; the main window takes it back.
+    if (told && !m_ending)
+        m_windows.mainWindow->takeBackFocus();
 }
 
 void Shell::showMainWindow()

@@ -25,8 +25,8 @@ public:
     // The word book's session; null once shut down.
     WordBookSession* session() const { return m_session.get(); }
 
-    // Shows the main window; runs once. A word book restored from an autosave copy
-    // is then announced in an information box.
+    // Shows the main window; runs once. Then, from the loop, says that a word book was
+    // restored from an autosave copy, and where the word book file was kept as it was.
     void start();
     // From now on the program is ending: a window closing on its way out (Qt closes
     // every window when the loop is told to quit) brings no other window back.
@@ -47,6 +47,10 @@ signals:
 
 private:
     void showMainWindow();
+    // The notices of start: a word book restored from the autosave copy of a run that
+    // did not end, the word book file kept as it was; the main window then takes the
+    // focus back. Nothing once the program is ending.
+    void tellWhatTheStartDid();
     // The learner closes the main window: the word book is saved first, and the window
     // stays open when it could be put nowhere. A close on the program's way out (the
     // session's end) is never refused: the shut-down saves.

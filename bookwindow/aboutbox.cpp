@@ -1,6 +1,7 @@
 #include "bookwindow/aboutbox.h"
 
 #include "platform/programicon.h"
+#include "platform/windowframe.h"
 #include "platform/windowlayout.h"
 
 #include <QKeyEvent>
@@ -29,7 +30,7 @@ const WindowLayout aboutBoxLayout{u"バージョン情報", {273, 195}, pGothic,
 AboutBox::AboutBox(QWidget* parent) : QWidget(parent)
 {
     // A dialog frame with the close box only and no icon of its own.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedFrame(this, aboutBoxLayout.clientSize, WindowFrame::Dialog);
     QPixmap noIcon(16, 16);
     noIcon.fill(Qt::transparent);
     setWindowIcon(QIcon(noIcon));

@@ -166,17 +166,18 @@ void MainWindow::setSession(WordBookSession* session)
 
 void MainWindow::loadWordBook()
 {
-    // The frame is not there before the window is first shown, so the window is
-    // centred by its client size.
+    // The stored position and the centring are the frame's, which the window system
+    // can tell before the window is first shown (expectedFrameMargins).
     const QRect display = primaryDisplay();
+    const QSize frame = size().grownBy(expectedFrameMargins(this));
     const WordBookSession::Settings stored =
-        m_session->readSettings(display.size(), frameGeometry().size(), editorColour());
+        m_session->readSettings(display.size(), frame, editorColour());
     // A stored position off every screen (a screen since removed, or one beyond the
     // coordinates any screen can have) opens centred.
-    const QPoint centred = display.topLeft() + centredPosition(display.size(), frameGeometry().size());
-    move(isUsableStoredPosition(display.topLeft(), stored.position, frameGeometry().size())
-             ? reachablePosition(display.topLeft() + stored.position, frameGeometry().size(), centred)
-             : centred);
+    const QPoint centred = display.topLeft() + centredPosition(display.size(), frame);
+    moveFrameTo(this, isUsableStoredPosition(display.topLeft(), stored.position, frame)
+                          ? reachablePosition(display.topLeft() + stored.position, frame, centred)
+                          : centred);
     applyEditorColour(stored.background);
 
     // The start state comes first, so that a word book file that cannot be loaded

@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 class QWidget;
 
-// A window with a fixed client size and a title bar that carries the system menu
-// and the close box only (no minimise, no maximise).
-void setFixedFrame(QWidget* window, QSize clientSize);
+// The frames the program's windows have. Each asks the window manager for exactly
+// its decorations: none of them can be resized, minimised or maximised.
+enum class WindowFrame {
+    Single,  // a single fixed border; the title bar carries the system menu and the close box
+    Dialog,  // a dialog frame with the close box only
+};
+
+// Gives window the frame and a fixed client size.
+void setFixedFrame(QWidget* window, QSize clientSize, WindowFrame frame = WindowFrame::Single);
 
 // Where a window is put the first time it is shown; later showings keep its place.
 enum class FirstPlacement {
@@ -29,9 +36,17 @@ QPoint reachablePosition(QPoint stored, QSize frameSize, const QList<QRect>& scr
 // The same on the screens of the desktop.
 QPoint reachablePosition(QPoint stored, QSize frameSize, QPoint fallback);
 
-// Shows window (placing it at its first showing), brings it to the front and makes
-// it the active window. Showing a visible window only brings it to the front.
-// At the first showing, the frame of each of its framed scroll areas (editors, list
-// boxes) is drawn above their contents as well, so that no side of it is lost at a
-// fractional scale factor.
+// The margins of the frame that the window system puts around window: known also
+// before the window is first shown, where the window system can tell them then.
+QMargins expectedFrameMargins(QWidget* window);
+
+// Puts window so that the top-left of its frame is at position (also before the
+// window is first shown).
+void moveFrameTo(QWidget* window, QPoint position);
+
+// Shows window (placing it by its frame at its first showing), brings it to the
+// front and makes it the active window. Showing a visible window only brings it to
+// the front. At the first showing, the frame of each of its framed scroll areas
+// (editors, list boxes) is drawn above their contents as well, so that no side of it
+// is lost at a fractional scale factor.
 void showWindow(QWidget* window, FirstPlacement placement = FirstPlacement::Keep);

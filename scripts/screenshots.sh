@@ -66,7 +66,9 @@ window() {
 click() { xdotool mousemove --window "$(window "$1")" "$2" "$3" click 1; sleep 1; }
 closeWindow() { id=$(window "$1"); [ -n "$id" ] && xdotool windowclose "$id"; sleep 0.5; }
 
+# The plain text word book is kept as it was, and the program says where.
 shot 01-main
+xdotool key Return; sleep 0.5
 xdotool type --delay 50 "zebra"; sleep 0.5
 xdotool key Return; sleep 0.5
 shot 02-ask-japanese

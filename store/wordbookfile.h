@@ -64,6 +64,11 @@ QStringList loadWordBookFile(const QString& path);
 void saveWordBookFile(const QString& path, const QStringList& lines,
                       const std::function<void()>& beforeReplace = {});
 
+// Whether saveWordBookFile would replace what is at path: a file (a link to one
+// counts) that is not read-only. Nothing at all, a folder, a pipe, socket or device
+// is not replaced.
+bool saveWouldReplace(const QString& path);
+
 // Keeps a copy of a word book file that could not be loaded, under a free name beside
 // it ("<path>.unreadable", else "<path>.unreadable-2", -3, ...; never replacing a file),
 // flushed to disk, before a save replaces it. Returns the copy's path, or "" when
@@ -73,7 +78,9 @@ void saveWordBookFile(const QString& path, const QStringList& lines,
 QString keepUnreadableFile(const QString& path);
 
 // The same for a word book file that was read but that saving will not write back as
-// it was (LoadedWordBook::savesAsRead false): "<path>.original", "-2", ...
+// it was (LoadedWordBook::savesAsRead false): "<path>.original", "-2", ...; once per
+// content: when one of these names (a file, not a link) already holds the same bytes,
+// no other copy is made and that one's path is returned.
 QString keepOriginalFile(const QString& path);
 
 // The folders a recovery file is tried in, in this order: the user's data folder

@@ -68,6 +68,16 @@ bool WordBookSession::loadWordBookFile()
     const LoadedWordBook loaded = readWordBookFile(m_wordBookPath);
     putLoadedLines(loaded.lines);
     m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
+    // A file that the save will replace by another content is kept now, so that the
+    // learner can be told where it went from the start. The save keeps it again before
+    // it replaces it, which makes no second copy of the same bytes.
+    if (!loaded.savesAsRead && saveWouldReplace(m_wordBookPath)) {
+        try {
+            m_keptOriginalPath = keepOriginalFile(m_wordBookPath);
+        } catch (const Error&) {
+            // The save tries again, and says what failed.
+        }
+    }
     return true;
 }
 

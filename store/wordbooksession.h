@@ -64,6 +64,12 @@ public:
     // Whether loadWordBook put an autosave copy left by a run that did not end in the
     // document: the learner is to be told that their unsaved work came back.
     bool restoredAutosaveCopy() const { return m_restoredAutosaveCopy; }
+    // Where loadWordBook kept the word book file as it was, because saving will not
+    // write it back so (another writer's RTF, plain text) and will replace it: one copy
+    // per content, "<file>.original" or "-N", which the save does not repeat. Empty when
+    // nothing was kept (also when the copy could not be made: the save then tries again
+    // and reports).
+    QString keptOriginalPath() const { return m_keptOriginalPath; }
 
     // The word book changed: its autosave copy is written once the changes pause for
     // a moment (autosaveTimer, 2 s), and while they go on no later than a while after
@@ -119,6 +125,7 @@ private:
     KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_setAsideCopyPath;
     bool m_restoredAutosaveCopy = false;
+    QString m_keptOriginalPath;
     QString m_recoveryFilePath;
     bool m_wordBookSafe = false;
     // The autosave copy: written a while after a change, removed at a clean end.

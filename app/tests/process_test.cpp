@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -91,8 +93,11 @@ TEST(Program, SigtermRunsTheNormalShutDown)
 
         EXPECT_TRUE(readBytes(wordBookPath).startsWith("{\\rtf"));
         EXPECT_EQ(loadWordBookFile(wordBookPath), c.saved);
-        const QPoint centred =
-            centredPosition(QGuiApplication::primaryScreen()->geometry().size(), QSize(528, 382));
+        // The main window's frame centred: the same platform draws the same frame here.
+        QWidget probe;
+        probe.winId();
+        const QPoint centred = centredPosition(QGuiApplication::primaryScreen()->geometry().size(),
+                                               QSize(528, 382).grownBy(probe.windowHandle()->frameMargins()));
         EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("mimi.ini"))),
                   QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n")
                       .arg(centred.y()).arg(centred.x()).toUtf8());

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,9 +45,19 @@ QByteArray settingsFile(QPoint position, QColor colour)
         .toUtf8();
 }
 
+// The frame the platform puts around a window (offscreen: a frame of its own).
+QMargins platformFrame()
+{
+    QWidget probe;
+    probe.winId();
+    return probe.windowHandle()->frameMargins();
+}
+
+// The main window's frame centred on the primary display.
 QPoint centredMainWindow()
 {
-    return centredPosition(QGuiApplication::primaryScreen()->geometry().size(), QSize(528, 382));
+    return centredPosition(QGuiApplication::primaryScreen()->geometry().size(),
+                           QSize(528, 382).grownBy(platformFrame()));
 }
 
 void typeEntry(const QString& english, const QString& japanese)
@@ -79,6 +90,8 @@ protected:
         shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
         shell->start();
         ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
+        // The notices of the start come from the loop.
+        QCoreApplication::processEvents();
     }
 
     QStringList recoveryFiles() const
@@ -156,7 +169,10 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     EXPECT_EQ(ending.count(), 1);
     shell->shutDown();
 
-    EXPECT_TRUE(answerer.boxes.isEmpty());
+    // The only message: where the start kept the plain text file.
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")
+                                          + wordBookPath() + QStringLiteral(".original"));
     EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"", "a_y", "apple_りんご", "b_x"}));
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
@@ -168,6 +184,103 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     shell->shutDown();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
               QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+}
+
+// Each window asks the window manager for the decorations of its table: the system
+// menu and the close box, or (the about box) a dialog frame with the close box (Qt
+// gives it with the system menu); never a minimise or maximise box.
+TEST_F(ShellTest, EachWindowAsksForTheDecorationsOfItsTable)
+{
+    startShell();
+    Windows& w = shell->windows();
+    const Qt::WindowFlags single = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    EXPECT_EQ(w.mainWindow->windowFlags(), single);
+    EXPECT_EQ(w.directionDialog->windowFlags(), single);
+    EXPECT_EQ(w.testWindow->windowFlags(), single);
+    EXPECT_EQ(w.aboutBox->windowFlags(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                             | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    for (QWidget* window : {static_cast<QWidget*>(w.mainWindow.get()), static_cast<QWidget*>(w.directionDialog.get()),
+                            static_cast<QWidget*>(w.testWindow.get()), static_cast<QWidget*>(w.aboutBox.get())})
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << window->objectName().toStdString();
+}
+
+// The windows centred at their first showing are centred by their outer frame.
+TEST_F(ShellTest, WindowsAreCentredByTheirFrame)
+{
+    ASSERT_FALSE(platformFrame().isNull());
+    startShell();
+    Windows& w = shell->windows();
+    EXPECT_EQ(w.mainWindow->frameGeometry().topLeft(), centredMainWindow());
+    EXPECT_EQ(w.mainWindow->frameGeometry().size(), QSize(528, 382).grownBy(platformFrame()));
+
+    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    ASSERT_TRUE(w.directionDialog->isVisible());
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    EXPECT_EQ(w.directionDialog->frameGeometry().topLeft(),
+              centredInArea(desktop, QSize(192, 166).grownBy(platformFrame())));
+
+    showWindow(w.aboutBox.get(), FirstPlacement::CentreOnScreen);
+    EXPECT_EQ(w.aboutBox->frameGeometry().topLeft(),
+              centredInArea(QGuiApplication::primaryScreen()->geometry(), QSize(273, 195).grownBy(platformFrame())));
+}
+
+// A stored position beyond every screen, up to the integer limits, puts the main
+// window centred, and the centred position is what is written back: never negative.
+TEST_F(ShellTest, AStoredPositionOffEveryScreenCentresTheWindowAndIsWrittenBackCentred)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QByteArray cases[][2] = {
+        {"2147483647", "2147483647"}, {"-2147483648", "-2147483648"}, {"2147483647", "-2147483648"},
+        {"0", "2147483647"},          {"32767", "32767"},             {"-32768", "0"},
+        {QByteArray::number(screen.height()), "0"},  // just below the screen
+    };
+    for (const auto& [top, left] : cases) {
+        SCOPED_TRACE(("Top=" + top + " Left=" + left).toStdString());
+        writeBytes(settingsPath(), "[Form]\r\nTop=" + top + "\r\nLeft=" + left + "\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n");
+        startShell();
+        EXPECT_EQ(shell->windows().mainWindow->pos(), centredMainWindow());
+        EXPECT_TRUE(screen.contains(shell->windows().mainWindow->frameGeometry()));
+        shell->shutDown();
+        shell.reset();
+        EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
+        EXPECT_GE(centredMainWindow().x(), 0);
+        EXPECT_GE(centredMainWindow().y(), 0);
+    }
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+}
+
+// A word book file that the end of the run will replace by another content is kept at
+// the start, and the learner is told where, once, after the main window shows.
+TEST_F(ShellTest, WhereTheOriginalWasKeptIsToldOnceAfterTheMainWindowShows)
+{
+    const QString kept = wordBookPath() + QStringLiteral(".original");
+    const QString told = QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + kept;
+    writeBytes(wordBookPath(), "b_x\r\na_y\r\n");
+    startShell();
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].caption, QStringLiteral("ミミズク帳"));
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
+    EXPECT_EQ(answerer.boxes[0].text, told);
+    EXPECT_TRUE(answerer.boxes[0].visibleWindows.contains(QStringLiteral("mainWindow")));
+    EXPECT_EQ(readBytes(kept), QByteArray("b_x\r\na_y\r\n"));
+    shell->shutDown();
+    shell.reset();
+    EXPECT_EQ(answerer.boxes.size(), 1);
+
+    // The file the program wrote itself: nothing kept, nothing told.
+    startShell();
+    shell->shutDown();
+    shell.reset();
+    EXPECT_EQ(answerer.boxes.size(), 1);
+
+    // The same file once more: told where its copy lies, and no second copy.
+    writeBytes(wordBookPath(), "b_x\r\na_y\r\n");
+    startShell();
+    ASSERT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.boxes[1].text, told);
+    shell->shutDown();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
 }
 
 TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
@@ -329,10 +442,11 @@ TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
     const Case cases[] = {{"choosing", false}, {"testing", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        QByteArray book;
+        // A word book file the program wrote itself, so that the start has nothing to say.
+        QStringList book;
         for (int i = 0; i < 10; ++i)
-            book += "w" + QByteArray::number(9 - i) + "_x\r\n";
-        writeBytes(wordBookPath(), book);
+            book.append(QStringLiteral("w%1_x").arg(9 - i));
+        saveWordBookFile(wordBookPath(), book);
         QFile::remove(settingsPath());
         startShell();
         Windows& w = shell->windows();

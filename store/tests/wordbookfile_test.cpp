@@ -291,6 +291,68 @@ TEST(KeepOriginalFile, CopiesToAFreeNameBeside)
     EXPECT_EQ(readBytes(path + QStringLiteral(".original")), QByteArray("taken"));
 }
 
+// One copy per content: the same bytes already kept under one of the names are not
+// copied again, whatever else lies beside them.
+TEST(KeepOriginalFile, CopiesEachContentOnce)
+{
+    const QByteArray content = "apple_\xe3\x82\x8a\n";
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<const char*, QByteArray>> beside;  // name suffix, bytes
+        const char* kept;
+        int files;
+    };
+    const Case cases[] = {
+        {"none yet", {}, ".original", 2},
+        {"the same as .original", {{".original", content}}, ".original", 2},
+        {"the same as .original-3", {{".original", "other"}, {".original-3", content}}, ".original-3", 3},
+        {"only longer", {{".original", content + "x"}}, ".original-2", 3},
+        {"the same bytes under another name", {{".original.bak", content}, {".original-x", content}},
+         ".original", 4},
+        {"the same as .unreadable", {{".unreadable", content}}, ".original", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+        writeBytes(path, content);
+        for (const auto& [suffix, bytes] : c.beside)
+            writeBytes(path + QLatin1String(suffix), bytes);
+
+        EXPECT_EQ(keepOriginalFile(path), path + QLatin1String(c.kept));
+        EXPECT_EQ(readBytes(path + QLatin1String(c.kept)), content);
+        EXPECT_EQ(keepOriginalFile(path), path + QLatin1String(c.kept));  // and again: no other copy
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), c.files);
+    }
+}
+
+#ifdef Q_OS_UNIX
+// A link is no kept copy, even to the same bytes: what it leads to may change.
+TEST(KeepOriginalFile, ALinkWithTheSameBytesIsNoCopy)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    writeBytes(path, "b_x\n");
+    writeBytes(folder.filePath(QStringLiteral("elsewhere")), "b_x\n");
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("elsewhere")), path + QStringLiteral(".original")));
+    EXPECT_EQ(keepOriginalFile(path), path + QStringLiteral(".original-2"));
+    EXPECT_FALSE(QFileInfo(path + QStringLiteral(".original-2")).isSymLink());
+}
+#endif
+
+TEST(WordBookFile, SaveWouldReplaceOnlyAWritableFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
+    EXPECT_FALSE(saveWouldReplace(path));  // nothing there: nothing replaced
+    writeBytes(path, "b_x\n");
+    EXPECT_TRUE(saveWouldReplace(path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_FALSE(saveWouldReplace(path));
+    EXPECT_FALSE(saveWouldReplace(folder.path()));
+}
+
 TEST(KeepOriginalFile, FileRemovedMeanwhileKeepsNothing)
 {
     QTemporaryDir folder;

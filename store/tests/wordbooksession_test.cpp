@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #ifdef Q_OS_UNIX
 #include "testsupport/childprocess.h"
 
@@ -163,8 +165,9 @@ TEST_F(WordBookSessionTest, TheSaveKeepsAFileItWouldNotWriteBackAsItWas)
         // A word book file the program wrote itself is replaced without a copy.
         {"own RTF", ownRtf, false, {"apple_りんご", "b_x"}, {"mimi.ini", "mimi.ttk"}},
         {"no file", {}, false, {"apple_りんご"}, {"mimi.ini", "mimi.ttk"}},
-        // Removed while the program ran: created anew, nothing left to keep.
-        {"removed during the run", "b_x\n", true, {"apple_りんご", "b_x"}, {"mimi.ini", "mimi.ttk"}},
+        // Removed while the program ran: created anew; the start had kept the original.
+        {"removed during the run", "b_x\n", true, {"apple_りんご", "b_x"},
+         {"mimi.ini", "mimi.ttk", "mimi.ttk.original"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +197,63 @@ TEST_F(WordBookSessionTest, TheSaveKeepsAFileItWouldNotWriteBackAsItWas)
         EXPECT_EQ(filesBesideTheWordBook(), c.files);
         EXPECT_TRUE(recoveryFiles().isEmpty());
     }
+}
+
+// A word book file that the save will not write back as it was is kept at the start,
+// so the learner can be told where; one copy per content, however often the program
+// starts on it.
+TEST_F(WordBookSessionTest, AFileTheSaveWillReplaceIsKeptAtTheStartOncePerContent)
+{
+    const QString original = wordBookPath() + QStringLiteral(".original");
+    writeBytes(wordBookPath(), "b_x\n");
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(session->keptOriginalPath(), original);
+    EXPECT_EQ(readBytes(original), QByteArray("b_x\n"));
+    EXPECT_EQ(finish(), QString());
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+
+    // The program's own file: nothing kept, nothing to tell.
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(session->keptOriginalPath(), QString());
+    EXPECT_EQ(finish(), QString());
+
+    // The same file put back, again and again: still one copy.
+    for (int run = 0; run < 2; ++run) {
+        writeBytes(wordBookPath(), "b_x\n");
+        EXPECT_EQ(start(), QString());
+        EXPECT_EQ(session->keptOriginalPath(), original);
+        EXPECT_EQ(finish(), QString());
+        EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+    }
+
+    // Another content gets a copy of its own.
+    writeBytes(wordBookPath(), "c_y\n");
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(session->keptOriginalPath(), original + QStringLiteral("-2"));
+    EXPECT_EQ(readBytes(original + QStringLiteral("-2")), QByteArray("c_y\n"));
+    EXPECT_EQ(readBytes(original), QByteArray("b_x\n"));
+    EXPECT_EQ(finish(), QString());
+    EXPECT_EQ(filesBesideTheWordBook(),
+              QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original", "mimi.ttk.original-2"}));
+
+    // A file changed on disk while the program ran is kept as the save found it.
+    writeBytes(wordBookPath(), "d_z\n");
+    EXPECT_EQ(start(), QString());
+    writeBytes(wordBookPath(), "e_w\n");
+    EXPECT_EQ(finish(), QString());
+    EXPECT_EQ(readBytes(original + QStringLiteral("-3")), QByteArray("d_z\n"));
+    EXPECT_EQ(readBytes(original + QStringLiteral("-4")), QByteArray("e_w\n"));
+}
+
+// A file the save will not replace needs no copy: a read-only one stays as it is.
+TEST_F(WordBookSessionTest, AReadOnlyFileIsNotKept)
+{
+    writeBytes(wordBookPath(), "b_x\n");
+    ASSERT_TRUE(QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(lines(), QStringList({"b_x"}));
+    EXPECT_EQ(session->keptOriginalPath(), QString());
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ttk"}));
 }
 
 TEST_F(WordBookSessionTest, AnUnreadableWordBookFileIsNeverReplaced)
