@@ -39,14 +39,6 @@ void importListFiles(MainWindow* window, const QStringList& paths)
     }
 }
 
-// Tells the learner where the word book file was kept as it was, before the end of
-// the run replaces it.
-void tellWhereTheOriginalWasKept(const QString& path)
-{
-    showMessageBox(nullptr, programTitle, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + path,
-                   QMessageBox::Information);
-}
-
 // Tells the learner that no place took the word book; at the learner's close the
 // program stays open (programStaysOpen), so that room can be made first.
 void tellTheWordBookWasNotSaved(bool programStaysOpen)
@@ -120,20 +112,17 @@ void Shell::tellWhatTheStartDid()
 {
     if (m_ending)
         return;
-    bool told = false;
-    if (m_session->restoredAutosaveCopy()) {
-        showMessageBox(nullptr, programTitle, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"),
-                       QMessageBox::Information);
-        told = true;
-    }
+    // The learner may go on typing: the notices take neither the focus nor the input.
+    MainWindow* window = m_windows.mainWindow.get();
+    if (m_session->restoredAutosaveCopy())
+        showNotice(window, programTitle, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"));
     const QString kept = m_session->keptOriginalPath();
-    if (!kept.isEmpty() && !m_ending) {
-        tellWhereTheOriginalWasKept(kept);
-        told = true;
-    }
-    // The box had the activation; the main window takes it back.
-    if (told && !m_ending)
-        m_windows.mainWindow->takeBackFocus();
+    if (!kept.isEmpty())
+        showNotice(window, programTitle, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + kept);
+    // Where the window system activates every window it shows, the main window takes
+    // the focus back.
+    if (m_session->restoredAutosaveCopy() || !kept.isEmpty())
+        window->takeBackFocus();
 }
 
 void Shell::showMainWindow()

@@ -47,9 +47,9 @@ signals:
 
 private:
     void showMainWindow();
-    // The notices of start: a word book restored from the autosave copy of a run that
-    // did not end, the word book file kept as it was; the main window then takes the
-    // focus back. Nothing once the program is ending.
+    // The notices of the start, over the main window, which keeps the focus: a word
+    // book restored from the autosave copy of a run that did not end, the word book
+    // file kept as it was. Nothing once the program is ending.
     void tellWhatTheStartDid();
     // The learner closes the main window: the word book is saved first, and the window
     // stays open when it could be put nowhere. A close on the program's way out (the

@@ -7,3 +7,14 @@ void showMessageBox(QWidget* parent, const QString& caption, const QString& text
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+QMessageBox* showNotice(QWidget* window, const QString& caption, const QString& text, QMessageBox::Icon icon)
+{
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, window);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->show();
+    return box;
+}

@@ -94,6 +94,25 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The notices shown over the main window (boxes that are not modal), oldest first.
+    struct Notice
+    {
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon;
+        bool modal;
+    };
+    QList<Notice> notices() const
+    {
+        QList<Notice> shown;
+        const auto boxes = shell->windows().mainWindow->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly);
+        for (const QMessageBox* box : boxes) {
+            if (box->isVisible())
+                shown.append({box->windowTitle(), box->text(), box->icon(), box->isModal()});
+        }
+        return shown;
+    }
+
     QStringList recoveryFiles() const
     {
         return QDir(recoveryFolder).entryList({QStringLiteral("mimi-recovery-*.ttk")}, QDir::Files);
@@ -161,6 +180,10 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     startShell();
     Windows& w = shell->windows();
     EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　3 語"));
+    // The start said where it kept the plain text file, and the learner types on.
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices()[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")
+                                     + wordBookPath() + QStringLiteral(".original"));
     typeEntry(QStringLiteral("apple"), QStringLiteral("りんご"));
     showWindow(w.aboutBox.get());  // another window open does not keep the program
 
@@ -169,10 +192,7 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     EXPECT_EQ(ending.count(), 1);
     shell->shutDown();
 
-    // The only message: where the start kept the plain text file.
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")
-                                          + wordBookPath() + QStringLiteral(".original"));
+    EXPECT_TRUE(answerer.boxes.isEmpty());
     EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"", "a_y", "apple_りんご", "b_x"}));
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
@@ -258,28 +278,38 @@ TEST_F(ShellTest, WhereTheOriginalWasKeptIsToldOnceAfterTheMainWindowShows)
     const QString told = QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + kept;
     writeBytes(wordBookPath(), "b_x\r\na_y\r\n");
     startShell();
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0].caption, QStringLiteral("ミミズク帳"));
-    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
-    EXPECT_EQ(answerer.boxes[0].text, told);
-    EXPECT_TRUE(answerer.boxes[0].visibleWindows.contains(QStringLiteral("mainWindow")));
+    MainWindow* main = shell->windows().mainWindow.get();
+    // A notice over the main window, which keeps the focus: the learner can type on.
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices()[0].caption, QStringLiteral("ミミズク帳"));
+    EXPECT_EQ(notices()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(notices()[0].text, told);
+    EXPECT_FALSE(notices()[0].modal);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->englishBox; }));
+    EXPECT_TRUE(answerer.boxes.isEmpty());
     EXPECT_EQ(readBytes(kept), QByteArray("b_x\r\na_y\r\n"));
+    // OK takes it away.
+    auto* box = main->findChild<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(notices().isEmpty());
     shell->shutDown();
     shell.reset();
-    EXPECT_EQ(answerer.boxes.size(), 1);
 
     // The file the program wrote itself: nothing kept, nothing told.
     startShell();
+    EXPECT_TRUE(notices().isEmpty());
     shell->shutDown();
     shell.reset();
-    EXPECT_EQ(answerer.boxes.size(), 1);
 
     // The same file once more: told where its copy lies, and no second copy.
     writeBytes(wordBookPath(), "b_x\r\na_y\r\n");
     startShell();
-    ASSERT_EQ(answerer.boxes.size(), 2);
-    EXPECT_EQ(answerer.boxes[1].text, told);
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices()[0].text, told);
     shell->shutDown();
+    EXPECT_TRUE(answerer.boxes.isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
 }
 
@@ -326,13 +356,14 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         answerer.boxes.clear();
         startShell();
         MainWindow* main = shell->windows().mainWindow.get();
-        // Announced once, with the main window on show; no other box.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !answerer.boxes.isEmpty(); }));
-        ASSERT_EQ(answerer.boxes.size(), 1);
-        EXPECT_EQ(answerer.boxes[0].caption, QStringLiteral("ミミズク帳"));
-        EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"));
-        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
-        EXPECT_TRUE(answerer.boxes[0].visibleWindows.contains(QStringLiteral("mainWindow")));
+        // Announced once, over the main window on show; no other box.
+        ASSERT_EQ(notices().size(), 1);
+        EXPECT_EQ(notices()[0].caption, QStringLiteral("ミミズク帳"));
+        EXPECT_EQ(notices()[0].text, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"));
+        EXPECT_EQ(notices()[0].icon, QMessageBox::Information);
+        EXPECT_FALSE(notices()[0].modal);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(answerer.boxes.isEmpty());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
         EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->englishBox; }));
         EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
