@@ -161,19 +161,6 @@ TEST_F(ShellTest, StoredPositionAndColourAreAppliedAndWrittenBack)
     EXPECT_EQ(readBytes(settingsPath()), stored);
 }
 
-TEST_F(ShellTest, StoredPositionOffEveryScreenOpensCentredAndIsWrittenBackSo)
-{
-    for (const char* position : {"Top=5000\r\nLeft=40", "Top=40\r\nLeft=-5000", "Top=-200\r\nLeft=40"}) {
-        SCOPED_TRACE(position);
-        writeBytes(settingsPath(), QByteArray("[Form]\r\n") + position + "\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n");
-        startShell();
-        EXPECT_EQ(shell->windows().mainWindow->pos(), centredMainWindow());
-        shell->shutDown();
-        shell.reset();
-        EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
-    }
-}
-
 TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
 {
     writeBytes(wordBookPath(), "b_x\n\na_y\n");
@@ -245,7 +232,7 @@ TEST_F(ShellTest, WindowsAreCentredByTheirFrame)
               centredInArea(QGuiApplication::primaryScreen()->geometry(), QSize(273, 195).grownBy(platformFrame())));
 }
 
-// A stored position beyond every screen, up to the integer limits, puts the main
+// A stored position off every screen, or beyond them up to the integer limits, puts the main
 // window centred, and the centred position is what is written back: never negative.
 TEST_F(ShellTest, AStoredPositionOffEveryScreenCentresTheWindowAndIsWrittenBackCentred)
 {
@@ -254,6 +241,7 @@ TEST_F(ShellTest, AStoredPositionOffEveryScreenCentresTheWindowAndIsWrittenBackC
         {"2147483647", "2147483647"}, {"-2147483648", "-2147483648"}, {"2147483647", "-2147483648"},
         {"0", "2147483647"},          {"32767", "32767"},             {"-32768", "0"},
         {QByteArray::number(screen.height()), "0"},  // just below the screen
+        {"5000", "40"}, {"40", "-5000"}, {"-200", "40"},
     };
     for (const auto& [top, left] : cases) {
         SCOPED_TRACE(("Top=" + top + " Left=" + left).toStdString());
