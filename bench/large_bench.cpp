@@ -394,6 +394,13 @@ int main(int argc, char** argv)
                                                       : runWork(arguments[2], count, sinceStart);
     }
 
+    // For a profiler: only the word book file, in a folder, for a phase run by hand
+    // (large_bench --phase life|work FOLDER LINES).
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("--make")) {
+        saveWordBookFile(QDir(arguments[1]).filePath(QStringLiteral("mimi.ttk")), makeWordBook(arguments[2].toInt()));
+        return 0;
+    }
+
     const int count = arguments.isEmpty() ? 1000000 : arguments[0].toInt();
     QTemporaryDir folder;
     const QStringList lines = makeWordBook(count);
