@@ -92,7 +92,7 @@ void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
     if (!m_expected.isNull()) {
         QString expected = std::move(m_expected);
         m_expected = QString();
-        if (position == 0 && expected.size() == characters
+        if (expected.size() == characters
             && int(expected.count(QLatin1Char('\n'))) == blocks) {
             takeWholeText(expected);
             return;
@@ -228,5 +228,23 @@ std::vector<int> LineMirror::findAll(QStringView text, int position) const
         result.push_back(at);
         return true;
     });
+    return result;
+}
+
+QString LineMirror::replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const
+{
+    QString whole;
+    whole.reserve(m_characters);
+    for (const QString& chunk : m_chunks)
+        whole += chunk;
+    QString result;
+    result.reserve(whole.size() + qsizetype(places.size()) * replacement.size());
+    qsizetype copied = 0;
+    for (const auto& [at, length] : places) {
+        result += QStringView(whole).sliced(copied, at - copied);
+        result += replacement;
+        copied = at + length;
+    }
+    result += QStringView(whole).sliced(copied);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -36,10 +37,13 @@ public:
     // before (so none overlap), in the document's positions.
     std::vector<int> findAll(QStringView text, int position) const;
 
-    // The next whole-document change is expected to leave exactly text (every block's
-    // text followed by "\n"); when it does, the mirror takes text instead of reading the
-    // document again.
+    // The next change is expected to leave exactly text (every block's text followed by
+    // "\n") in the whole document; when the document's counts agree, the mirror takes text
+    // instead of reading the changed blocks again. An empty string expects nothing.
     void expectWholeText(const QString& text) { m_expected = text; }
+    // The mirrored text with each of the places (at, length), in the document's positions,
+    // in ascending order and not overlapping, replaced by replacement.
+    QString replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const;
 
 private:
     explicit LineMirror(QTextDocument* document);

@@ -25,6 +25,16 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
     const int start = cursor.hasSelection() ? cursor.selectionEnd() : 0;
     const std::vector<int> matches = LineMirror::of(document).findAll(findText, start);
     const int findLength = int(findText.size());
+    // The mirror is told what the whole text becomes, so that it need not read every
+    // line between the first and the last replacement again.
+    LineMirror& mirror = LineMirror::of(document);
+    std::vector<std::pair<int, int>> places;
+    places.reserve(matches.size() + 1);
+    if (cursor.hasSelection())
+        places.emplace_back(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    for (const int match : matches)
+        places.emplace_back(match, findLength);
+    mirror.expectWholeText(mirror.replacedText(places, replaceText));
     // One edit: the editor lays out and reports the change once, and one Undo
     // takes the whole Replace all back.
     cursor.beginEditBlock();
@@ -44,6 +54,7 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
         shift = cursor.position() - (match + findLength);
     }
     cursor.endEditBlock();
+    mirror.expectWholeText(QString());
     return result;
 }
 
