@@ -57,6 +57,8 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     m_session = std::make_unique<WordBookSession>(w.mainWindow->editor->document(), wordBookPath, settingsPath);
     w.mainWindow->setSession(m_session.get());
     w.mainWindow->setCloseCheck([this] { return mayCloseMainWindow(); });
+    // The word book goes into the editor once the main window is shown (start).
+    m_session->setHoldLoadedLines(true);
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
@@ -102,7 +104,8 @@ Shell::~Shell()
 
 void Shell::start()
 {
-    showWindow(m_windows.mainWindow.get());
+    MainWindow* shown = m_windows.mainWindow.get();
+    shown->showWithHeldWordBook([shown] { showWindow(shown); });
     // What the start did to the learner's files is told once the learner sees the
     // word book: from the loop, after the main window shows.
     QTimer::singleShot(0, this, [this] { tellWhatTheStartDid(); });

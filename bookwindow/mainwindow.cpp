@@ -188,6 +188,27 @@ void MainWindow::loadWordBook()
     m_session->loadWordBook();
 }
 
+void MainWindow::showWithHeldWordBook(const std::function<void()>& show)
+{
+    if (!m_session) {
+        show();
+        return;
+    }
+    // A word book longer than the editor is high needs the vertical scroll bar: it is
+    // there from the start, so that the editor's width does not change once it holds
+    // the lines (each change of width lays out every line again).
+    const bool needsScrollBar = m_session->heldLineCount() > 1000;
+    const Qt::ScrollBarPolicy policy = editor->verticalScrollBarPolicy();
+    if (needsScrollBar)
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    show();
+    m_session->putHeldLines();
+    if (needsScrollBar)
+        editor->setVerticalScrollBarPolicy(policy);
+    // Loading is no edit: nothing to undo, as when the window is shown.
+    undoButton->setEnabled(false);
+}
+
 void MainWindow::saveWordBook()
 {
     m_session->saveWordBook({positionToStore(pos(), primaryDisplay().topLeft()), editorColour()});

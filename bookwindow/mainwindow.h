@@ -71,6 +71,11 @@ public:
     // Handlers.
     // The start: the stored position and colour, the start state, the word book.
     void loadWordBook();
+    // Shows the window by show, then puts the word book that the session holds in
+    // editor (WordBookSession::setHoldLoadedLines). The editor has its final width before
+    // it holds the lines, so that it lays out only those it shows, not every line once
+    // more for a width it did not know yet.
+    void showWithHeldWordBook(const std::function<void()>& show);
     // The end: the word book and the settings saved, editor left as it is.
     void saveWordBook();
     void resetEntryFocus();

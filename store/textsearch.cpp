@@ -1,53 +1,60 @@
 #include "store/textsearch.h"
 
-#include <QTextBlock>
+#include "store/linemirror.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
 int findForward(const QTextDocument& document, QStringView text, int from)
 {
-    if (text.isEmpty())
-        return -1;
-    QTextBlock block = document.findBlock(qMax(0, from));
-    if (!block.isValid())
-        return -1;
-    qsizetype offset = qMax(0, from - block.position());
-    // Each line is looked at once, from the start point on: a Replace all over the
-    // whole word book stays linear in its length.
-    for (; block.isValid(); block = block.next(), offset = 0) {
-        const QString line = block.text();
-        const qsizetype index = QStringView(line).indexOf(text, offset, Qt::CaseSensitive);
-        if (index >= 0)
-            return block.position() + int(index);
-    }
-    return -1;
+    // The document's mirror holds its lines in a few large pieces: searched there, no
+    // line is copied out of the document.
+    return LineMirror::of(const_cast<QTextDocument*>(&document)).find(text, qMax(0, from));
 }
 
 ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QString& replaceText)
 {
     ReplaceAllResult result;
-    const QTextDocument& document = *cursor.document();
-    result.occurs = occursIn(document, findText);
+    QTextDocument* document = cursor.document();
+    result.occurs = occursIn(*document, findText);
     if (!result.occurs)
         return result;
+    // Each search starts after the text just inserted, in the text that followed it
+    // before: the matches are those of the text as it is now, from the end of the
+    // selection on, each after the end of the last. They are found first, in one pass.
+    const int start = cursor.hasSelection() ? cursor.selectionEnd() : 0;
+    const std::vector<int> matches = LineMirror::of(document).findAll(findText, start);
+    const int findLength = int(findText.size());
+    // The mirror is told what the whole text becomes, so that it need not read every
+    // line between the first and the last replacement again.
+    LineMirror& mirror = LineMirror::of(document);
+    std::vector<std::pair<int, int>> places;
+    places.reserve(matches.size() + 1);
+    if (cursor.hasSelection())
+        places.emplace_back(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    for (const int match : matches)
+        places.emplace_back(match, findLength);
+    mirror.expectWholeText(mirror.replacedText(places, replaceText));
     // One edit: the editor lays out and reports the change once, and one Undo
     // takes the whole Replace all back.
     cursor.beginEditBlock();
-    for (;;) {
-        int start = 0;
-        if (cursor.hasSelection()) {
-            cursor.insertText(replaceText);
-            ++result.count;
-            start = cursor.position();
-        }
-        const int found = findForward(document, findText, start);
-        if (found < 0)
-            break;
+    // How far the text from the start point on has moved by the insertions so far.
+    int shift = 0;
+    if (cursor.hasSelection()) {
+        cursor.insertText(replaceText);
+        ++result.count;
+        shift = cursor.position() - start;
+    }
+    for (const int match : matches) {
         result.matched = true;
-        cursor.setPosition(found);
-        cursor.setPosition(found + int(findText.size()), QTextCursor::KeepAnchor);
+        cursor.setPosition(match + shift);
+        cursor.setPosition(match + shift + findLength, QTextCursor::KeepAnchor);
+        cursor.insertText(replaceText);
+        ++result.count;
+        shift = cursor.position() - (match + findLength);
     }
     cursor.endEditBlock();
+    mirror.expectWholeText(QString());
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "wordbook.h"
 
 #include "error.h"
+#include "linemirror.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -46,24 +47,23 @@ QStringList WordBook::lines() const
 
 WordBook::Snapshot WordBook::snapshot() const
 {
-    // One copy of the whole text, cut at the block separators later, is several times
-    // faster than asking each block for its text.
-    return {m_document->toRawText(), count()};
+    // The mirror holds the blocks' texts in chunks: copying the list shares them.
+    return {LineMirror::of(m_document).chunks(), count()};
 }
 
 QStringList WordBook::linesOf(const Snapshot& snapshot)
 {
-    const QString& raw = snapshot.rawText;
-    const int lineCount = snapshot.lineCount;
     QStringList result;
-    result.reserve(lineCount);
-    qsizetype start = 0;
-    for (int i = 0; i < lineCount; ++i) {
-        qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start);
-        if (end < 0)
-            end = raw.size();
-        result.append(raw.sliced(start, end - start));
-        start = end + 1;
+    result.reserve(snapshot.lineCount);
+    for (const QString& chunk : snapshot.chunks) {
+        qsizetype start = 0;
+        while (result.size() < snapshot.lineCount) {
+            const qsizetype end = chunk.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                break;
+            result.append(chunk.sliced(start, end - start));
+            start = end + 1;
+        }
     }
     return result;
 }
@@ -139,9 +139,14 @@ void WordBook::replaceLines(const QStringList& lines)
         text += QLatin1Char('\n');
     }
     replaceFrameMarks(text);
+    // The mirror takes the text as it is given (with the empty last block's "\n")
+    // rather than reading a large document again.
+    LineMirror& mirror = LineMirror::of(m_document);
+    mirror.expectWholeText(text + QLatin1Char('\n'));
     // One operation: the document reports one change, and setPlainText also drops any
     // character formatting the old text carried and the undo history.
     m_document->setPlainText(text);
+    mirror.expectWholeText(QString());
     if (m_document->characterCount() != text.size() + 1)
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
 }

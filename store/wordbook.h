@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QTextDocument;
 
 // The word book's lines, read from and written to the editor's document, which
@@ -18,11 +20,11 @@ public:
     QString line(int index) const;
     // Every line, in order.
     QStringList lines() const;
-    // The lines as they are now, taken quickly (one copy of the text), to be cut into
-    // lines by linesOf later, also in another thread.
+    // The lines as they are now, taken at once (the document's mirror is shared, not
+    // copied), to be cut into lines by linesOf later, also in another thread.
     struct Snapshot
     {
-        QString rawText;  // the document's text, its blocks separated by U+2029
+        std::vector<QString> chunks;  // every block's text followed by "\n" (LineMirror)
         int lineCount = 0;
     };
     Snapshot snapshot() const;

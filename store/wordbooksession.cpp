@@ -6,6 +6,7 @@
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -89,7 +90,7 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
     // A copy is compared with the lines the file gave, which the document holds now.
     std::optional<QStringList> fileLines;
     if (fileLoaded && copy->isLeft())
-        fileLines = WordBook(m_document).lines();
+        fileLines = m_heldLines ? *m_heldLines : WordBook(m_document).lines();
     const AutosaveCopy::Left left = copy->takeLeftCopy(fileLines);
     m_setAsideCopyPath = left.setAsidePath;
     if (left.lines) {
@@ -104,6 +105,28 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
 
 void WordBookSession::putLoadedLines(const QStringList& lines)
 {
+    if (m_holdLoadedLines) {
+        m_heldLines = lines;
+        return;
+    }
+    fillDocument(lines);
+}
+
+void WordBookSession::putHeldLines()
+{
+    m_holdLoadedLines = false;
+    if (!m_heldLines)
+        return;
+    const QStringList lines = std::move(*m_heldLines);
+    m_heldLines.reset();
+    fillDocument(lines);
+}
+
+void WordBookSession::fillDocument(const QStringList& lines)
+{
+    // Loading is no change: it sets off no autosave copy.
+    m_filling = true;
+    const auto filled = qScopeGuard([this] { m_filling = false; });
     WordBook(m_document).replaceLines(lines);
     // Undo never takes back the loaded word book.
     m_document->clearUndoRedoStacks();
@@ -112,7 +135,7 @@ void WordBookSession::putLoadedLines(const QStringList& lines)
 
 void WordBookSession::wordBookChanged()
 {
-    if (!m_autosave)
+    if (!m_autosave || m_filling)
         return;
     m_autosavePending = true;
     // Each change puts the copy off until the learner pauses, but never past the
@@ -126,6 +149,7 @@ void WordBookSession::writeAutosaveCopy()
 {
     if (!m_autosavePending || !m_autosave || !m_document)
         return;
+    putHeldLines();
     m_autosaveTimer->stop();
     m_autosaveMaxWaitTimer->stop();
     // One copy is written at a time; a change during a write waits for the next round.
@@ -161,6 +185,8 @@ void WordBookSession::saveWordBook(const Settings& settings)
     m_autosaveTimer->stop();
     m_autosaveMaxWaitTimer->stop();
     waitForAutosaveCopy();
+    // Lines still held are the word book: they are what is saved.
+    putHeldLines();
     m_recoveryFilePath.clear();
     m_wordBookSafe = false;
     const QStringList lines = sortedLines(WordBook(m_document).lines());

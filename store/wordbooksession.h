@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <future>
 #include <memory>
+#include <optional>
 
 class AutosaveCopy;
 class QTextDocument;
@@ -58,6 +60,14 @@ public:
     // load Error once the copy is dealt with.
     // Loading is no change: it sets off no autosave copy.
     void loadWordBook();
+    // Whether loadWordBook holds the lines it read instead of putting them in the
+    // document, until putHeldLines: a window shown first lays out only the lines it
+    // shows. Saving and the autosave copy put held lines in the document first.
+    void setHoldLoadedLines(bool hold) { m_holdLoadedLines = hold; }
+    // How many lines loadWordBook holds (0 when none).
+    qsizetype heldLineCount() const { return m_heldLines ? m_heldLines->size() : 0; }
+    // Puts the lines that loadWordBook holds in the document, and holds no more.
+    void putHeldLines();
     // Where loadWordBook put an autosave copy that is older than the word book file (so
     // never takes its place); empty otherwise.
     QString setAsideCopyPath() const { return m_setAsideCopyPath; }
@@ -113,7 +123,9 @@ private:
     // Claims the autosave copy and puts one left by a run that did not end in the document.
     // fileLoaded: the document holds the word book file's lines.
     void restoreAutosave(bool fileLoaded);
+    // Puts lines in the document, or holds them (setHoldLoadedLines).
     void putLoadedLines(const QStringList& lines);
+    void fillDocument(const QStringList& lines);
 
     QPointer<QTextDocument> m_document;
     QString m_wordBookPath;
@@ -126,6 +138,9 @@ private:
     QString m_setAsideCopyPath;
     bool m_restoredAutosaveCopy = false;
     QString m_keptOriginalPath;
+    bool m_holdLoadedLines = false;
+    bool m_filling = false;
+    std::optional<QStringList> m_heldLines;
     QString m_recoveryFilePath;
     bool m_wordBookSafe = false;
     // The autosave copy: written a while after a change, removed at a clean end.

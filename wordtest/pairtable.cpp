@@ -1,6 +1,7 @@
 #include "wordtest/pairtable.h"
 
 #include "store/cp932.h"
+#include "store/linemirror.h"
 #include "store/wordbook.h"
 #include "wordtest/wordtest.h"
 
@@ -37,11 +38,13 @@ void makePairTable(WordTest& test, const QStringList& lines)
 
 void makePairTable(WordTest& test, QTextDocument* wordBook)
 {
-    // The document's text in one piece, its blocks separated by U+2029: far
-    // quicker on a large word book than reading it block by block. Only the final
-    // empty block is no line, and it holds no "_".
-    const QString text = wordBook->toRawText();
-    clearTable(test, wordBook->blockCount());
-    for (const QStringView line : QStringView(text).tokenize(QChar(QChar::ParagraphSeparator)))
-        addPair(test, line);
+    // The lines as the document's mirror holds them, a thousand to a piece: no line
+    // is copied out of the document. Only the final empty block is no line, and it
+    // holds no "_".
+    const LineMirror& mirror = LineMirror::of(wordBook);
+    clearTable(test, mirror.blockCount());
+    for (const QString& chunk : mirror.chunks()) {
+        for (const QStringView line : QStringView(chunk).tokenize(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            addPair(test, line);
+    }
 }

@@ -652,3 +652,51 @@ TEST_F(WordBookSessionTest, ACopyThatFindsNoThreadIsWrittenTheNextRound)
 #endif
 
 }  // namespace
+
+namespace {
+
+// Lines held by the load (for a window shown first) go into the document when asked,
+// and never miss the save nor the autosave copy when nothing asked for them.
+TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
+{
+    enum class Then { Put, Save, Autosave };
+    for (const Then then : {Then::Put, Then::Save, Then::Autosave}) {
+        SCOPED_TRACE(int(then));
+        saveWordBookFile(wordBookPath(), {QStringLiteral("b_x"), QStringLiteral("a_y")});
+        session.reset();
+        document.clear();
+        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
+        session->setHoldLoadedLines(true);
+        EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
+        EXPECT_EQ(lines(), QStringList());
+        EXPECT_EQ(session->heldLineCount(), 2);
+        EXPECT_EQ(loaded.count(), 0);
+
+        switch (then) {
+        case Then::Put:
+            session->putHeldLines();
+            EXPECT_EQ(lines(), QStringList({"b_x", "a_y"}));
+            EXPECT_EQ(loaded.count(), 1);
+            // Putting them is no change for the autosave copy, and no edit to undo.
+            EXPECT_FALSE(session->autosavePending());
+            EXPECT_FALSE(document.isUndoAvailable());
+            break;
+        case Then::Save:
+            EXPECT_EQ(finish(), QString());
+            EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_y", "b_x"}));
+            break;
+        case Then::Autosave:
+            session->wordBookChanged();
+            session->writeAutosaveCopy();
+            session->waitForAutosaveCopy();
+            EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "a_y"}));
+            break;
+        }
+        EXPECT_EQ(session->heldLineCount(), 0);
+        EXPECT_EQ(lines(), QStringList({"b_x", "a_y"}));
+        EXPECT_EQ(finish(), QString());
+    }
+}
+
+} // namespace

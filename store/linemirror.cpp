@@ -1,0 +1,250 @@
+#include "store/linemirror.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+// Blocks per chunk: an edit copies about this many lines; a chunk that grows to twice
+// as many is cut again.
+constexpr int chunkLines = 1024;
+// A change over more blocks than this is read from the document in one piece.
+constexpr int blocksReadOneByOne = 64;
+
+// Offset in text (lines each followed by "\n") where line index starts.
+qsizetype offsetOfLine(const QString& text, int index)
+{
+    qsizetype offset = 0;
+    for (int i = 0; i < index; ++i)
+        offset = text.indexOf(QLatin1Char('\n'), offset) + 1;
+    return offset;
+}
+
+// Cuts text (lines each followed by "\n") into chunks of chunkLines lines.
+void appendChunks(std::vector<QString>& chunks, std::vector<int>& lines, const QString& text, int lineCount)
+{
+    if (lineCount <= 2 * chunkLines) {
+        if (lineCount > 0) {
+            chunks.push_back(text);
+            lines.push_back(lineCount);
+        }
+        return;
+    }
+    qsizetype start = 0;
+    int left = lineCount;
+    while (left > 0) {
+        const int take = left < 2 * chunkLines ? left : chunkLines;
+        qsizetype end = start;
+        for (int i = 0; i < take; ++i)
+            end = text.indexOf(QLatin1Char('\n'), end) + 1;
+        chunks.push_back(text.sliced(start, end - start));
+        lines.push_back(take);
+        start = end;
+        left -= take;
+    }
+}
+
+} // namespace
+
+LineMirror& LineMirror::of(QTextDocument* document)
+{
+    if (auto* mirror = document->findChild<LineMirror*>(QString(), Qt::FindDirectChildrenOnly))
+        return *mirror;
+    return *new LineMirror(document);
+}
+
+LineMirror::LineMirror(QTextDocument* document) : QObject(document), m_document(document)
+{
+    // A document reports its changes only once it has a layout: one without (made
+    // outside an editor) gets the default one.
+    document->documentLayout();
+    connect(document, &QTextDocument::contentsChange, this, &LineMirror::documentChanged);
+    rebuild();
+}
+
+void LineMirror::rebuild()
+{
+    QString text = m_document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text += QLatin1Char('\n');
+    takeWholeText(text);
+}
+
+void LineMirror::takeWholeText(const QString& wholeText)
+{
+    m_chunks.clear();
+    m_chunkLines.clear();
+    const int lineCount = int(wholeText.count(QLatin1Char('\n')));
+    appendChunks(m_chunks, m_chunkLines, wholeText, lineCount);
+    m_blocks = lineCount;
+    m_characters = wholeText.size();
+}
+
+void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
+{
+    Q_UNUSED(charsRemoved);
+    const int blocks = m_document->blockCount();
+    const int characters = m_document->characterCount();
+    if (!m_expected.isNull()) {
+        QString expected = std::move(m_expected);
+        m_expected = QString();
+        if (expected.size() == characters
+            && int(expected.count(QLatin1Char('\n'))) == blocks) {
+            takeWholeText(expected);
+            return;
+        }
+    }
+    // The blocks from the one where the change begins to the one where the text it
+    // added ends take the place of the old blocks from the same first one: as many
+    // fewer as the document has more blocks now. The blocks around them are as they were.
+    const QTextBlock first = m_document->findBlock(position);
+    const QTextBlock last = m_document->findBlock(std::min(position + charsAdded, characters - 1));
+    if (!first.isValid() || !last.isValid()) {
+        rebuild();
+        return;
+    }
+    const int firstNumber = first.blockNumber();
+    const int lastNumber = last.blockNumber();
+    const int oldLast = lastNumber - (blocks - m_blocks);
+    if (oldLast < firstNumber || oldLast >= m_blocks) {
+        rebuild();
+        return;
+    }
+    QString text;
+    const int lineCount = lastNumber - firstNumber + 1;
+    if (lineCount > blocksReadOneByOne) {
+        QTextCursor range(m_document);
+        range.setPosition(first.position());
+        range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        text = range.selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        text += QLatin1Char('\n');
+    } else {
+        for (QTextBlock block = first;; block = block.next()) {
+            text += block.text();
+            text += QLatin1Char('\n');
+            if (block == last)
+                break;
+        }
+    }
+    replaceBlocks(firstNumber, oldLast, text, lineCount);
+    // The counts tell a change the document did not report as expected.
+    if (m_blocks != blocks || m_characters != characters)
+        rebuild();
+}
+
+void LineMirror::replaceBlocks(int first, int last, const QString& text, int lineCount)
+{
+    // The chunks that hold the first and the last of the replaced blocks.
+    size_t firstChunk = 0;
+    int firstChunkStart = 0;
+    while (firstChunk + 1 < m_chunks.size() && firstChunkStart + m_chunkLines[firstChunk] <= first)
+        firstChunkStart += m_chunkLines[firstChunk++];
+    size_t lastChunk = firstChunk;
+    int lastChunkStart = firstChunkStart;
+    while (lastChunk + 1 < m_chunks.size() && lastChunkStart + m_chunkLines[lastChunk] <= last)
+        lastChunkStart += m_chunkLines[lastChunk++];
+
+    QString merged;
+    int mergedLines = lineCount;
+    if (m_chunks.empty()) {
+        merged = text;
+    } else {
+        const QString& head = m_chunks[firstChunk];
+        const QString& tail = m_chunks[lastChunk];
+        const qsizetype headEnd = offsetOfLine(head, first - firstChunkStart);
+        const int tailSkip = last - lastChunkStart + 1;
+        const qsizetype tailStart = offsetOfLine(tail, tailSkip);
+        merged.reserve(headEnd + text.size() + tail.size() - tailStart);
+        merged += QStringView(head).first(headEnd);
+        merged += text;
+        merged += QStringView(tail).sliced(tailStart);
+        mergedLines += (first - firstChunkStart) + (m_chunkLines[lastChunk] - tailSkip);
+    }
+
+    qsizetype removedCharacters = 0;
+    int removedLines = 0;
+    if (!m_chunks.empty()) {
+        for (size_t i = firstChunk; i <= lastChunk; ++i) {
+            removedCharacters += m_chunks[i].size();
+            removedLines += m_chunkLines[i];
+        }
+    }
+    std::vector<QString> chunks;
+    std::vector<int> lines;
+    appendChunks(chunks, lines, merged, mergedLines);
+    const size_t end = m_chunks.empty() ? 0 : lastChunk + 1;
+    m_chunks.erase(m_chunks.begin() + firstChunk, m_chunks.begin() + end);
+    m_chunkLines.erase(m_chunkLines.begin() + firstChunk, m_chunkLines.begin() + end);
+    m_chunks.insert(m_chunks.begin() + firstChunk, std::make_move_iterator(chunks.begin()),
+                    std::make_move_iterator(chunks.end()));
+    m_chunkLines.insert(m_chunkLines.begin() + firstChunk, lines.begin(), lines.end());
+    m_blocks += mergedLines - removedLines;
+    m_characters += merged.size() - removedCharacters;
+}
+
+template<typename Found>
+void LineMirror::forEachOccurrence(QStringView text, int position, Found found) const
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QChar::ParagraphSeparator))
+        return;
+    // A chunk's text is as long as the document positions of its blocks.
+    qsizetype chunkStart = 0;
+    size_t chunk = 0;
+    while (chunk < m_chunks.size() && chunkStart + m_chunks[chunk].size() <= position)
+        chunkStart += m_chunks[chunk++].size();
+    qsizetype from = qMax(0, position - int(chunkStart));
+    for (; chunk < m_chunks.size(); chunkStart += m_chunks[chunk++].size(), from = 0) {
+        const QString& chunkText = m_chunks[chunk];
+        for (;;) {
+            const qsizetype at = chunkText.indexOf(text, from, Qt::CaseSensitive);
+            if (at < 0)
+                break;
+            if (!found(int(chunkStart + at)))
+                return;
+            from = at + text.size();
+        }
+    }
+}
+
+int LineMirror::find(QStringView text, int position) const
+{
+    int result = -1;
+    forEachOccurrence(text, position, [&result](int at) {
+        result = at;
+        return false;
+    });
+    return result;
+}
+
+std::vector<int> LineMirror::findAll(QStringView text, int position) const
+{
+    std::vector<int> result;
+    forEachOccurrence(text, position, [&result](int at) {
+        result.push_back(at);
+        return true;
+    });
+    return result;
+}
+
+QString LineMirror::replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const
+{
+    QString whole;
+    whole.reserve(m_characters);
+    for (const QString& chunk : m_chunks)
+        whole += chunk;
+    QString result;
+    result.reserve(whole.size() + qsizetype(places.size()) * replacement.size());
+    qsizetype copied = 0;
+    for (const auto& [at, length] : places) {
+        result += QStringView(whole).sliced(copied, at - copied);
+        result += replacement;
+        copied = at + length;
+    }
+    result += QStringView(whole).sliced(copied);
+    return result;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
+
+class QTextDocument;
+
+// A copy of the text of a document's blocks, kept in step with every change the
+// document reports, so that reading the whole word book (search, the pair table, the
+// autosave copy, the sort at close) never walks the document block by block. The
+// blocks' texts lie in chunks of about a thousand, each block's text followed by
+// "\n" (no block's text holds one), so that an edit copies one chunk and a copy of the
+// whole is a copy of the chunk list, its texts shared. The document reports a change
+// at the end of its edit block: within one, the mirror still holds the text before it.
+class LineMirror : public QObject
+{
+    Q_OBJECT
+public:
+    // The mirror of document, made (from the document's text) at the first call and
+    // kept as the document's child from then on.
+    static LineMirror& of(QTextDocument* document);
+
+    // Every block's text followed by "\n", in chunks, in block order.
+    const std::vector<QString>& chunks() const { return m_chunks; }
+    // The number of blocks mirrored (the document's block count).
+    int blockCount() const { return m_blocks; }
+
+    // Where text (which holds no line break) first occurs at or after position, in the
+    // document's positions (each block's text is followed by one position, as "\n" here),
+    // or -1.
+    int find(QStringView text, int position) const;
+    // Every occurrence from position on, each searched for after the end of the one
+    // before (so none overlap), in the document's positions.
+    std::vector<int> findAll(QStringView text, int position) const;
+
+    // The next change is expected to leave exactly text (every block's text followed by
+    // "\n") in the whole document; when the document's counts agree, the mirror takes text
+    // instead of reading the changed blocks again. An empty string expects nothing.
+    void expectWholeText(const QString& text) { m_expected = text; }
+    // The mirrored text with each of the places (at, length), in the document's positions,
+    // in ascending order and not overlapping, replaced by replacement.
+    QString replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const;
+
+private:
+    explicit LineMirror(QTextDocument* document);
+    void documentChanged(int position, int charsRemoved, int charsAdded);
+    // Reads the whole document again.
+    void rebuild();
+    // Puts wholeText (blocks' texts each followed by "\n") in chunks.
+    void takeWholeText(const QString& wholeText);
+    // The mirrored blocks first to last (inclusive) become the lines of text (each
+    // followed by "\n"), lineCount of them.
+    void replaceBlocks(int first, int last, const QString& text, int lineCount);
+
+    // Calls found(position) for each occurrence of text from position on, each searched
+    // for after the end of the last, until found gives false.
+    template<typename Found>
+    void forEachOccurrence(QStringView text, int position, Found found) const;
+
+    QTextDocument* m_document;
+    std::vector<QString> m_chunks;
+    std::vector<int> m_chunkLines;
+    int m_blocks = 0;
+    qsizetype m_characters = 0;
+    QString m_expected;
+};
