@@ -72,7 +72,7 @@ std::optional<Verdict> judgeAnswer(WordTest& test, const QString& typed)
         ++test.CorrectCount;
     } else if (test.QuestionCount >= 1 && test.QuestionCount <= int(test.AskedIndex.size())) {
         const int index = test.AskedIndex[test.QuestionCount - 1];
-        test.missedPairs.push_back({test.EngWords[index], test.JapWords[index]});
+        test.missedPairs.push_back(test.pairs.pair(index));
     }
     return verdict;
 }

@@ -7,44 +7,60 @@
 
 #include <QTextDocument>
 
-namespace {
-void clearTable(WordTest& test, qsizetype lineCount)
+WordPair PairTable::pair(int index) const
 {
-    test.EngWords.clear();
-    test.JapWords.clear();
-    test.EngWords.reserve(lineCount);
-    test.JapWords.reserve(lineCount);
-    test.WordCount = 0;
+    const Line& line = m_lines.at(std::size_t(index));
+    const EntrySplit split = splitEntry(QStringView(m_texts[std::size_t(line.text)]).sliced(line.start, line.length));
+    return {split.english, cutToCp932Bytes(split.japanese, japaneseHalfMaxBytes)};
 }
 
-// One pair for an entry line (the split rule of the word book: its first "_").
-void addPair(WordTest& test, QStringView line)
+void PairTable::clear()
 {
-    EntrySplit split = splitEntry(line);
-    if (!split.isEntry)
-        return;
-    test.EngWords.push_back(std::move(split.english));
-    test.JapWords.push_back(cutToCp932Bytes(split.japanese, japaneseHalfMaxBytes));
-    ++test.WordCount;
+    m_texts.clear();
+    m_lines.clear();
 }
+
+void PairTable::appendEntryLines(const QString& text)
+{
+    const int textIndex = int(m_texts.size());
+    const QStringView view(text);
+    bool kept = false;
+    qsizetype start = 0;
+    while (start < view.size()) {
+        qsizetype end = view.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = view.size();
+        if (view.sliced(start, end - start).contains(QLatin1Char('_'))) {
+            m_lines.push_back({textIndex, start, end - start});
+            kept = true;
+        }
+        start = end + 1;
+    }
+    if (kept)
+        m_texts.push_back(text);
+}
+
+void PairTable::append(const WordPair& pair)
+{
+    appendEntryLines(pair.english + QLatin1Char('_') + pair.japanese);
 }
 
 void makePairTable(WordTest& test, const QStringList& lines)
 {
-    clearTable(test, lines.size());
+    test.pairs.clear();
     for (const QString& line : lines)
-        addPair(test, line);
+        test.pairs.appendEntryLines(line);
+    test.WordCount = test.pairs.size();
 }
 
 void makePairTable(WordTest& test, QTextDocument* wordBook)
 {
-    // The lines as the document's mirror holds them, a thousand to a piece: no line
-    // is copied out of the document. Only the final empty block is no line, and it
-    // holds no "_".
+    // The lines as the document's mirror holds them, a thousand to a piece, each
+    // followed by "\n": the pieces are shared, nothing is copied or split until a pair
+    // is asked for. Only the final empty block is no line, and it holds no "_".
     const LineMirror& mirror = LineMirror::of(wordBook);
-    clearTable(test, mirror.blockCount());
-    for (const QString& chunk : mirror.chunks()) {
-        for (const QStringView line : QStringView(chunk).tokenize(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            addPair(test, line);
-    }
+    test.pairs.clear();
+    for (const QString& chunk : mirror.chunks())
+        test.pairs.appendEntryLines(chunk);
+    test.WordCount = test.pairs.size();
 }

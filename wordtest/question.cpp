@@ -62,13 +62,10 @@ bool startPractice(WordTest& test)
         return false;
     std::vector<WordPair> pairs = std::move(test.missedPairs);
     startTest(test);
-    test.EngWords.clear();
-    test.JapWords.clear();
-    for (WordPair& pair : pairs) {
-        test.EngWords.push_back(std::move(pair.english));
-        test.JapWords.push_back(std::move(pair.japanese));
-    }
-    test.WordCount = int(pairs.size());
+    test.pairs.clear();
+    for (const WordPair& pair : pairs)
+        test.pairs.append(pair);
+    test.WordCount = test.pairs.size();
     test.questionsInTest = test.WordCount;
     return true;
 }
@@ -115,18 +112,19 @@ QuestionView nextQuestion(WordTest& test, Direction direction)
     QuestionView view;
     view.caption = QStringLiteral(" 問題 ") + QString::number(test.QuestionCount) + QLatin1Char(' ');
     view.answerInput = answerInputOf(direction);
+    WordPair pair = test.pairs.pair(index);
     if (direction == Direction::EnglishToJapanese) {
-        view.question = test.EngWords[index];
+        view.question = std::move(pair.english);
         view.questionPoints = 16;
         view.answerPoints = 12;
         view.instruction = QStringLiteral("次の英語に対応する日本語を答えなさい。");
-        test.Answer = test.JapWords[index];
+        test.Answer = std::move(pair.japanese);
     } else {
-        view.question = test.JapWords[index];
+        view.question = std::move(pair.japanese);
         view.questionPoints = 12;
         view.answerPoints = 16;
         view.instruction = QStringLiteral("次の日本語に対応する英語を答えなさい。");
-        test.Answer = test.EngWords[index];
+        test.Answer = std::move(pair.english);
     }
     return view;
 }

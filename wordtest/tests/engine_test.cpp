@@ -65,8 +65,8 @@ TEST(makePairTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
         makePairTable(test, c.lines);
         ASSERT_EQ(test.WordCount, int(c.pairs.size())) << c.name;
         for (int i = 0; i < test.WordCount; ++i) {
-            EXPECT_EQ(test.EngWords[i], c.pairs[i].first) << c.name;
-            EXPECT_EQ(test.JapWords[i], c.pairs[i].second) << c.name;
+            EXPECT_EQ(test.pairs.pair(i).english, c.pairs[i].first) << c.name;
+            EXPECT_EQ(test.pairs.pair(i).japanese, c.pairs[i].second) << c.name;
         }
     }
 }
@@ -102,8 +102,8 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
         makePairTable(fromDocument, &document);
         makePairTable(fromLines, c.lines);
         EXPECT_EQ(fromDocument.WordCount, fromLines.WordCount) << c.text.toStdString();
-        EXPECT_EQ(fromDocument.EngWords, fromLines.EngWords) << c.text.toStdString();
-        EXPECT_EQ(fromDocument.JapWords, fromLines.JapWords) << c.text.toStdString();
+        for (int i = 0; i < fromLines.WordCount && i < fromDocument.WordCount; ++i)
+            EXPECT_EQ(fromDocument.pairs.pair(i), fromLines.pairs.pair(i)) << c.text.toStdString();
     }
 
     // Lines added by editing take part in the next build.
@@ -114,8 +114,20 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
     WordTest test;
     makePairTable(test, &document);
     ASSERT_EQ(test.WordCount, 2);
-    EXPECT_EQ(test.EngWords[1], QStringLiteral("three"));
-    EXPECT_EQ(test.JapWords[1], QStringLiteral("三"));
+    EXPECT_EQ(test.pairs.pair(1).english, QStringLiteral("three"));
+    EXPECT_EQ(test.pairs.pair(1).japanese, QStringLiteral("三"));
+
+    // The table keeps the text it was made from: later edits change it only at the
+    // next build.
+    cursor.setPosition(0);
+    cursor.insertText(QStringLiteral("zero_零\n"));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("_x"));
+    EXPECT_EQ(test.pairs.pair(0), (WordPair{QStringLiteral("one"), QStringLiteral("一")}));
+    EXPECT_EQ(test.pairs.pair(1), (WordPair{QStringLiteral("three"), QStringLiteral("三")}));
+    makePairTable(test, &document);
+    ASSERT_EQ(test.WordCount, 3);
+    EXPECT_EQ(test.pairs.pair(2), (WordPair{QStringLiteral("three"), QStringLiteral("三_x")}));
 }
 
 TEST(makePairTable, RebuildingForgetsTheEarlierTable)
@@ -124,7 +136,7 @@ TEST(makePairTable, RebuildingForgetsTheEarlierTable)
     makePairTable(test, entryLines(20));
     makePairTable(test, {QStringLiteral("x_y")});
     EXPECT_EQ(test.WordCount, 1);
-    EXPECT_EQ(test.EngWords.size(), 1u);
+    EXPECT_EQ(test.pairs.size(), 1);
 }
 
 TEST(makePairTable, EveryEntryTakesPartBeyond256)
@@ -132,8 +144,8 @@ TEST(makePairTable, EveryEntryTakesPartBeyond256)
     WordTest test;
     makePairTable(test, entryLines(1000));
     ASSERT_EQ(test.WordCount, 1000);
-    EXPECT_EQ(test.EngWords[999], QStringLiteral("word999"));
-    EXPECT_EQ(test.JapWords[999], QStringLiteral("ことば999"));
+    EXPECT_EQ(test.pairs.pair(999).english, QStringLiteral("word999"));
+    EXPECT_EQ(test.pairs.pair(999).japanese, QStringLiteral("ことば999"));
 
     // The last pair can be drawn.
     test.randomSource = [](int count) { return count - 1; };
@@ -165,14 +177,14 @@ TEST(makePairTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
         WordTest test;
         makePairTable(test, {QStringLiteral("word_") + c.japanese});
         ASSERT_EQ(test.WordCount, 1) << c.name;
-        EXPECT_EQ(test.JapWords[0], c.stored) << c.name;
-        EXPECT_LE(Cp932::byteLength(test.JapWords[0]), 255) << c.name;
+        EXPECT_EQ(test.pairs.pair(0).japanese, c.stored) << c.name;
+        EXPECT_LE(Cp932::byteLength(test.pairs.pair(0).japanese), 255) << c.name;
     }
 
     // The English half is never cut.
     WordTest test;
     makePairTable(test, {QString(400, 'e') + QStringLiteral("_") + a});
-    EXPECT_EQ(test.EngWords[0].size(), 400);
+    EXPECT_EQ(test.pairs.pair(0).english.size(), 400);
 }
 
 TEST(Draw, TenPairsAreEachAskedOnce)
@@ -418,7 +430,7 @@ QString runTest(WordTest& test, Direction direction, const std::set<QString>& wr
     while (!isLastQuestion(test)) {
         nextQuestion(test, direction);
         const int index = test.AskedIndex[test.QuestionCount - 1];
-        const bool miss = wrong.count(test.EngWords[index]) > 0;
+        const bool miss = wrong.count(test.pairs.pair(index).english) > 0;
         judgeAnswer(test, miss ? QString(empty ? "" : "x") : test.Answer);
     }
     return finishTest(test);
@@ -489,8 +501,7 @@ TEST(MissedPairs, APracticeAsksEachMissedPairOnceInTheDrawnOrderAndScoresOnItsCo
             std::vector<WordPair> asked;
             while (!isLastQuestion(test)) {
                 const QuestionView view = nextQuestion(test, direction);
-                const WordPair& pair = asked.emplace_back(WordPair{test.EngWords[test.AskedIndex[test.QuestionCount - 1]],
-                                                                   test.JapWords[test.AskedIndex[test.QuestionCount - 1]]});
+                const WordPair& pair = asked.emplace_back(test.pairs.pair(test.AskedIndex[test.QuestionCount - 1]));
                 EXPECT_EQ(view.question, direction == Direction::EnglishToJapanese ? pair.english : pair.japanese);
                 judgeAnswer(test, c.missedInPractice.count(pair.english) ? QStringLiteral("x") : test.Answer);
             }
