@@ -374,7 +374,9 @@ TEST_F(WordBookSessionTest, TheCopyWaitsForAPauseButNeverLongerThanTheLongestWai
     type(QStringLiteral("a_1"));
     EXPECT_TRUE(pause->isActive());
     EXPECT_TRUE(longest->isActive());
-    QTest::qWait(100);
+    // Long enough that the restarted pause is seen to be longer also where the coarse
+    // timer rounds its timeout (by up to 5 %, 100 ms of the 2 s).
+    QTest::qWait(500);
     const int pauseLeft = pause->remainingTime();
     const int longestLeft = longest->remainingTime();
     type(QStringLiteral("a_2"));
