@@ -2,6 +2,7 @@
 #include "wordbookfile.h"
 
 #include "cp932.h"
+#include "sidebyside.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,46 +79,92 @@ int compareLines(QStringView a, QStringView b)
     return text < 0 ? -1 : (text > 0 ? 1 : 0);
 }
 
-QStringList sortedLines(QStringList lines)
-{
-    // Each key is computed once, into one buffer; the sort then moves small items.
-    const QStringList& input = lines;  // read without detaching
-    qsizetype textSize = 0;
-    for (const QString& line : input)
-        textSize += line.size();
-    QByteArray keys;
-    keys.reserve(textSize * 2);
-    std::vector<SortItem> items;
-    items.reserve(size_t(lines.size()));
-    const quint16* codes = Cp932::sortCodeTable();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qsizetype offset = keys.size();
-        appendSortKey(keys, input[i], codes);
-        const qsizetype length = keys.size() - offset;
-        items.push_back({prefixOf(keys.constData() + offset, length), offset, length, i});
-    }
+namespace {
 
-    const char* buffer = keys.constData();
-    std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+// The lines first to last - 1 of a word book with their keys, sorted.
+struct SortedRun
+{
+    QByteArray keys;
+    std::vector<SortItem> items;
+};
+
+// Orders items by key (the prefix, then the whole key in its run's buffer); equal keys
+// come from equal lines, or from lines that differ only in a character mapped one way
+// and the character of its code: the text and then the position decide, so that the
+// result never depends on the sort.
+struct ItemOrder
+{
+    const QStringList& lines;
+    const char* firstKeys;   // the keys of the items below secondRun
+    const char* secondKeys;  // the keys of the others
+    qsizetype secondRun;
+
+    bool operator()(const SortItem& a, const SortItem& b) const
+    {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        const int order = compareKeys(QByteArrayView(buffer + a.offset, a.length),
-                                      QByteArrayView(buffer + b.offset, b.length));
+        const char* aKeys = a.index < secondRun ? firstKeys : secondKeys;
+        const char* bKeys = b.index < secondRun ? firstKeys : secondKeys;
+        const int order = compareKeys(QByteArrayView(aKeys + a.offset, a.length),
+                                      QByteArrayView(bKeys + b.offset, b.length));
         if (order != 0)
             return order < 0;
-        // Equal keys come from equal lines, or from lines that differ only in a
-        // character mapped one way and the character of its code; the text and
-        // then the position decide, so that the result never depends on the sort.
-        const int text = QStringView(input[a.index]).compare(input[b.index]);
+        const int text = QStringView(lines[a.index]).compare(lines[b.index]);
         return text != 0 ? text < 0 : a.index < b.index;
-    });
+    }
+};
+
+// Each key is computed once, into one buffer; the sort then moves small items.
+void sortRun(SortedRun& run, const QStringList& lines, qsizetype first, qsizetype last)
+{
+    qsizetype textSize = 0;
+    for (qsizetype i = first; i < last; ++i)
+        textSize += lines[i].size();
+    run.keys.reserve(textSize * 2);
+    run.items.reserve(size_t(last - first));
+    const quint16* codes = Cp932::sortCodeTable();
+    for (qsizetype i = first; i < last; ++i) {
+        const qsizetype offset = run.keys.size();
+        appendSortKey(run.keys, lines[i], codes);
+        const qsizetype length = run.keys.size() - offset;
+        run.items.push_back({prefixOf(run.keys.constData() + offset, length), offset, length, i});
+    }
+    const char* keys = run.keys.constData();
+    std::sort(run.items.begin(), run.items.end(), ItemOrder{lines, keys, keys, last});
+}
+
+} // namespace
+
+QStringList sortedLines(QStringList lines)
+{
+    const QStringList& input = lines;  // read without detaching
+    const qsizetype count = input.size();
+    // A large word book is sorted in two halves at once, which are then merged.
+    const bool twoThreads = worthTwoThreads(count);
+    const qsizetype middle = twoThreads ? count / 2 : count;
+    SortedRun firstRun;
+    SortedRun secondRun;
+    if (twoThreads) {
+        runSideBySide([&] { sortRun(firstRun, input, 0, middle); },
+                      [&] { sortRun(secondRun, input, middle, count); });
+    } else {
+        sortRun(firstRun, input, 0, count);
+    }
+    std::vector<SortItem> merged;
+    const std::vector<SortItem>* items = &firstRun.items;
+    if (twoThreads) {
+        merged.resize(size_t(count));
+        std::merge(firstRun.items.begin(), firstRun.items.end(), secondRun.items.begin(), secondRun.items.end(),
+                   merged.begin(), ItemOrder{input, firstRun.keys.constData(), secondRun.keys.constData(), middle});
+        items = &merged;
+    }
 
     // The lines are moved, not copied: a copy would touch each string's shared
     // data, 100,000 scattered cache misses for a large word book.
-    QStringList sorted(lines.size());
+    QStringList sorted(count);
     QString* out = sorted.data();
     QString* source = lines.data();
-    for (const SortItem& item : items)
+    for (const SortItem& item : *items)
         (out++)->swap(source[item.index]);
     return sorted;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Whether data is an RTF document: it begins with "{\rtf".
@@ -18,6 +19,11 @@ std::optional<QStringList> readRtf(QByteArrayView data);
 // cannot hold are written as \uN with a '?' fallback. readRtf gives back exactly
 // the lines (lines hold no CR or LF).
 QByteArray writeRtf(const QStringList& lines);
+// The same document handed to put in pieces of about a megabyte, in order, so that
+// no buffer of the whole is made; writing stops when put gives false.
+void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put);
+// Whether writeRtf(lines) is exactly data; stops at the first difference.
+bool isWrittenAs(const QStringList& lines, QByteArrayView data);
 
 // The characters of plain text. A byte-order mark decides (UTF-8, UTF-16 LE, UTF-16
 // BE; the mark itself is no character); without one, data that is valid UTF-8 and

@@ -2,6 +2,7 @@
 
 #include "store/cp932.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,9 +76,7 @@ char* putLine(char* out, QStringView line, const quint16* codes)
     return out;
 }
 
-} // namespace
-
-QByteArray writeRtf(const QStringList& lines)
+QByteArray documentHeader()
 {
     QByteArray header = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 ";
     for (char byte : Cp932::encode(u"ＭＳ ゴシック")) {
@@ -86,24 +85,59 @@ QByteArray writeRtf(const QStringList& lines)
         header.append(escape, 4);
     }
     header.append(";}}\r\n\\uc1\\pard\\f0\r\n");
+    return header;
+}
 
-    // One buffer sized for the worst case and written through a pointer; the pages
-    // the text never reaches are never touched, and the size is cut to what was written.
-    qsizetype capacity = header.size() + 1;
-    for (const QString& line : lines)
-        capacity += line.size() * maxBytesPerUnit + paragraphEndSize;
-    QByteArray out(capacity, Qt::Uninitialized);
-    char* const begin = out.data();
-    char* end = begin;
-    std::memcpy(end, header.constData(), size_t(header.size()));
-    end += header.size();
+// The size of the pieces writeRtf hands out: large enough that each costs little,
+// small enough to stay in the cache and never to be a second copy of the word book.
+constexpr qsizetype pieceSize = qsizetype(1) << 20;
+
+} // namespace
+
+void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put)
+{
+    const QByteArray header = documentHeader();
+    // Filled through a pointer, each line at once where the rest of the piece has room
+    // for its worst case; a line longer than a piece gets a buffer that holds it.
+    QByteArray buffer(std::max(pieceSize, header.size() + 1), Qt::Uninitialized);
+    std::memcpy(buffer.data(), header.constData(), size_t(header.size()));
+    char* end = buffer.data() + header.size();
     const quint16* codes = Cp932::codeTable();
     for (const QString& line : lines) {
+        const qsizetype room = line.size() * maxBytesPerUnit + paragraphEndSize + 1;  // + the final '}'
+        if (room > buffer.size() - (end - buffer.constData())) {
+            if (!put(QByteArrayView(buffer.constData(), end - buffer.constData())))
+                return;
+            if (room > buffer.size())
+                buffer = QByteArray(room, Qt::Uninitialized);
+            end = buffer.data();
+        }
         end = putLine(end, line, codes);
         std::memcpy(end, paragraphEnd, paragraphEndSize);
         end += paragraphEndSize;
     }
     *end++ = '}';
-    out.truncate(end - begin);
-    return out;
+    put(QByteArrayView(buffer.constData(), end - buffer.constData()));
+}
+
+QByteArray writeRtf(const QStringList& lines)
+{
+    QByteArray document;
+    writeRtf(lines, [&document](QByteArrayView piece) {
+        document.append(piece);
+        return true;
+    });
+    return document;
+}
+
+bool isWrittenAs(const QStringList& lines, QByteArrayView data)
+{
+    qsizetype compared = 0;
+    bool same = true;
+    writeRtf(lines, [&](QByteArrayView piece) {
+        same = piece.size() <= data.size() - compared && piece == data.sliced(compared, piece.size());
+        compared += piece.size();
+        return same;
+    });
+    return same && compared == data.size();
 }

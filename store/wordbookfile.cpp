@@ -45,7 +45,10 @@ bool isSpecialFile(const QString& path)
 // A link is followed: the file it leads to is replaced and the link stays. beforeReplace
 // runs once the new content is written and only the rename is left; when it throws, the
 // old file stays as it is.
-void writeAtomically(const QString& path, const QByteArray& data,
+// Writes the new content into an open file; false when a write failed.
+using ContentWriter = std::function<bool(QFileDevice& file)>;
+
+void writeAtomically(const QString& path, const ContentWriter& writeContent,
                      const std::function<void()>& beforeReplace = {})
 {
     const QFileInfo info(path);
@@ -64,7 +67,7 @@ void writeAtomically(const QString& path, const QByteArray& data,
         throw Error(cannotCreate(path, systemReason(file)));
     // A small write only fills Qt's buffer, and commit() renames even when emptying
     // that buffer fails (a full disk): the flush is where such a write fails.
-    if (file.write(data) != data.size() || !file.flush())
+    if (!writeContent(file) || !file.flush())
         throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
     if (beforeReplace)
         beforeReplace();
@@ -73,6 +76,11 @@ void writeAtomically(const QString& path, const QByteArray& data,
             throw Error(cannotCreate(path, systemReason(file)));
         throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
     }
+}
+
+void writeAtomically(const QString& path, const QByteArray& data)
+{
+    writeAtomically(path, [&data](QFileDevice& file) { return file.write(data) == data.size(); });
 }
 
 // Writes data to a file of its own at the first of nameFor(1), nameFor(2), ... that is
@@ -157,7 +165,7 @@ LoadedWordBook readWordBookFile(const QString& path)
         ? QByteArrayView(data).sliced(utf8Bom.size()) : QByteArrayView(data);
     if (isRtf(document)) {
         if (std::optional<QStringList> lines = readRtf(document)) {
-            const bool savesAsRead = writeRtf(*lines) == data;
+            const bool savesAsRead = isWrittenAs(*lines, data);
             return {*std::move(lines), savesAsRead};
         }
     }
@@ -174,7 +182,16 @@ QStringList loadWordBookFile(const QString& path)
 void saveWordBookFile(const QString& path, const QStringList& lines,
                       const std::function<void()>& beforeReplace)
 {
-    writeAtomically(path, writeRtf(lines), beforeReplace);
+    // The document goes to the file piece by piece as it is written.
+    const ContentWriter writeDocument = [&lines](QFileDevice& file) {
+        bool written = true;
+        writeRtf(lines, [&](QByteArrayView piece) {
+            written = file.write(piece.data(), piece.size()) == piece.size();
+            return written;
+        });
+        return written;
+    };
+    writeAtomically(path, writeDocument, beforeReplace);
 }
 
 namespace {

@@ -94,21 +94,22 @@ TEST(SortedLines, WaveDashSortsWithTheFullWidthTildeAndOnlyEqualLinesCompareEqua
 
 TEST(SortedLines, KeepsEveryLineOfALargeBook)
 {
-    // Many lines sharing long prefixes, so that keys differ only after eight bytes.
-    QStringList lines;
-    QRandomGenerator random(7);
-    for (int i = 0; i < 5000; ++i)
-        lines.append(QStringLiteral("prefix_同じ始まり_%1").arg(random.bounded(3000)));
-    const QStringList sorted = sortedLines(lines);
-
-    ASSERT_EQ(sorted.size(), lines.size());
-    for (qsizetype i = 0; i + 1 < sorted.size(); ++i)
-        ASSERT_LE(compareLines(sorted[i], sorted[i + 1]), 0) << i;
-    QStringList expected = lines;
-    std::sort(expected.begin(), expected.end());  // same multiset of lines
-    QStringList actual = sorted;
-    std::sort(actual.begin(), actual.end());
-    EXPECT_EQ(actual, expected);
+    // Many lines sharing long prefixes, so that keys differ only after eight bytes, and
+    // lines whose keys are equal (〜 and ～ share a code); a book of 60,000 lines is
+    // sorted in two halves that are then merged.
+    for (const int count : {5000, 60000}) {
+        SCOPED_TRACE(count);
+        QStringList lines;
+        QRandomGenerator random(7);
+        for (int i = 0; i < count; ++i) {
+            const QChar tilde = random.bounded(2) ? QChar(0x301C) : QChar(0xFF5E);
+            lines.append(QStringLiteral("prefix_同じ始まり_%1%2").arg(random.bounded(count / 2)).arg(tilde));
+        }
+        QStringList expected = lines;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString& a, const QString& b) { return compareLines(a, b) < 0; });
+        EXPECT_EQ(sortedLines(lines), expected);
+    }
 }
 
 } // namespace

@@ -77,6 +77,50 @@ TEST(Rtf, RandomLinesRoundTrip)
     }
 }
 
+// A large word book is written in pieces: the document is the header, then each line's
+// paragraph as a word book of that line alone has it, in order, whatever piece it
+// falls in, also a line longer than a piece; the pieces together are the document.
+TEST(RtfWriter, ALargeBookIsTheParagraphsOfItsLinesInOrder)
+{
+    std::mt19937 random(50);
+    QStringList lines;
+    for (int i = 0; i < 60001; ++i)
+        lines.append(randomLine(random));
+    lines[30000] = QString(200'000, QChar(0x3042));  // 1.6 MB of RTF
+    const QByteArray empty = writeRtf({});
+    const QByteArray header = empty.chopped(1);
+    QByteArray expected = header;
+    for (const QString& line : lines)
+        expected += writeRtf({line}).mid(header.size()).chopped(1);
+    expected += '}';
+    const QByteArray rtf = writeRtf(lines);
+    ASSERT_EQ(rtf.size(), expected.size());
+    EXPECT_TRUE(rtf == expected);
+    EXPECT_EQ(readRtf(rtf), lines);
+
+    int pieces = 0;
+    QByteArray joined;
+    writeRtf(lines, [&](QByteArrayView piece) {
+        ++pieces;
+        EXPECT_FALSE(piece.isEmpty());
+        joined += piece;
+        return true;
+    });
+    EXPECT_GE(pieces, 3);
+    EXPECT_TRUE(joined == expected);
+    // Writing stops when the piece is refused.
+    pieces = 0;
+    writeRtf(lines, [&](QByteArrayView) { return ++pieces < 2; });
+    EXPECT_EQ(pieces, 2);
+
+    EXPECT_TRUE(isWrittenAs(lines, expected));
+    QByteArray changed = expected;
+    changed[changed.size() / 2] = changed[changed.size() / 2] == 'a' ? 'b' : 'a';
+    EXPECT_FALSE(isWrittenAs(lines, changed));
+    EXPECT_FALSE(isWrittenAs(lines, expected.chopped(1)));
+    EXPECT_FALSE(isWrittenAs(lines, expected + ' '));
+}
+
 TEST(RtfWriter, WritesCp932HeaderWithTheGothicFontAndOneParagraphALine)
 {
     const QByteArray rtf = writeRtf({u"b_x"_qs, u""_qs});
