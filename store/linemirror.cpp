@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -84,17 +85,35 @@ void LineMirror::takeWholeText(const QString& wholeText)
     m_characters = wholeText.size();
 }
 
+void LineMirror::appendEmptyLine()
+{
+    if (m_chunks.empty()) {
+        m_chunks.push_back(QStringLiteral("\n"));
+        m_chunkLines.push_back(1);
+    } else {
+        m_chunks.back() += QLatin1Char('\n');
+        ++m_chunkLines.back();
+    }
+    ++m_blocks;
+    ++m_characters;
+}
+
 void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
     const int blocks = m_document->blockCount();
     const int characters = m_document->characterCount();
     if (!m_expected.isNull()) {
-        QString expected = std::move(m_expected);
-        m_expected = QString();
-        if (expected.size() == characters
-            && int(expected.count(QLatin1Char('\n'))) == blocks) {
-            takeWholeText(expected);
+        // A change may be reported in steps (setPlainText reports the removal of the
+        // old text first): the text stays expected until the step whose counts agree.
+        const int lineEnds = int(m_expected.count(QLatin1Char('\n')));
+        const bool whole = m_expected.size() == characters && lineEnds == blocks;
+        // The empty last block's "\n" left out.
+        const bool lastLineEndLeftOut = m_expected.size() + 1 == characters && lineEnds + 1 == blocks;
+        if (whole || lastLineEndLeftOut) {
+            takeWholeText(std::exchange(m_expected, QString()));
+            if (lastLineEndLeftOut)
+                appendEmptyLine();
             return;
         }
     }

@@ -38,8 +38,9 @@ public:
     std::vector<int> findAll(QStringView text, int position) const;
 
     // The next change is expected to leave exactly text (every block's text followed by
-    // "\n") in the whole document; when the document's counts agree, the mirror takes text
-    // instead of reading the changed blocks again. An empty string expects nothing.
+    // "\n"; where the last block is empty, its "\n" may be left out) in the whole
+    // document; when the document's counts agree, the mirror takes text instead of
+    // reading the changed blocks again. An empty string expects nothing.
     void expectWholeText(const QString& text) { m_expected = text; }
     // The mirrored text with each of the places (at, length), in the document's positions,
     // in ascending order and not overlapping, replaced by replacement.
@@ -52,6 +53,8 @@ private:
     void rebuild();
     // Puts wholeText (blocks' texts each followed by "\n") in chunks.
     void takeWholeText(const QString& wholeText);
+    // Adds an empty line after the last.
+    void appendEmptyLine();
     // The mirrored blocks first to last (inclusive) become the lines of text (each
     // followed by "\n"), lineCount of them.
     void replaceBlocks(int first, int last, const QString& text, int lineCount);

@@ -139,10 +139,10 @@ void WordBook::replaceLines(const QStringList& lines)
         text += QLatin1Char('\n');
     }
     replaceFrameMarks(text);
-    // The mirror takes the text as it is given (with the empty last block's "\n")
-    // rather than reading a large document again.
+    // The mirror takes the text as it is given (the empty last block's "\n" it adds
+    // itself) rather than reading a large document again.
     LineMirror& mirror = LineMirror::of(m_document);
-    mirror.expectWholeText(text + QLatin1Char('\n'));
+    mirror.expectWholeText(text);
     // One operation: the document reports one change, and setPlainText also drops any
     // character formatting the old text carried and the undo history.
     m_document->setPlainText(text);
