@@ -68,7 +68,12 @@ closeWindow() { id=$(window "$1"); [ -n "$id" ] && xdotool windowclose "$id"; sl
 
 # The plain text word book is kept as it was, and the program says where.
 shot 01-main
-xdotool key Return; sleep 0.5
+# The notice stands over the main window without taking the focus; its OK closes it.
+for id in $(xdotool search --onlyvisible --name "ミミズク帳"); do
+  width=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ { split($2, size, "x"); print size[1] }')
+  [ "${width:-0}" -lt 500 ] && xdotool windowactivate --sync "$id" key Return
+done
+sleep 0.5
 xdotool type --delay 50 "zebra"; sleep 0.5
 xdotool key Return; sleep 0.5
 shot 02-ask-japanese
