@@ -11,6 +11,7 @@
 // - work: keystroke in the editor, Find next across the whole book, test start,
 //   autosave (the window thread's part), Replace all of 10,000 and of every line.
 #include "app/application.h"
+#include "bench/benchbook.h"
 #include "app/shell.h"
 #include "bookwindow/findreplacedialog.h"
 #include "bookwindow/mainwindow.h"
@@ -51,53 +52,20 @@ namespace {
 
 const QString findMark = QStringLiteral("zzfindme");
 
+// The benchmarks' word book, every (count / 10,000)-th line beginning with "colour"
+// (Replace all of 10,000) and one line a few before the end holding findMark.
 QStringList makeWordBook(int count)
 {
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    static const QString japanese = QStringLiteral(
-        "単語意味世話理解説明練習問題答正誤英語日本辞書読書会話旅行食事仕事学校先生友達家族"
-        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモラリルレロンーダ");
-    QRandomGenerator random(20261215);
+    QStringList lines = bench::makeWordBook(count);
     const int colourStep = std::max(1, count / 10000);
-    QStringList lines;
-    lines.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString line;
-        if (i % colourStep == 0)
-            line += QStringLiteral("colour");
-        const int words = random.bounded(10) == 0 ? 2 + random.bounded(2) : 1;
-        for (int w = 0; w < words; ++w) {
-            if (w > 0)
-                line += QLatin1Char(' ');
-            const int length = 2 + random.bounded(9);
-            for (int c = 0; c < length; ++c)
-                line += letters[random.bounded(c == 0 ? letters.size() : 26)];
-        }
-        if (random.bounded(4) == 0)
-            line += QString::number(random.bounded(1000));
-        line += QLatin1Char('_');
-        const int meaning = 2 + random.bounded(9);
-        for (int c = 0; c < meaning; ++c)
-            line += japanese[random.bounded(japanese.size())];
-        lines.append(line);
-    }
+    for (int i = 0; i < count; i += colourStep)
+        lines[i].prepend(QStringLiteral("colour"));
     if (count > 10)
         lines[count - 5] = findMark + QStringLiteral("_目印");
     return lines;
 }
 
-qint64 peakMemoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
+using bench::peakMemoryKiB;
 
 double cpuSeconds()
 {

@@ -3,6 +3,7 @@
 // (LC_ALL=C sort on the CP932 text, QTextDocument::setPlainText of the same text), and
 // the peak memory (resident) of the load, sort and save. Each size runs in a child
 // process of its own. Usage: store_bench [lines...]
+#include "bench/benchbook.h"
 #include "store/cp932.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
@@ -20,49 +21,8 @@
 
 namespace {
 
-// Entries like "word123_単語の意味" and "take care of_世話をする", in random order.
-QStringList makeWordBook(int count)
-{
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    static const QString japanese = QStringLiteral(
-        "単語意味世話理解説明練習問題答正誤英語日本辞書読書会話旅行食事仕事学校先生友達家族"
-        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモラリルレロンーダ");
-    QRandomGenerator random(20261215);
-    QStringList lines;
-    lines.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString line;
-        const int words = random.bounded(10) == 0 ? 2 + random.bounded(2) : 1;
-        for (int w = 0; w < words; ++w) {
-            if (w > 0)
-                line += QLatin1Char(' ');
-            const int length = 2 + random.bounded(9);
-            for (int c = 0; c < length; ++c)
-                line += letters[random.bounded(c == 0 ? letters.size() : 26)];
-        }
-        if (random.bounded(4) == 0)
-            line += QString::number(random.bounded(1000));
-        line += QLatin1Char('_');
-        const int meaning = 2 + random.bounded(9);
-        for (int c = 0; c < meaning; ++c)
-            line += japanese[random.bounded(japanese.size())];
-        lines.append(line);
-    }
-    return lines;
-}
-
-qint64 peakMemoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
+using bench::makeWordBook;
+using bench::peakMemoryKiB;
 
 QTextDocument* makeEditorDocument(QObject* parent)
 {

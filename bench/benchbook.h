@@ -1,0 +1,56 @@
+#pragma once
+
+// What the benchmark programs share: the word book they measure, and the peak memory.
+#include <QFile>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+namespace bench {
+
+// Entries like "word123_単語の意味" and "take care of_世話をする", in random order.
+inline QStringList makeWordBook(int count)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    static const QString japanese = QStringLiteral(
+        "単語意味世話理解説明練習問題答正誤英語日本辞書読書会話旅行食事仕事学校先生友達家族"
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモラリルレロンーダ");
+    QRandomGenerator random(20261215);
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QString line;
+        const int words = random.bounded(10) == 0 ? 2 + random.bounded(2) : 1;
+        for (int w = 0; w < words; ++w) {
+            if (w > 0)
+                line += QLatin1Char(' ');
+            const int length = 2 + random.bounded(9);
+            for (int c = 0; c < length; ++c)
+                line += letters[random.bounded(c == 0 ? letters.size() : 26)];
+        }
+        if (random.bounded(4) == 0)
+            line += QString::number(random.bounded(1000));
+        line += QLatin1Char('_');
+        const int meaning = 2 + random.bounded(9);
+        for (int c = 0; c < meaning; ++c)
+            line += japanese[random.bounded(japanese.size())];
+        lines.append(line);
+    }
+    return lines;
+}
+
+// The peak resident memory of this process so far (Linux: VmHWM), in KiB; -1 where unknown.
+inline qint64 peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace bench
