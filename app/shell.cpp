@@ -29,6 +29,7 @@ void tellWhereTheWordBookWent(const QString& path)
 // error box and changes nothing; the next file is read all the same.
 void importListFiles(MainWindow* window, const QStringList& paths)
 {
+    window->finishLoading();
     for (const QString& path : paths) {
         runReportingErrors([&] {
             WordBook book = window->wordBook();

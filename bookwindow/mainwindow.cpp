@@ -162,6 +162,7 @@ void MainWindow::setSession(WordBookSession* session)
     // Loaded lines are shown from their top.
     if (session)
         connect(session, &WordBookSession::linesLoaded, this, [this] { editor->moveCursor(QTextCursor::Start); });
+    connect(session, &WordBookSession::heldLinesPut, this, [this] { editor->setReadOnly(false); });
 }
 
 void MainWindow::loadWordBook()
@@ -202,11 +203,21 @@ void MainWindow::showWithHeldWordBook(const std::function<void()>& show)
     if (needsScrollBar)
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     show();
-    m_session->putHeldLines();
+    m_session->putHeldLinesInPieces();
     if (needsScrollBar)
         editor->setVerticalScrollBarPolicy(policy);
     // Loading is no edit: nothing to undo, as when the window is shown.
     undoButton->setEnabled(false);
+    // While the rest comes in piece by piece, the editor only shows: every action on
+    // the word book puts the rest in first (finishLoading).
+    if (m_session->holdsLines())
+        editor->setReadOnly(true);
+}
+
+void MainWindow::finishLoading()
+{
+    if (m_session)
+        m_session->putHeldLines();
 }
 
 void MainWindow::saveWordBook()
@@ -235,6 +246,7 @@ bool MainWindow::moveToJapanese()
 
 bool MainWindow::appendEntry()
 {
+    finishLoading();
     const QString line = englishBox->text() + QLatin1Char('_') + japaneseBox->text();
     const int end = wordBook().appendLine(line);
 
@@ -264,13 +276,15 @@ void MainWindow::promptForEnter()
 void MainWindow::wordBookChanged()
 {
     setSizedText(countLabel, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
-    undoButton->setEnabled(true);
+    // Loaded lines are no edit.
+    undoButton->setEnabled(!m_session || !m_session->isFilling());
     if (m_session)
         m_session->wordBookChanged();
 }
 
 void MainWindow::undoLastEdit()
 {
+    finishLoading();
     editor->undo();
     // A focused button that turns grey would pass the focus on to the next button,
     // where Space would press it unseen; the focus goes back to the edited text.
@@ -286,6 +300,7 @@ void MainWindow::endProgram()
 
 void MainWindow::requestTest()
 {
+    finishLoading();
     emit testRequested();
 }
 

@@ -72,10 +72,14 @@ public:
     // The start: the stored position and colour, the start state, the word book.
     void loadWordBook();
     // Shows the window by show, then puts the word book that the session holds in
-    // editor (WordBookSession::setHoldLoadedLines). The editor has its final width before
-    // it holds the lines, so that it lays out only those it shows, not every line once
+    // editor (WordBookSession::setHoldLoadedLines), a large one piece by piece with the
+    // editor read-only until the last is in. The editor has its final width before it
+    // holds the lines, so that it lays out only those it shows, not every line once
     // more for a width it did not know yet.
     void showWithHeldWordBook(const std::function<void()>& show);
+    // Puts the rest of a word book that comes in piece by piece in at once: every
+    // action on the word book works on all of it.
+    void finishLoading();
     // The end: the word book and the settings saved, editor left as it is.
     void saveWordBook();
     void resetEntryFocus();

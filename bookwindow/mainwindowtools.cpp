@@ -115,6 +115,7 @@ void MainWindow::buildTools()
 
 void MainWindow::openFindReplace()
 {
+    finishLoading();
     const QRect editorArea = editor->geometry();
     findReplaceDialog->setPosition(QPoint(editorArea.left() + editorArea.width() / 4, editorArea.top()));
     findReplaceDialog->execute();
@@ -123,6 +124,7 @@ void MainWindow::openFindReplace()
 
 void MainWindow::findNext()
 {
+    finishLoading();
     const QString findText = findReplaceDialog->findText();
     const int found = findForward(*editor->document(), findText, searchStart(editor->textCursor()));
     if (found < 0) {
@@ -139,6 +141,7 @@ void MainWindow::findNext()
 
 void MainWindow::replace(bool replaceAll)
 {
+    finishLoading();
     const QString findText = findReplaceDialog->findText();
     const QString replaceText = findReplaceDialog->replaceText();
     QTextDocument& document = *editor->document();

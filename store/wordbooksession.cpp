@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace {
 // The autosave copy is written this long after the last change of the word book,
@@ -19,6 +20,8 @@ constexpr int autosaveQuietMs = 2'000;
 // and at the latest this long after the first change it has not got yet, while the
 // learner goes on typing.
 constexpr int autosaveMaxWaitMs = 10'000;
+// Held lines put in the document at a time: about 50 ms of the window thread's time.
+constexpr qsizetype linesPerPiece = 20'000;
 }
 
 WordBookSession::WordBookSession(QTextDocument* document, const QString& wordBookPath,
@@ -117,9 +120,50 @@ void WordBookSession::putHeldLines()
     m_holdLoadedLines = false;
     if (!m_heldLines)
         return;
-    const QStringList lines = std::move(*m_heldLines);
+    // Held until they are in: a fill that fails leaves them for the save.
+    if (m_heldLinesPut == 0)
+        fillDocument(*m_heldLines);
+    else
+        appendLoadedLines(m_heldLines->sliced(m_heldLinesPut));
     m_heldLines.reset();
-    fillDocument(lines);
+    m_heldLinesPut = 0;
+    emit heldLinesPut();
+}
+
+void WordBookSession::putHeldLinesInPieces()
+{
+    m_holdLoadedLines = false;
+    if (!m_heldLines || m_heldLines->size() <= linesPerPiece) {
+        putHeldLines();
+        return;
+    }
+    fillDocument(m_heldLines->first(linesPerPiece));
+    m_heldLinesPut = linesPerPiece;
+    QTimer::singleShot(0, this, &WordBookSession::putNextHeldPiece);
+}
+
+void WordBookSession::putNextHeldPiece()
+{
+    if (!m_heldLines)
+        return;  // put at once meanwhile
+    if (m_heldLines->size() - m_heldLinesPut <= linesPerPiece) {
+        putHeldLines();
+        return;
+    }
+    appendLoadedLines(m_heldLines->sliced(m_heldLinesPut, linesPerPiece));
+    m_heldLinesPut += linesPerPiece;
+    QTimer::singleShot(0, this, &WordBookSession::putNextHeldPiece);
+}
+
+void WordBookSession::appendLoadedLines(const QStringList& lines)
+{
+    m_filling = true;
+    const auto filled = qScopeGuard([this] { m_filling = false; });
+    // Without undo records, which loading never needs (turning undo off and on again
+    // also clears the stacks).
+    m_document->setUndoRedoEnabled(false);
+    const auto undoOn = qScopeGuard([this] { m_document->setUndoRedoEnabled(true); });
+    WordBook(m_document).appendLines(lines);
 }
 
 void WordBookSession::fillDocument(const QStringList& lines)

@@ -66,8 +66,18 @@ public:
     void setHoldLoadedLines(bool hold) { m_holdLoadedLines = hold; }
     // How many lines loadWordBook holds (0 when none).
     qsizetype heldLineCount() const { return m_heldLines ? m_heldLines->size() : 0; }
-    // Puts the lines that loadWordBook holds in the document, and holds no more.
+    // Puts the lines that loadWordBook holds (those not put yet) in the document, and
+    // holds no more.
     void putHeldLines();
+    // Puts the first piece of the held lines in the document now and the others, piece by
+    // piece, from the event loop, so that a window showing a large word book takes keys
+    // at once; putHeldLines puts the rest at once. Loading stays no edit: nothing to
+    // undo, no autosave copy. heldLinesPut tells when all are in.
+    void putHeldLinesInPieces();
+    // Whether the document is being filled with loaded lines just now.
+    bool isFilling() const { return m_filling; }
+    // Whether held lines are still to come into the document.
+    bool holdsLines() const { return m_heldLines.has_value(); }
     // Where loadWordBook put an autosave copy that is older than the word book file (so
     // never takes its place); empty otherwise.
     QString setAsideCopyPath() const { return m_setAsideCopyPath; }
@@ -115,8 +125,13 @@ signals:
     // Lines read from a file took the place of the document's, undo history and all:
     // the view of them begins at their top.
     void linesLoaded();
+    // The last of the held lines is in the document.
+    void heldLinesPut();
 
 private:
+    void putNextHeldPiece();
+    // Appends loaded lines to the document, as no edit.
+    void appendLoadedLines(const QStringList& lines);
     // Puts the word book file's lines in the document, when there is a file; gives
     // whether there was one.
     bool loadWordBookFile();
@@ -141,6 +156,8 @@ private:
     bool m_holdLoadedLines = false;
     bool m_filling = false;
     std::optional<QStringList> m_heldLines;
+    // How many of the held lines are in the document already.
+    qsizetype m_heldLinesPut = 0;
     QString m_recoveryFilePath;
     bool m_wordBookSafe = false;
     // The autosave copy: written a while after a change, removed at a clean end.

@@ -717,4 +717,38 @@ TEST_F(ShellTest, ALaterStartBringsTheWindowTheLearnerWorksInToTheFront)
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.directionDialog.get()));
     EXPECT_FALSE(w.mainWindow->isVisible());
 }
+
+// A large word book comes into the editor piece by piece once the window shows: the
+// editor only shows until the last piece is in, and an entry made meanwhile is added
+// after the whole word book, which the close saves whole.
+TEST_F(ShellTest, ALargeWordBookComesInPieceByPieceAndAnEntryWaitsForAllOfIt)
+{
+    QStringList book;
+    for (int i = 0; i < 60'000; ++i)
+        book << QStringLiteral("w%1_語").arg(i);
+    saveWordBookFile(wordBookPath(), book);
+    shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
+    shell->start();
+    MainWindow* main = shell->windows().mainWindow.get();
+    ASSERT_TRUE(shell->session()->holdsLines());
+    EXPECT_TRUE(main->editor->isReadOnly());
+    EXPECT_LT(main->wordBook().count(), 60'000);
+    EXPECT_FALSE(main->undoButton->isEnabled());
+
+    main->englishBox->setText(QStringLiteral("cat"));
+    main->japaneseBox->setText(QStringLiteral("ねこ"));
+    main->appendEntry();
+    EXPECT_FALSE(shell->session()->holdsLines());
+    EXPECT_FALSE(main->editor->isReadOnly());
+    QStringList expected = book;
+    expected << QStringLiteral("cat_ねこ");
+    EXPECT_EQ(main->wordBook().lines(), expected);
+    EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　60001 語"));
+    QCoreApplication::processEvents();  // no piece comes twice
+    EXPECT_EQ(main->wordBook().count(), 60'001);
+
+    shell->shutDown();
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(expected));
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+}
 }

@@ -701,4 +701,54 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
     }
 }
 
+// A large word book goes into the document piece by piece from the event loop; what
+// needs all of it (putting the rest at once, the save) has all of it; no piece is an
+// edit, and none comes twice.
+TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
+{
+    QStringList book;
+    for (int i = 0; i < 50'001; ++i)
+        book << QStringLiteral("w%1_語").arg(i);
+    enum class Then { Loop, PutAtOnce, Save };
+    for (const Then then : {Then::Loop, Then::PutAtOnce, Then::Save}) {
+        SCOPED_TRACE(int(then));
+        saveWordBookFile(wordBookPath(), book);
+        session.reset();
+        document.clear();
+        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
+        QSignalSpy allPut(session.get(), &WordBookSession::heldLinesPut);
+        session->setHoldLoadedLines(true);
+        EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
+        session->putHeldLinesInPieces();
+        EXPECT_EQ(lines(), book.first(20'000));
+        EXPECT_TRUE(session->holdsLines());
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_EQ(allPut.count(), 0);
+
+        switch (then) {
+        case Then::Loop:
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->holdsLines(); }));
+            break;
+        case Then::PutAtOnce:
+            QCoreApplication::processEvents();
+            session->putHeldLines();
+            break;
+        case Then::Save:
+            EXPECT_EQ(finish(), QString());
+            EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
+            break;
+        }
+        EXPECT_FALSE(session->holdsLines());
+        EXPECT_EQ(allPut.count(), 1);
+        EXPECT_EQ(lines(), book);
+        EXPECT_FALSE(session->autosavePending());
+        EXPECT_FALSE(document.isUndoAvailable());
+        QCoreApplication::processEvents();  // a piece still due in the loop adds nothing
+        EXPECT_EQ(lines(), book);
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_EQ(finish(), QString());
+    }
+}
+
 } // namespace
