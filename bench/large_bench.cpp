@@ -11,7 +11,7 @@
 // - work: keystroke in the editor, Find next across the whole book, test start,
 //   autosave (the window thread's part), Replace all of 10,000 and of every line.
 #include "app/application.h"
-#include "bench/benchbook.h"
+#include "bench/benchsupport.h"
 #include "app/shell.h"
 #include "bookwindow/findreplacedialog.h"
 #include "bookwindow/mainwindow.h"
@@ -65,7 +65,10 @@ QStringList makeWordBook(int count)
     return lines;
 }
 
+using bench::figuresOf;
+using bench::Figures;
 using bench::peakMemoryKiB;
+using bench::pressKey;
 
 double cpuSeconds()
 {
@@ -86,26 +89,6 @@ void processUntil(const std::function<bool()>& done)
     limit.start();
     while (!done() && limit.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void pressKey(QWidget* widget, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
-
-struct Figures
-{
-    double median = 0;
-    double worst = 0;
-};
-
-Figures figuresOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
 }
 
 QString countText(int count)

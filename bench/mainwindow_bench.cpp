@@ -1,6 +1,7 @@
 // The main window with a word book of 100,000 lines: the time of one keystroke in
 // the editor and of one guided append, each with the count update it sets off, and
 // the same again with the repaint that follows.
+#include "bench/benchsupport.h"
 #include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
@@ -28,11 +29,8 @@ namespace {
 const int lineCount = 100000;
 const int repetitions = 200;
 
-struct Figures
-{
-    double median;
-    double worst;
-};
+using bench::Figures;
+using bench::pressKey;
 
 // Runs prepare (untimed) and then step (timed) repetitions times; milliseconds.
 Figures measure(const std::function<void()>& prepare, const std::function<void()>& step, bool repaint)
@@ -48,17 +46,7 @@ Figures measure(const std::function<void()>& prepare, const std::function<void()
             QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
-}
-
-// A key press and release, as the keyboard sends them.
-void pressKey(QWidget* widget, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
+    return bench::figuresOf(std::move(times));
 }
 
 void print(const char* what, const Figures& figures)

@@ -3,7 +3,7 @@
 // (LC_ALL=C sort on the CP932 text, QTextDocument::setPlainText of the same text), and
 // the peak memory (resident) of the load, sort and save. Each size runs in a child
 // process of its own. Usage: store_bench [lines...]
-#include "bench/benchbook.h"
+#include "bench/benchsupport.h"
 #include "store/cp932.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"

@@ -115,7 +115,6 @@ void MainWindow::buildTools()
 
 void MainWindow::openFindReplace()
 {
-    finishLoading();
     const QRect editorArea = editor->geometry();
     findReplaceDialog->setPosition(QPoint(editorArea.left() + editorArea.width() / 4, editorArea.top()));
     findReplaceDialog->execute();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running need, when it is missing (Debian 12).
+# Installs what building, testing and running need, when it is missing (Debian 12);
+# given package names, installs those instead, when missing.
 # dbus-daemon gives the input-method test a private session bus of its own.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   dbus-daemon
   desktop-file-utils appstream shared-mime-info
 )
+[ $# -gt 0 ] && packages=("$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

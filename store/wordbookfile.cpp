@@ -40,14 +40,15 @@ bool isSpecialFile(const QString& path)
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
-// Writes data to path through a temporary file beside it that is flushed to disk and
-// then renamed over the old file, so a failure at any point leaves the old file whole.
-// A link is followed: the file it leads to is replaced and the link stays. beforeReplace
-// runs once the new content is written and only the rename is left; when it throws, the
-// old file stays as it is.
 // Writes the new content into an open file; false when a write failed.
 using ContentWriter = std::function<bool(QFileDevice& file)>;
 
+// Writes what writeContent puts in the file to path through a temporary file beside it
+// that is flushed to disk and then renamed over the old file, so a failure at any point
+// leaves the old file whole.
+// A link is followed: the file it leads to is replaced and the link stays. beforeReplace
+// runs once the new content is written and only the rename is left; when it throws, the
+// old file stays as it is.
 void writeAtomically(const QString& path, const ContentWriter& writeContent,
                      const std::function<void()>& beforeReplace = {})
 {

@@ -121,10 +121,7 @@ void WordBookSession::putHeldLines()
     if (!m_heldLines)
         return;
     // Held until they are in: a fill that fails leaves them for the save.
-    if (m_heldLinesPut == 0)
-        fillDocument(*m_heldLines);
-    else
-        appendLoadedLines(m_heldLines->sliced(m_heldLinesPut));
+    putLoadedPiece(m_heldLines->sliced(m_heldLinesPut));
     m_heldLines.reset();
     m_heldLinesPut = 0;
     emit heldLinesPut();
@@ -133,26 +130,28 @@ void WordBookSession::putHeldLines()
 void WordBookSession::putHeldLinesInPieces()
 {
     m_holdLoadedLines = false;
-    if (!m_heldLines || m_heldLines->size() <= linesPerPiece) {
-        putHeldLines();
-        return;
-    }
-    fillDocument(m_heldLines->first(linesPerPiece));
-    m_heldLinesPut = linesPerPiece;
-    QTimer::singleShot(0, this, &WordBookSession::putNextHeldPiece);
+    putNextHeldPiece();
 }
 
 void WordBookSession::putNextHeldPiece()
 {
     if (!m_heldLines)
-        return;  // put at once meanwhile
+        return;  // all put meanwhile
     if (m_heldLines->size() - m_heldLinesPut <= linesPerPiece) {
         putHeldLines();
         return;
     }
-    appendLoadedLines(m_heldLines->sliced(m_heldLinesPut, linesPerPiece));
+    putLoadedPiece(m_heldLines->sliced(m_heldLinesPut, linesPerPiece));
     m_heldLinesPut += linesPerPiece;
     QTimer::singleShot(0, this, &WordBookSession::putNextHeldPiece);
+}
+
+void WordBookSession::putLoadedPiece(const QStringList& lines)
+{
+    if (m_heldLinesPut == 0)
+        fillDocument(lines);
+    else
+        appendLoadedLines(lines);
 }
 
 void WordBookSession::appendLoadedLines(const QStringList& lines)

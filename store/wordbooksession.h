@@ -130,6 +130,9 @@ signals:
 
 private:
     void putNextHeldPiece();
+    // Puts the next of the held lines in the document: the first in place of its text,
+    // the others after them.
+    void putLoadedPiece(const QStringList& lines);
     // Appends loaded lines to the document, as no edit.
     void appendLoadedLines(const QStringList& lines);
     // Puts the word book file's lines in the document, when there is a file; gives

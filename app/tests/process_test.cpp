@@ -293,13 +293,6 @@ QProcessEnvironment programEnvironment(const QString& home)
     return environment;
 }
 
-void writeWordBook(const QString& path, const QString& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(Cp932::encode(text)), Cp932::encode(text).size());
-}
-
 const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                         QFile::ReadOther | QFile::ExeOther;
 const QFile::Permissions openToAll = readAndEnter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
@@ -332,7 +325,7 @@ TEST(Program, InAFolderTheUserCannotWriteKeepsTheFilesInTheUserFolders)
     EXPECT_TRUE(readBytes(settings).startsWith("[Form]\r\nTop="));
 
     // The next run loads what is there and saves it sorted.
-    writeWordBook(wordBook, QStringLiteral("b_x\na_y\n"));
+    writeBytes(wordBook, Cp932::encode(u"b_x\na_y\n"));
     EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(home), true)), 0);
     EXPECT_EQ(loadWordBookFile(wordBook), (QStringList{"a_y", "b_x"}));
     EXPECT_TRUE(readBytes(wordBook).startsWith("{\\rtf"));
@@ -364,7 +357,7 @@ TEST(Program, WordBookNamedOnTheCommandLineIsLoadedAndSavedThere)
         ASSERT_TRUE(QDir().mkdir(books));
         const QString path = books + QLatin1Char('/') + QString::fromLatin1(c.file);
         if (!c.before.isNull())
-            writeWordBook(path, c.before);
+            writeBytes(path, Cp932::encode(c.before));
 
         const QString argument = books + QLatin1Char('/') + QString::fromLatin1(c.argument);
         EXPECT_EQ(endBySigterm(startProgram(program, {argument}, programEnvironment(folder.filePath("home")), false)),

@@ -1,10 +1,17 @@
 #pragma once
 
-// What the benchmark programs share: the word book they measure, and the peak memory.
+// What the benchmark programs share: the word book they measure, the peak memory, the
+// median and worst of timed runs, a key press.
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace bench {
 
@@ -51,6 +58,29 @@ inline qint64 peakMemoryKiB()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+
+// The median and the worst of timed runs, in milliseconds.
+struct Figures
+{
+    double median = 0;
+    double worst = 0;
+};
+
+inline Figures figuresOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+// A key press and release, as the keyboard sends them.
+inline void pressKey(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
 }
 
 } // namespace bench
