@@ -252,18 +252,27 @@ std::vector<int> LineMirror::findAll(QStringView text, int position) const
 
 QString LineMirror::replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const
 {
-    QString whole;
-    whole.reserve(m_characters);
-    for (const QString& chunk : m_chunks)
-        whole += chunk;
     QString result;
-    result.reserve(whole.size() + qsizetype(places.size()) * replacement.size());
+    result.reserve(m_characters + qsizetype(places.size()) * replacement.size());
+    // Copies the mirrored text from copied up to end, chunk by chunk: no copy of the
+    // whole text is made first.
+    size_t chunk = 0;
+    qsizetype chunkStart = 0;
+    const auto copyUpTo = [&](qsizetype copied, qsizetype end) {
+        while (copied < end) {
+            while (chunkStart + m_chunks[chunk].size() <= copied)
+                chunkStart += m_chunks[chunk++].size();
+            const qsizetype take = std::min(end, chunkStart + m_chunks[chunk].size()) - copied;
+            result += QStringView(m_chunks[chunk]).sliced(copied - chunkStart, take);
+            copied += take;
+        }
+    };
     qsizetype copied = 0;
     for (const auto& [at, length] : places) {
-        result += QStringView(whole).sliced(copied, at - copied);
+        copyUpTo(copied, at);
         result += replacement;
         copied = at + length;
     }
-    result += QStringView(whole).sliced(copied);
+    copyUpTo(copied, m_characters);
     return result;
 }
