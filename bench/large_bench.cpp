@@ -3,13 +3,15 @@
 //
 // The word book is made as store_bench makes it (entries of random letters and
 // Japanese, in random order), with every (lines / 10,000)-th line beginning with
-// "colour" and one line "zzfindme_目印" a few lines before the end. Two phases run in
+// "colour" and one line "zzfindme_目印" a few lines before the end. Three phases run in
 // child processes of their own, each with the program's shell and a fresh data folder:
 // - life: start to a window that takes keys, the whole load (every line in the editor,
 //   the count line right), then a close request at once (sort and save); its CPU time
 //   and peak memory; `LC_ALL=C sort` of the same lines follows in the same run;
+// - quick: start, and a close request as soon as the window takes keys; CPU and peak;
 // - work: keystroke in the editor, Find next across the whole book, test start,
-//   autosave (the window thread's part), Replace all of 10,000 and of every line.
+//   autosave (the window thread's part), Replace all of 10,000 and of every line (a
+//   replacement that holds its find text, then one that shares nothing with it).
 #include "app/application.h"
 #include "bench/benchsupport.h"
 #include "app/shell.h"
@@ -176,6 +178,30 @@ int runLife(const QString& folder, int count, const QElapsedTimer& sinceStart)
     return saved ? 0 : 1;
 }
 
+// The start, then a close request as soon as the window takes keys: the word book is
+// saved without waiting for the editor to hold every line.
+int runQuick(const QString& folder, int count, const QElapsedTimer& sinceStart)
+{
+    const QString bookPath = QDir(folder).filePath(QStringLiteral("mimi.ttk"));
+    Shell shell(bookPath, QDir(folder).filePath(QStringLiteral("mimi.ini")));
+    shell.start();
+    MainWindow* window = shell.windows().mainWindow.get();
+    processUntil([window] { return window->isActiveWindow() && window->englishBox->hasFocus(); });
+    const double keysMs = msSince(sinceStart);
+    const int linesInEditor = window->editor->document()->blockCount();
+    window->close();
+    const double savedMs = msSince(sinceStart);
+    const double cpu = cpuSeconds();
+    const qint64 peak = peakMemoryKiB();
+    // Checked after the figures are taken: every line in the file.
+    const bool saved = shell.session()->wordBookSafe() && loadWordBookFile(bookPath).size() == count;
+    std::printf("quick start, close as the window takes keys  %6.0f ms to keys (%d lines in the editor), saved at %.0f ms%s\n",
+                keysMs, linesInEditor, savedMs, saved ? "" : "  NOT SAVED WHOLE");
+    std::printf("quick CPU start to saved %.2f s; peak %.0f MB\n", cpu, peak / 1024.0);
+    std::fflush(stdout);
+    return saved ? 0 : 1;
+}
+
 int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
 {
     const QString bookPath = QDir(folder).filePath(QStringLiteral("mimi.ttk"));
@@ -289,8 +315,11 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
     };
     replaceAll(QStringLiteral("colour"), QStringLiteral("color"), std::min(count, 10000), "10,000 replacements");
     replaceAll(QStringLiteral("_"), QStringLiteral("__"), count, "every line");
-
     std::printf("work  peak %.0f MB; count line: %s\n", peakMemoryKiB() / 1024.0, qPrintable(window->countLabel->text()));
+    // Beyond the figures above: a replacement that shares no letter with its find text,
+    // so that each edit both removes and inserts (its undo record adds to the peak).
+    replaceAll(QStringLiteral("__"), QStringLiteral("="), count, "every line, unlike");
+    std::printf("work  peak %.0f MB after it\n", peakMemoryKiB() / 1024.0);
     std::fflush(stdout);
     window->close();
     return failures == 0 ? 0 : 1;
@@ -341,8 +370,11 @@ int main(int argc, char** argv)
 
     if (arguments.size() == 4 && arguments[0] == QLatin1String("--phase")) {
         const int count = arguments[3].toInt();
-        return arguments[1] == QLatin1String("life") ? runLife(arguments[2], count, sinceStart)
-                                                      : runWork(arguments[2], count, sinceStart);
+        if (arguments[1] == QLatin1String("life"))
+            return runLife(arguments[2], count, sinceStart);
+        if (arguments[1] == QLatin1String("quick"))
+            return runQuick(arguments[2], count, sinceStart);
+        return runWork(arguments[2], count, sinceStart);
     }
 
     // For a profiler: only the word book file, in a folder, for a phase run by hand
@@ -384,6 +416,7 @@ int main(int argc, char** argv)
     std::printf("ref   LC_ALL=C sort of the same lines     %8.0f ms\n", msSince(timer));
     std::fflush(stdout);
 
+    ok = runPhase(app.applicationFilePath(), QStringLiteral("quick"), folder.path(), count) && ok;
     ok = runPhase(app.applicationFilePath(), QStringLiteral("work"), folder.path(), count) && ok;
     return ok ? 0 : 1;
 }

@@ -5,12 +5,41 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 int findForward(const QTextDocument& document, QStringView text, int from)
 {
     // The document's mirror holds its lines in a few large pieces: searched there, no
     // line is copied out of the document.
     return LineMirror::of(const_cast<QTextDocument*>(&document)).find(text, qMax(0, from));
 }
+
+namespace {
+// What an edit of from into to must change: the letters between their common start
+// and their common end. Never splits a surrogate pair.
+struct Difference
+{
+    int prefix = 0;
+    int removedLength = 0;
+    int insertedLength = 0;
+};
+
+Difference differenceBetween(QStringView from, QStringView to)
+{
+    const qsizetype shorter = std::min(from.size(), to.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && from[prefix] == to[prefix])
+        ++prefix;
+    if (prefix > 0 && from[prefix - 1].isHighSurrogate())
+        --prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix])
+        ++suffix;
+    if (suffix > 0 && from[from.size() - suffix].isLowSurrogate())
+        --suffix;
+    return {int(prefix), int(from.size() - prefix - suffix), int(to.size() - prefix - suffix)};
+}
+} // namespace
 
 ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QString& replaceText)
 {
@@ -45,14 +74,27 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
         ++result.count;
         shift = cursor.position() - start;
     }
+    // Only what differs between the find text and its replacement is edited: the
+    // document's work per edit is the larger part of a long Replace all, and an edit
+    // that only inserts or only removes costs it about half of one that does both.
+    const Difference difference = differenceBetween(findText, replaceText);
+    const QString inserted = replaceText.mid(difference.prefix, difference.insertedLength);
+    const int growth = int(replaceText.size()) - findLength;
     for (const int match : matches) {
         result.matched = true;
-        cursor.setPosition(match + shift);
-        cursor.setPosition(match + shift + findLength, QTextCursor::KeepAnchor);
-        cursor.insertText(replaceText);
+        const int at = match + shift + difference.prefix;
+        cursor.setPosition(at);
+        if (difference.removedLength > 0)
+            cursor.setPosition(at + difference.removedLength, QTextCursor::KeepAnchor);
+        if (!inserted.isEmpty())
+            cursor.insertText(inserted);
+        else if (cursor.hasSelection())
+            cursor.removeSelectedText();
         ++result.count;
-        shift = cursor.position() - (match + findLength);
+        shift += growth;
     }
+    if (result.matched)
+        cursor.setPosition(matches.back() + shift + findLength);
     cursor.endEditBlock();
     mirror.expectWholeText(QString());
     return result;

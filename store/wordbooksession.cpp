@@ -152,6 +152,18 @@ void WordBookSession::putLoadedPiece(const QStringList& lines)
         fillDocument(lines);
     else
         appendLoadedLines(lines);
+    m_revisionWithHeldLines = m_document->revision();
+}
+
+QStringList WordBookSession::wordBookLines()
+{
+    // While held lines are still coming in, and nothing else changed the document, the
+    // document holds the first of them: the held lines are the whole word book, and a
+    // close right after the start need not wait for the editor to take them all.
+    if (m_heldLines && (m_heldLinesPut == 0 || m_document->revision() == m_revisionWithHeldLines))
+        return *m_heldLines;
+    putHeldLines();
+    return WordBook(m_document).lines();
 }
 
 void WordBookSession::appendLoadedLines(const QStringList& lines)
@@ -228,11 +240,9 @@ void WordBookSession::saveWordBook(const Settings& settings)
     m_autosaveTimer->stop();
     m_autosaveMaxWaitTimer->stop();
     waitForAutosaveCopy();
-    // Lines still held are the word book: they are what is saved.
-    putHeldLines();
     m_recoveryFilePath.clear();
     m_wordBookSafe = false;
-    const QStringList lines = sortedLines(WordBook(m_document).lines());
+    const QStringList lines = sortedLines(wordBookLines());
     // Once the word book is safe in the file or a recovery file, the autosave copy
     // has done its work, and no later copy is written; otherwise it stays for the
     // next start, and changes made after this save go on being copied.

@@ -107,7 +107,8 @@ public:
     void waitForAutosaveCopy();
 
     // Saves the document's lines, sorted, to the word book file, then settings to the
-    // settings file; the document is left as it is. A file that could not be loaded, or
+    // settings file; the document is left as it is (lines still held are saved with the
+    // others, and go on coming in). A file that could not be loaded, or
     // that saving will not write back as it was, is kept under another name first.
     // When the save fails, the lines go to a recovery file (recoveryFilePath, in the
     // first place of recoveryFolders() that takes it) and the save's Error is thrown;
@@ -133,6 +134,9 @@ private:
     // Puts the next of the held lines in the document: the first in place of its text,
     // the others after them.
     void putLoadedPiece(const QStringList& lines);
+    // The word book's lines: the document's, or the held lines while the document holds
+    // only the first of them.
+    QStringList wordBookLines();
     // Appends loaded lines to the document, as no edit.
     void appendLoadedLines(const QStringList& lines);
     // Puts the word book file's lines in the document, when there is a file; gives
@@ -161,6 +165,8 @@ private:
     std::optional<QStringList> m_heldLines;
     // How many of the held lines are in the document already.
     qsizetype m_heldLinesPut = 0;
+    // The document's revision once the last piece of held lines was put in it.
+    int m_revisionWithHeldLines = 0;
     QString m_recoveryFilePath;
     bool m_wordBookSafe = false;
     // The autosave copy: written a while after a change, removed at a clean end.

@@ -101,6 +101,12 @@ TEST(LineMirror, FollowsEveryEditOfTheDocument)
              QTextCursor c(&d);
              replaceAll(c, u"_", QStringLiteral("\n_"));
          }},
+        {"a replace all that removes part of each match, then its undo", 5000, [](QTextDocument& d) {
+             QTextCursor c(&d);
+             replaceAll(c, u"line1", QStringLiteral("le"));
+             d.undo();
+             replaceAll(c, u"_行", QStringLiteral("_"));
+         }},
         {"the whole text set", 5000, [](QTextDocument& d) { d.setPlainText(QStringLiteral("one\ntwo\n")); }},
         {"lines appended and replaced by the word book", 5000, [](QTextDocument& d) {
              WordBook book(&d);

@@ -80,6 +80,16 @@ TEST(ReplaceAll, ReplacesFromTheSelectionOnInOneUndoStep)
          QStringLiteral("one \n"), 2, true, 5},
         {"the selection is replaced whatever it holds", QStringLiteral("dog cat"), 0, 3, QStringLiteral("cat"),
          QStringLiteral("x"), QStringLiteral("x x"), 2, true, 3},
+        // Only what differs is edited: the text comes out the same.
+        {"a shared start and end", QStringLiteral("colour_色\ncolours"), 0, 0, QStringLiteral("colour"),
+         QStringLiteral("color"), QStringLiteral("color_色\ncolors"), 2, true, 13},
+        {"a replacement around the find text", QStringLiteral("cat\ncat"), 0, 0, QStringLiteral("cat"),
+         QStringLiteral("bobcats"), QStringLiteral("bobcats\nbobcats"), 2, true, 15},
+        {"a replacement equal to the find text", QStringLiteral("a_b a"), 0, 0, QStringLiteral("a"),
+         QStringLiteral("a"), QStringLiteral("a_b a"), 2, true, 5},
+        {"surrogate pairs that share their first half", QStringLiteral("\U00020BB7x_\U00020BB7x"), 0, 0,
+         QStringLiteral("\U00020BB7x"), QStringLiteral("\U00020B9Fx"), QStringLiteral("\U00020B9Fx_\U00020B9Fx"), 2,
+         true, 7},
         {"a selection after the last occurrence", QStringLiteral("cat dog"), 4, 7, QStringLiteral("cat"),
          QStringLiteral("x"), QStringLiteral("cat x"), 1, false, 5},
     };

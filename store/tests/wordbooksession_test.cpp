@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -685,8 +686,11 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
             EXPECT_FALSE(document.isUndoAvailable());
             break;
         case Then::Save:
+            // Saved as they are, without waiting for the document to take them.
             EXPECT_EQ(finish(), QString());
             EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_y", "b_x"}));
+            EXPECT_EQ(lines(), QStringList());
+            session->putHeldLines();
             break;
         case Then::Autosave:
             session->wordBookChanged();
@@ -703,14 +707,15 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
 
 // A large word book goes into the document piece by piece from the event loop; what
 // needs all of it (putting the rest at once, the save) has all of it; no piece is an
-// edit, and none comes twice.
+// edit, and none comes twice. A save while the pieces come writes the whole book and
+// lets them go on coming; one after an edit of the document keeps the edit.
 TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
 {
     QStringList book;
     for (int i = 0; i < 50'001; ++i)
         book << QStringLiteral("w%1_語").arg(i);
-    enum class Then { Loop, PutAtOnce, Save };
-    for (const Then then : {Then::Loop, Then::PutAtOnce, Then::Save}) {
+    enum class Then { Loop, PutAtOnce, Save, EditThenSave };
+    for (const Then then : {Then::Loop, Then::PutAtOnce, Then::Save, Then::EditThenSave}) {
         SCOPED_TRACE(int(then));
         saveWordBookFile(wordBookPath(), book);
         session.reset();
@@ -737,7 +742,21 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
         case Then::Save:
             EXPECT_EQ(finish(), QString());
             EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
+            EXPECT_EQ(lines(), book.first(20'000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->holdsLines(); }));
             break;
+        case Then::EditThenSave: {
+            QTextCursor end(&document);
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("zz_新\n"));
+            document.clearUndoRedoStacks();
+            EXPECT_EQ(finish(), QString());
+            const QStringList edited = book.first(20'000) + QStringList{QStringLiteral("zz_新")} + book.sliced(20'000);
+            EXPECT_EQ(lines(), edited);
+            EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(edited));
+            EXPECT_EQ(finish(), QString());
+            continue;
+        }
         }
         EXPECT_FALSE(session->holdsLines());
         EXPECT_EQ(allPut.count(), 1);
