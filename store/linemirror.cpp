@@ -135,7 +135,11 @@ void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
     }
     QString text;
     const int lineCount = lastNumber - firstNumber + 1;
-    if (lineCount > blocksReadOneByOne) {
+    QString expected = std::exchange(m_expectedBlocks, QString());
+    if (!expected.isNull() && expected.size() == last.position() + last.length() - first.position()
+        && expected.count(QLatin1Char('\n')) == lineCount) {
+        text = std::move(expected);
+    } else if (lineCount > blocksReadOneByOne) {
         QTextCursor range(m_document);
         range.setPosition(first.position());
         range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);

@@ -42,6 +42,11 @@ public:
     // document; when the document's counts agree, the mirror takes text instead of
     // reading the changed blocks again. An empty string expects nothing.
     void expectWholeText(const QString& text) { m_expected = text; }
+    // The next change is expected to leave exactly text (each block's text followed by
+    // "\n") in the blocks it touches, from the one where it begins to the one where
+    // what it added ends; when the counts agree, the mirror takes text instead of
+    // reading those blocks. An empty string expects nothing.
+    void expectChangedBlocks(const QString& text) { m_expectedBlocks = text; }
     // The mirrored text with each of the places (at, length), in the document's positions,
     // in ascending order and not overlapping, replaced by replacement.
     QString replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const;
@@ -70,4 +75,5 @@ private:
     int m_blocks = 0;
     qsizetype m_characters = 0;
     QString m_expected;
+    QString m_expectedBlocks;
 };

@@ -114,6 +114,12 @@ int WordBook::appendLines(const QStringList& lines)
     QString insertion = endsWithBreak ? joined + QLatin1Char('\n') : QLatin1Char('\n') + joined;
     replaceFrameMarks(insertion);
 
+    // The mirror takes the blocks' new text as given rather than reading many lines
+    // back from the document: the last line (when not ended) and the lines after it,
+    // then the empty last block.
+    LineMirror& mirror = LineMirror::of(m_document);
+    mirror.expectChangedBlocks((endsWithBreak ? insertion : m_document->lastBlock().text() + insertion)
+                               + QLatin1Char('\n'));
     QTextCursor cursor(m_document);
     cursor.movePosition(QTextCursor::End);
     const int start = cursor.position();
@@ -121,6 +127,7 @@ int WordBook::appendLines(const QStringList& lines)
     cursor.beginEditBlock();
     cursor.insertText(insertion);
     cursor.endEditBlock();
+    mirror.expectChangedBlocks(QString());
 
     if (cursor.position() != start + insertion.size())
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));

@@ -113,6 +113,21 @@ TEST(LineMirror, FollowsEveryEditOfTheDocument)
              book.appendLine(QStringLiteral("apple_りんご"));
              book.replaceLines({QStringLiteral("b"), QString(), QStringLiteral("a\rc")});
          }},
+        // Lines appended after a last line that is ended and one that is not, many and
+        // few, one holding a carriage return that the document takes as a line break.
+        {"many lines appended by the word book", 5000, [](QTextDocument& d) {
+             WordBook book(&d);
+             QStringList many;
+             for (int i = 0; i < 3000; ++i)
+                 many << QStringLiteral("new%1_新").arg(i);
+             book.appendLines(many);
+             QTextCursor end(&d);
+             end.movePosition(QTextCursor::End);
+             end.insertText(QStringLiteral("unended"));
+             book.appendLines(many);
+             book.appendLines({QStringLiteral("x\ry"), QStringLiteral("z")});
+             book.appendLines({QStringLiteral("last")});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
