@@ -24,6 +24,12 @@ void writeAutosave(const QString& path, const QStringList& lines)
     saveWordBookFile(path, lines);
 }
 
+void writeAutosave(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    saveWordBookFile(path, chunks, lineCount);
+}
+
 AutosaveCopy::AutosaveCopy(const QString& wordFileName)
     : m_wordFileName(wordFileName), m_path(autosavePath(wordFileName))
 {

@@ -16,13 +16,24 @@ constexpr int chunkLines = 1024;
 // A change over more blocks than this is read from the document in one piece.
 constexpr int blocksReadOneByOne = 64;
 
-// Offset in text (lines each followed by "\n") where line index starts.
-qsizetype offsetOfLine(const QString& text, int index)
+// The offset in text (lines each followed by "\n") where the line that lies count lines
+// after the one starting at from starts. Lines are short: a plain loop beats a search
+// call per line.
+qsizetype offsetAfterLines(QStringView text, qsizetype from, int count)
 {
-    qsizetype offset = 0;
-    for (int i = 0; i < index; ++i)
-        offset = text.indexOf(QLatin1Char('\n'), offset) + 1;
-    return offset;
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = from;
+    while (count > 0 && i < size) {
+        if (data[i++] == u'\n')
+            --count;
+    }
+    return i;
+}
+
+qsizetype offsetOfLine(QStringView text, int index)
+{
+    return offsetAfterLines(text, 0, index);
 }
 
 // Cuts text (lines each followed by "\n") into chunks of chunkLines lines.
@@ -39,9 +50,7 @@ void appendChunks(std::vector<QString>& chunks, std::vector<int>& lines, const Q
     int left = lineCount;
     while (left > 0) {
         const int take = left < 2 * chunkLines ? left : chunkLines;
-        qsizetype end = start;
-        for (int i = 0; i < take; ++i)
-            end = text.indexOf(QLatin1Char('\n'), end) + 1;
+        const qsizetype end = offsetAfterLines(text, start, take);
         chunks.push_back(text.sliced(start, end - start));
         lines.push_back(take);
         start = end;
@@ -172,6 +181,22 @@ void LineMirror::replaceBlocks(int first, int last, const QString& text, int lin
     while (lastChunk + 1 < m_chunks.size() && lastChunkStart + m_chunkLines[lastChunk] <= last)
         lastChunkStart += m_chunkLines[lastChunk++];
 
+    // An edit within one chunk that leaves it at a size it may keep (typing, a line
+    // appended) changes that chunk in place.
+    if (!m_chunks.empty() && firstChunk == lastChunk) {
+        const int chunkLinesAfter = m_chunkLines[firstChunk] + lineCount - (last - first + 1);
+        if (chunkLinesAfter > 0 && chunkLinesAfter <= 2 * chunkLines) {
+            QString& chunk = m_chunks[firstChunk];
+            const qsizetype start = offsetOfLine(chunk, first - firstChunkStart);
+            const qsizetype end = offsetAfterLines(chunk, start, last - first + 1);
+            m_characters += text.size() - (end - start);
+            chunk.replace(start, end - start, text);
+            m_chunkLines[firstChunk] = chunkLinesAfter;
+            m_blocks += lineCount - (last - first + 1);
+            return;
+        }
+    }
+
     QString merged;
     int mergedLines = lineCount;
     if (m_chunks.empty()) {
@@ -181,7 +206,7 @@ void LineMirror::replaceBlocks(int first, int last, const QString& text, int lin
         const QString& tail = m_chunks[lastChunk];
         const qsizetype headEnd = offsetOfLine(head, first - firstChunkStart);
         const int tailSkip = last - lastChunkStart + 1;
-        const qsizetype tailStart = offsetOfLine(tail, tailSkip);
+        const qsizetype tailStart = offsetAfterLines(tail, 0, tailSkip);
         merged.reserve(headEnd + text.size() + tail.size() - tailStart);
         merged += QStringView(head).first(headEnd);
         merged += text;

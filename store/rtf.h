@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Whether data is an RTF document: it begins with "{\rtf".
 bool isRtf(QByteArrayView data);
@@ -22,6 +23,10 @@ QByteArray writeRtf(const QStringList& lines);
 // The same document handed to put in pieces of about a megabyte, in order, so that
 // no buffer of the whole is made; writing stops when put gives false.
 void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put);
+// The same document for the first lineCount lines of text held in chunks, each line
+// followed by "\n" (a line mirror's copy), without a copy of each line.
+void writeRtf(const std::vector<QString>& chunks, qsizetype lineCount,
+              const std::function<bool(QByteArrayView piece)>& put);
 // Whether writeRtf(lines) is exactly data; stops at the first difference.
 bool isWrittenAs(const QStringList& lines, QByteArrayView data);
 

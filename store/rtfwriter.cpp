@@ -94,7 +94,12 @@ constexpr qsizetype pieceSize = qsizetype(1) << 20;
 
 } // namespace
 
-void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put)
+namespace {
+
+// Writes the document of the lines that forEachLine hands, one QStringView at a time,
+// to a function that gives whether to go on.
+template<typename ForEachLine>
+void writeLines(ForEachLine forEachLine, const std::function<bool(QByteArrayView piece)>& put)
 {
     const QByteArray header = documentHeader();
     // Filled through a pointer, each line at once where the rest of the piece has room
@@ -103,11 +108,13 @@ void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView 
     std::memcpy(buffer.data(), header.constData(), size_t(header.size()));
     char* end = buffer.data() + header.size();
     const quint16* codes = Cp932::codeTable();
-    for (const QString& line : lines) {
+    bool goOn = true;
+    forEachLine([&](QStringView line) {
         const qsizetype room = line.size() * maxBytesPerUnit + paragraphEndSize + 1;  // + the final '}'
         if (room > buffer.size() - (end - buffer.constData())) {
-            if (!put(QByteArrayView(buffer.constData(), end - buffer.constData())))
-                return;
+            goOn = put(QByteArrayView(buffer.constData(), end - buffer.constData()));
+            if (!goOn)
+                return false;
             if (room > buffer.size())
                 buffer = QByteArray(room, Qt::Uninitialized);
             end = buffer.data();
@@ -115,9 +122,49 @@ void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView 
         end = putLine(end, line, codes);
         std::memcpy(end, paragraphEnd, paragraphEndSize);
         end += paragraphEndSize;
-    }
+        return true;
+    });
+    if (!goOn)
+        return;
     *end++ = '}';
     put(QByteArrayView(buffer.constData(), end - buffer.constData()));
+}
+
+} // namespace
+
+void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put)
+{
+    writeLines(
+        [&lines](const auto& write) {
+            for (const QString& line : lines) {
+                if (!write(line))
+                    return;
+            }
+        },
+        put);
+}
+
+void writeRtf(const std::vector<QString>& chunks, qsizetype lineCount,
+              const std::function<bool(QByteArrayView piece)>& put)
+{
+    writeLines(
+        [&chunks, lineCount](const auto& write) {
+            qsizetype written = 0;
+            for (const QString& chunk : chunks) {
+                const QStringView text(chunk);
+                qsizetype start = 0;
+                while (written < lineCount) {
+                    const qsizetype end = text.indexOf(u'\n', start);
+                    if (end < 0)
+                        break;
+                    if (!write(text.sliced(start, end - start)))
+                        return;
+                    ++written;
+                    start = end + 1;
+                }
+            }
+        },
+        put);
 }
 
 QByteArray writeRtf(const QStringList& lines)

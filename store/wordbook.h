@@ -21,7 +21,7 @@ public:
     // Every line, in order.
     QStringList lines() const;
     // The lines as they are now, taken at once (the document's mirror is shared, not
-    // copied), to be cut into lines by linesOf later, also in another thread.
+    // copied), to be read later (linesOf, or written as it is), also in another thread.
     struct Snapshot
     {
         std::vector<QString> chunks;  // every block's text followed by "\n" (LineMirror)

@@ -180,19 +180,33 @@ QStringList loadWordBookFile(const QString& path)
     return readWordBookFile(path).lines;
 }
 
-void saveWordBookFile(const QString& path, const QStringList& lines,
-                      const std::function<void()>& beforeReplace)
+namespace {
+// Writes the document that write hands out in pieces to the file at path, piece by piece
+// as it is made.
+template<typename WriteDocument>
+void saveDocument(const QString& path, WriteDocument write, const std::function<void()>& beforeReplace)
 {
-    // The document goes to the file piece by piece as it is written.
-    const ContentWriter writeDocument = [&lines](QFileDevice& file) {
+    const ContentWriter writeDocument = [&write](QFileDevice& file) {
         bool written = true;
-        writeRtf(lines, [&](QByteArrayView piece) {
+        write([&](QByteArrayView piece) {
             written = file.write(piece.data(), piece.size()) == piece.size();
             return written;
         });
         return written;
     };
     writeAtomically(path, writeDocument, beforeReplace);
+}
+} // namespace
+
+void saveWordBookFile(const QString& path, const QStringList& lines,
+                      const std::function<void()>& beforeReplace)
+{
+    saveDocument(path, [&lines](const auto& put) { writeRtf(lines, put); }, beforeReplace);
+}
+
+void saveWordBookFile(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount)
+{
+    saveDocument(path, [&](const auto& put) { writeRtf(chunks, lineCount, put); }, {});
 }
 
 namespace {

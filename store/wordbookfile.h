@@ -63,6 +63,9 @@ QStringList loadWordBookFile(const QString& path);
 // ends the save with the old file untouched.
 void saveWordBookFile(const QString& path, const QStringList& lines,
                       const std::function<void()>& beforeReplace = {});
+// The same for the first lineCount lines of text held in chunks, each line followed by
+// "\n" (a line mirror's copy).
+void saveWordBookFile(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount);
 
 // Whether saveWordBookFile would replace what is at path: a file (a link to one
 // counts) that is not read-only. Nothing at all, a folder, a pipe, socket or device

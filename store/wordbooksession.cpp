@@ -213,11 +213,11 @@ void WordBookSession::writeAutosaveCopy()
         return;
     }
     try {
-        // Only the text is copied here, in the window's thread; it is cut into lines
-        // in the background.
+        // Only the list of the text's chunks is copied here, in the window's thread; the
+        // copy is written from them in the background.
         m_autosaveWrite = std::async(std::launch::async, [path = m_autosave->path(), snapshot = WordBook(m_document).snapshot()] {
             try {
-                writeAutosave(path, WordBook::linesOf(snapshot));
+                writeAutosave(path, snapshot.chunks, snapshot.lineCount);
             } catch (const Error&) {
                 // The save at close is the one that reports; the next change tries again.
             }

@@ -113,6 +113,26 @@ TEST(RtfWriter, ALargeBookIsTheParagraphsOfItsLinesInOrder)
     writeRtf(lines, [&](QByteArrayView) { return ++pieces < 2; });
     EXPECT_EQ(pieces, 2);
 
+    // The same lines held in chunks, each line followed by "\n", with a line more than
+    // the count asks for (an editor's empty last line): the same document, refused
+    // pieces stopping it as well.
+    std::vector<QString> chunks(1);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i % 1000 == 999)
+            chunks.emplace_back();
+        chunks.back() += lines[i] + QLatin1Char('\n');
+    }
+    chunks.back() += QLatin1Char('\n');
+    QByteArray fromChunks;
+    writeRtf(chunks, lines.size(), [&](QByteArrayView piece) {
+        fromChunks += piece;
+        return true;
+    });
+    EXPECT_TRUE(fromChunks == expected);
+    pieces = 0;
+    writeRtf(chunks, lines.size(), [&](QByteArrayView) { return ++pieces < 2; });
+    EXPECT_EQ(pieces, 2);
+
     EXPECT_TRUE(isWrittenAs(lines, expected));
     QByteArray changed = expected;
     changed[changed.size() / 2] = changed[changed.size() / 2] == 'a' ? 'b' : 'a';
