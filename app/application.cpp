@@ -5,6 +5,17 @@
 
 #include <QWidget>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+void useOneMemoryPool()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // The name gives the data folder of recovery files. No display name is set:

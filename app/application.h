@@ -4,6 +4,12 @@
 
 // The program's application object: an exception that leaves an event handler is
 // reported in the error box, and the program goes on with the next event.
+// Makes every thread allocate from one memory pool. Called first in main(), before any
+// thread starts: a large word book's lines are made on a reading thread and live on in
+// the window's, and with pools of their own the memory one thread frees is never reused
+// by the other (a million lines: about 60 MB more at the peak, and a slower close).
+void useOneMemoryPool();
+
 class Application : public QApplication
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    useOneMemoryPool();
     // --help and --version answer, and what the program does not know is refused,
     // before any window system is started (so also where there is no display).
     QStringList arguments;

@@ -108,16 +108,24 @@ void Shell::start()
     MainWindow* shown = m_windows.mainWindow.get();
     shown->showWithHeldWordBook([shown] { showWindow(shown); });
     // What the start did to the learner's files is told once the learner sees the
-    // word book: from the loop, after the main window shows.
-    QTimer::singleShot(0, this, [this] { tellWhatTheStartDid(); });
+    // word book: from the loop, after the main window shows, and once a word book
+    // file still being read has been read to its end.
+    if (m_session->isLoading()) {
+        connect(m_session.get(), &WordBookSession::loadCompleted, this, [this] { tellWhatTheStartDid(); },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    } else {
+        QTimer::singleShot(0, this, [this] { tellWhatTheStartDid(); });
+    }
 }
 
 void Shell::tellWhatTheStartDid()
 {
-    if (m_ending)
-        return;
-    // The learner may go on typing: the notices take neither the focus nor the input.
     MainWindow* window = m_windows.mainWindow.get();
+    if (m_ending || !window->isVisible())
+        return;
+    if (const std::exception_ptr failure = m_session->loadFailure())
+        runReportingErrors([&] { std::rethrow_exception(failure); });
+    // The learner may go on typing: the notices take neither the focus nor the input.
     if (m_session->restoredAutosaveCopy())
         showNotice(window, programTitle, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"));
     const QString kept = m_session->keptOriginalPath();

@@ -358,6 +358,8 @@ void quietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char** argv)
 {
+    // As the program itself.
+    useOneMemoryPool();
     QElapsedTimer sinceStart;
     qInstallMessageHandler(quietPlatformNotes);
     sinceStart.start();

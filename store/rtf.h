@@ -15,6 +15,10 @@ bool isRtf(QByteArrayView data);
 // Every \par (and \line) ends a line; text after the last one is one more line.
 // Safe on untrusted input: no recursion, memory in proportion to data.
 std::optional<QStringList> readRtf(QByteArrayView data);
+// The same lines handed to take as they are read, piece lines at a time (the last
+// piece may hold fewer, or none), on the caller's thread; false (and nothing handed
+// out) when data is not RTF.
+bool readRtfInPieces(QByteArrayView data, qsizetype piece, const std::function<void(QStringList&&)>& take);
 
 // An RTF document in code page 932 whose paragraphs are the lines. Characters CP932
 // cannot hold are written as \uN with a '?' fallback. readRtf gives back exactly

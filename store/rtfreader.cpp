@@ -3,7 +3,9 @@
 #include "store/cp932.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <iconv.h>
 #include <string_view>
 #include <vector>
@@ -225,6 +227,14 @@ class RtfReader
 public:
     explicit RtfReader(QByteArrayView data) : m_data(data.data()), m_size(data.size()) {}
 
+    // Hands the lines out as they are read, each time piece of them are there; read()
+    // then hands out the last ones and gives none.
+    void handOutLines(qsizetype piece, const std::function<void(QStringList&&)>& take)
+    {
+        m_piece = piece;
+        m_take = take;
+    }
+
     QStringList read()
     {
         while (m_pos < m_size && !m_documentEnded) {
@@ -256,6 +266,10 @@ public:
         flushBytes();
         if (!m_line.isEmpty())
             m_lines.append(m_line);
+        if (m_take) {
+            m_take(std::move(m_lines));
+            return {};
+        }
         return std::move(m_lines);
     }
 
@@ -406,6 +420,10 @@ private:
         flushBytes();
         m_lines.append(m_line);
         m_line.clear();
+        if (m_take && m_lines.size() >= m_piece) {
+            m_take(std::move(m_lines));
+            m_lines = QStringList();
+        }
     }
 
     void readControl()
@@ -614,6 +632,8 @@ private:
     int m_bytesCodePage = 932;
     QString m_line;
     QStringList m_lines;
+    qsizetype m_piece = 0;
+    std::function<void(QStringList&&)> m_take;
 };
 
 } // namespace
@@ -623,4 +643,14 @@ std::optional<QStringList> readRtf(QByteArrayView data)
     if (!isRtf(data))
         return std::nullopt;
     return RtfReader(data).read();
+}
+
+bool readRtfInPieces(QByteArrayView data, qsizetype piece, const std::function<void(QStringList&&)>& take)
+{
+    if (!isRtf(data))
+        return false;
+    RtfReader reader(data);
+    reader.handOutLines(std::max<qsizetype>(piece, 1), take);
+    reader.read();
+    return true;
 }

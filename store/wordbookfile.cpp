@@ -153,18 +153,33 @@ void openForReading(QFile& file)
         throw Error(cannotOpen(path, systemReason(file)));
 }
 
-LoadedWordBook readWordBookFile(const QString& path)
+QByteArray readWordBookBytes(const QString& path)
 {
     QFile file(path);
     openForReading(file);
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
-    file.close();
+    return data;
+}
 
+namespace {
+QByteArrayView rtfDocumentIn(const QByteArray& data)
+{
     const QByteArrayView document = QByteArrayView(data).startsWith(utf8Bom)
         ? QByteArrayView(data).sliced(utf8Bom.size()) : QByteArrayView(data);
-    if (isRtf(document)) {
+    return isRtf(document) ? document : QByteArrayView();
+}
+} // namespace
+
+bool isRtfWordBook(const QByteArray& data)
+{
+    return !rtfDocumentIn(data).isNull();
+}
+
+LoadedWordBook wordBookOf(const QByteArray& data)
+{
+    if (const QByteArrayView document = rtfDocumentIn(data); !document.isNull()) {
         if (std::optional<QStringList> lines = readRtf(document)) {
             const bool savesAsRead = isWrittenAs(*lines, data);
             return {*std::move(lines), savesAsRead};
@@ -173,6 +188,28 @@ LoadedWordBook readWordBookFile(const QString& path)
     // Plain text in whatever encoding is saved back as RTF in CP932, so only an
     // empty file is written as it was.
     return {readPlainText(data), data.isEmpty()};
+}
+
+bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(QStringList&&)>& take)
+{
+    const QByteArrayView document = rtfDocumentIn(data);
+    if (document.isNull()) {
+        LoadedWordBook loaded = wordBookOf(data);
+        take(std::move(loaded.lines));
+        return loaded.savesAsRead;
+    }
+    // The lines handed out are shared with this list, which the check needs whole.
+    QStringList all;
+    readRtfInPieces(document, piece, [&](QStringList&& lines) {
+        all += lines;
+        take(std::move(lines));
+    });
+    return isWrittenAs(all, data);
+}
+
+LoadedWordBook readWordBookFile(const QString& path)
+{
+    return wordBookOf(readWordBookBytes(path));
 }
 
 QStringList loadWordBookFile(const QString& path)

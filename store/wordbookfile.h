@@ -48,6 +48,14 @@ void openForReading(QFile& file);
 // Error("ストリームからの読み込みに失敗しました") when it cannot be read.
 LoadedWordBook readWordBookFile(const QString& path);
 QStringList loadWordBookFile(const QString& path);
+// readWordBookFile in steps: the file's bytes (with its errors), then what they hold.
+QByteArray readWordBookBytes(const QString& path);
+LoadedWordBook wordBookOf(const QByteArray& data);
+// Whether data is a word book in RTF (after a UTF-8 byte-order mark, too).
+bool isRtfWordBook(const QByteArray& data);
+// wordBookOf, the lines handed to take as they are read: RTF piece lines at a time,
+// plain text in one piece. Gives LoadedWordBook::savesAsRead.
+bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(QStringList&&)>& take);
 
 // Writes lines as RTF atomically (a temporary file beside it, flushed to disk, renamed
 // over the old one): the file keeps its previous content on any failure, and keeps its

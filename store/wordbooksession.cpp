@@ -1,6 +1,7 @@
 #include "store/wordbooksession.h"
 
 #include "store/autosave.h"
+#include "store/backgroundload.h"
 #include "store/error.h"
 #include "store/settings.h"
 #include "store/wordbook.h"
@@ -22,6 +23,10 @@ constexpr int autosaveQuietMs = 2'000;
 constexpr int autosaveMaxWaitMs = 10'000;
 // Held lines put in the document at a time: about 50 ms of the window thread's time.
 constexpr qsizetype linesPerPiece = 20'000;
+// A word book file from this size on, loaded for a window shown first, is read on a
+// thread of its own while the window shows its first lines (reading takes about 13 ms
+// a megabyte).
+constexpr qsizetype backgroundLoadBytes = qsizetype(1) << 20;
 }
 
 WordBookSession::WordBookSession(QTextDocument* document, const QString& wordBookPath,
@@ -68,21 +73,81 @@ bool WordBookSession::loadWordBookFile()
 {
     if (!wordBookFileExists(m_wordBookPath))
         return false;
+    // Until the whole file is read, a save keeps it as it is.
     m_keepBeforeSave = KeepBeforeSave::Unreadable;
-    const LoadedWordBook loaded = readWordBookFile(m_wordBookPath);
+    QByteArray data = readWordBookBytes(m_wordBookPath);
+    if (m_holdLoadedLines && data.size() >= backgroundLoadBytes && isRtfWordBook(data)) {
+        startBackgroundLoad(std::move(data));
+        return true;
+    }
+    LoadedWordBook loaded = wordBookOf(data);
+    data = QByteArray();
     putLoadedLines(loaded.lines);
-    m_keepBeforeSave = loaded.savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
+    keepFileIfNotSavedAsRead(loaded.savesAsRead);
+    return true;
+}
+
+void WordBookSession::keepFileIfNotSavedAsRead(bool savesAsRead)
+{
+    m_keepBeforeSave = savesAsRead ? KeepBeforeSave::Nothing : KeepBeforeSave::Original;
     // A file that the save will replace by another content is kept now, so that the
     // learner can be told where it went from the start. The save keeps it again before
     // it replaces it, which makes no second copy of the same bytes.
-    if (!loaded.savesAsRead && saveWouldReplace(m_wordBookPath)) {
+    if (!savesAsRead && saveWouldReplace(m_wordBookPath)) {
         try {
             m_keptOriginalPath = keepOriginalFile(m_wordBookPath);
         } catch (const Error&) {
             // The save tries again, and says what failed.
         }
     }
-    return true;
+}
+
+void WordBookSession::startBackgroundLoad(QByteArray data)
+{
+    auto read = [data = std::move(data)](const std::function<void(QStringList&&)>& take) {
+        return readWordBookInPieces(data, linesPerPiece, take);
+    };
+    // Told in the window's thread, from its event loop.
+    auto arrived = [this] { QMetaObject::invokeMethod(this, &WordBookSession::loadedLinesArrived, Qt::QueuedConnection); };
+    m_load = std::make_unique<BackgroundLoad>(std::move(read), std::move(arrived));
+    // The first piece is there in a moment: the window shows it.
+    m_load->waitForLines();
+    m_heldLines = QStringList();
+    takeLoadedLines();
+}
+
+void WordBookSession::takeLoadedLines()
+{
+    if (!m_load)
+        return;
+    // Asked first, so that no line that comes meanwhile is left behind.
+    const bool done = m_load->isDone();
+    *m_heldLines += m_load->takeArrivedLines();
+    if (done)
+        completeLoad();
+}
+
+void WordBookSession::loadedLinesArrived()
+{
+    takeLoadedLines();
+    if (m_waitingForLoadedLines) {
+        m_waitingForLoadedLines = false;
+        putNextHeldPiece();
+    }
+}
+
+void WordBookSession::completeLoad()
+{
+    if (!m_load)
+        return;
+    *m_heldLines += m_load->takeRest();
+    const bool savesAsRead = m_load->savesAsRead();
+    m_loadFailure = m_load->failure();
+    m_load.reset();
+    // A file not read to its end stays as it is beside the saved word book.
+    if (!m_loadFailure)
+        keepFileIfNotSavedAsRead(savesAsRead);
+    emit loadCompleted();
 }
 
 void WordBookSession::restoreAutosave(bool fileLoaded)
@@ -92,8 +157,10 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
         return;  // another run works on this word book and keeps the copy
     // A copy is compared with the lines the file gave, which the document holds now.
     std::optional<QStringList> fileLines;
-    if (fileLoaded && copy->isLeft())
+    if (fileLoaded && copy->isLeft()) {
+        completeLoad();
         fileLines = m_heldLines ? *m_heldLines : WordBook(m_document).lines();
+    }
     const AutosaveCopy::Left left = copy->takeLeftCopy(fileLines);
     m_setAsideCopyPath = left.setAsidePath;
     if (left.lines) {
@@ -118,6 +185,7 @@ void WordBookSession::putLoadedLines(const QStringList& lines)
 void WordBookSession::putHeldLines()
 {
     m_holdLoadedLines = false;
+    completeLoad();
     if (!m_heldLines)
         return;
     // Held until they are in: a fill that fails leaves them for the save.
@@ -137,8 +205,15 @@ void WordBookSession::putNextHeldPiece()
 {
     if (!m_heldLines)
         return;  // all put meanwhile
-    if (m_heldLines->size() - m_heldLinesPut <= linesPerPiece) {
+    takeLoadedLines();
+    const qsizetype left = m_heldLines->size() - m_heldLinesPut;
+    if (!m_load && left <= linesPerPiece) {
         putHeldLines();
+        return;
+    }
+    if (left < linesPerPiece) {
+        // The next piece is still being read: its arrival goes on.
+        m_waitingForLoadedLines = true;
         return;
     }
     putLoadedPiece(m_heldLines->sliced(m_heldLinesPut, linesPerPiece));
@@ -157,6 +232,7 @@ void WordBookSession::putLoadedPiece(const QStringList& lines)
 
 QStringList WordBookSession::wordBookLines()
 {
+    completeLoad();
     // While held lines are still coming in, and nothing else changed the document, the
     // document holds the first of them: the held lines are the whole word book, and a
     // close right after the start need not wait for the editor to take them all.

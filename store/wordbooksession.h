@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <future>
 #include <memory>
 #include <optional>
 
 class AutosaveCopy;
+class BackgroundLoad;
 class QTextDocument;
 class QTimer;
 
@@ -78,6 +80,15 @@ public:
     bool isFilling() const { return m_filling; }
     // Whether held lines are still to come into the document.
     bool holdsLines() const { return m_heldLines.has_value(); }
+    // Whether a large word book file is still being read, on a thread of its own, while
+    // its first lines are held (loadWordBook, holding loaded lines). Then what depends on
+    // the whole file (keptOriginalPath) is known at loadCompleted. Whatever needs all
+    // lines (putting them at once, saving, the autosave copy) waits for the rest.
+    bool isLoading() const { return m_load != nullptr; }
+    // What reading the file in the background threw, once loadCompleted came; null when
+    // it read to the end. The lines it read are held all the same, and the first save
+    // keeps the file as it was beside the word book.
+    std::exception_ptr loadFailure() const { return m_loadFailure; }
     // Where loadWordBook put an autosave copy that is older than the word book file (so
     // never takes its place); empty otherwise.
     QString setAsideCopyPath() const { return m_setAsideCopyPath; }
@@ -128,9 +139,20 @@ signals:
     void linesLoaded();
     // The last of the held lines is in the document.
     void heldLinesPut();
+    // A word book file read in the background has been read to its end (isLoading).
+    void loadCompleted();
 
 private:
     void putNextHeldPiece();
+    // Reads data on a thread of its own and holds its first lines.
+    void startBackgroundLoad(QByteArray data);
+    // Holds the lines the background load has read so far; completes it when it is done.
+    void takeLoadedLines();
+    void loadedLinesArrived();
+    // Waits for the background load's end, holds all its lines, and decides what the
+    // save keeps of the file.
+    void completeLoad();
+    void keepFileIfNotSavedAsRead(bool savesAsRead);
     // Puts the next of the held lines in the document: the first in place of its text,
     // the others after them.
     void putLoadedPiece(const QStringList& lines);
@@ -167,6 +189,11 @@ private:
     qsizetype m_heldLinesPut = 0;
     // The document's revision once the last piece of held lines was put in it.
     int m_revisionWithHeldLines = 0;
+    // Reading a large word book file, while its first lines are held.
+    std::unique_ptr<BackgroundLoad> m_load;
+    std::exception_ptr m_loadFailure;
+    // The next piece waits for lines still being read.
+    bool m_waitingForLoadedLines = false;
     QString m_recoveryFilePath;
     bool m_wordBookSafe = false;
     // The autosave copy: written a while after a change, removed at a clean end.

@@ -4,6 +4,7 @@
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
 #include "store/autosave.h"
+#include "store/rtf.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/modalanswerer.h"
@@ -749,6 +750,29 @@ TEST_F(ShellTest, ALargeWordBookComesInPieceByPieceAndAnEntryWaitsForAllOfIt)
 
     shell->shutDown();
     EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(expected));
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+}
+
+// A large file of another writer is read while the window shows its first lines; the
+// learner is told where its copy went once it is read, once.
+TEST_F(ShellTest, TheCopyOfALargeFileOfAnotherWriterIsToldOnceTheFileIsRead)
+{
+    QStringList book;
+    for (int i = 0; i < 60'000; ++i)
+        book << QStringLiteral("w%1_語").arg(i);
+    QByteArray foreign = writeRtf(book);
+    foreign.replace("\\fnil", "\\froman");
+    writeBytes(wordBookPath(), foreign);
+    startShell();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell->session()->isLoading() && !notices().isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices()[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")
+                                     + wordBookPath() + QStringLiteral(".original"));
+    EXPECT_TRUE(readBytes(wordBookPath() + QStringLiteral(".original")) == foreign);
+    EXPECT_TRUE(shell->windows().mainWindow->englishBox->hasFocus());
+    shell->shutDown();
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
     EXPECT_TRUE(answerer.boxes.isEmpty());
 }
 }

@@ -97,6 +97,18 @@ TEST(RtfWriter, ALargeBookIsTheParagraphsOfItsLinesInOrder)
     ASSERT_EQ(rtf.size(), expected.size());
     EXPECT_TRUE(rtf == expected);
     EXPECT_EQ(readRtf(rtf), lines);
+    // Read in pieces: the same lines, every piece but the last of the size asked for.
+    std::vector<QStringList> readPieces;
+    EXPECT_TRUE(readRtfInPieces(rtf, 1000, [&](QStringList&& piece) { readPieces.push_back(std::move(piece)); }));
+    QStringList joinedLines;
+    for (size_t i = 0; i < readPieces.size(); ++i) {
+        if (i + 1 < readPieces.size())
+            EXPECT_EQ(readPieces[i].size(), 1000);
+        joinedLines += readPieces[i];
+    }
+    EXPECT_EQ(readPieces.size(), 61u);
+    EXPECT_EQ(joinedLines, lines);
+    EXPECT_FALSE(readRtfInPieces("plain text\n", 10, [](QStringList&&) { ADD_FAILURE() << "no piece of no RTF"; }));
 
     int pieces = 0;
     QByteArray joined;

@@ -770,4 +770,59 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
     }
 }
 
+// A large word book file is read on a thread of its own while its first lines are
+// held: whatever comes first (the pieces going in, all put at once, a save right after
+// the start), every line is there once, and what depends on the whole file (a copy of
+// another writer's file) is done once it is read.
+TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverComesFirst)
+{
+    QStringList book;
+    for (int i = 0; i < 100'000; ++i)
+        book << QStringLiteral("w%1_語").arg(i);
+    // Another writer's font table: the same lines, but not the bytes the save writes.
+    QByteArray foreign = writeRtf(book);
+    foreign.replace("\\fnil", "\\froman");
+    ASSERT_GT(foreign.size(), 1 << 20);
+    enum class Then { Pieces, PutAtOnce, SaveAtOnce };
+    for (const Then then : {Then::Pieces, Then::PutAtOnce, Then::SaveAtOnce}) {
+        SCOPED_TRACE(int(then));
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.filePath(name));
+        writeBytes(wordBookPath(), foreign);
+        session.reset();
+        document.clear();
+        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        QSignalSpy completed(session.get(), &WordBookSession::loadCompleted);
+        session->setHoldLoadedLines(true);
+        EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
+        EXPECT_GE(session->heldLineCount(), 20'000);
+        EXPECT_TRUE(session->holdsLines());
+
+        switch (then) {
+        case Then::Pieces:
+            session->putHeldLinesInPieces();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->holdsLines(); }, 20'000));
+            EXPECT_EQ(lines(), book);
+            break;
+        case Then::PutAtOnce:
+            session->putHeldLines();
+            EXPECT_EQ(lines(), book);
+            break;
+        case Then::SaveAtOnce:
+            EXPECT_EQ(finish(), QString());
+            EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
+            break;
+        }
+        EXPECT_FALSE(session->isLoading());
+        EXPECT_EQ(completed.count(), 1);
+        EXPECT_FALSE(session->loadFailure());
+        EXPECT_FALSE(document.isUndoAvailable());
+        const QString original = wordBookPath() + QStringLiteral(".original");
+        EXPECT_EQ(session->keptOriginalPath(), original);
+        EXPECT_TRUE(readBytes(original) == foreign);
+        EXPECT_EQ(finish(), QString());
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
+    }
+}
+
 } // namespace

@@ -1,0 +1,70 @@
+// Lines read on a thread of their own and taken as they come.
+#include "store/backgroundload.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <new>
+#include <semaphore>
+
+namespace {
+
+QStringList piece(int first, int count)
+{
+    QStringList lines;
+    for (int i = first; i < first + count; ++i)
+        lines << QStringLiteral("w%1_語").arg(i);
+    return lines;
+}
+
+// The reader hands a piece, then waits until the test lets it go on, so that what is
+// there at each step is known.
+TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
+{
+    std::binary_semaphore goOn(0);
+    std::atomic<int> arrivals = 0;
+    auto load = std::make_unique<BackgroundLoad>(
+        [&](const std::function<void(QStringList&&)>& take) {
+            take(piece(0, 3));
+            goOn.acquire();
+            take(piece(3, 2));
+            take(piece(5, 1));
+            return false;
+        },
+        [&] { ++arrivals; });
+    load->waitForLines();
+    EXPECT_EQ(load->takeArrivedLines(), piece(0, 3));
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(load->takeArrivedLines(), QStringList());
+    goOn.release();
+    EXPECT_EQ(load->takeRest(), piece(3, 3));
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(load->savesAsRead());
+    EXPECT_FALSE(load->failure());
+    load.reset();  // the thread has ended
+    EXPECT_EQ(arrivals, 4);  // each piece, and the end
+}
+
+TEST(BackgroundLoad, AFailureEndsTheReadingWithTheLinesReadBeforeIt)
+{
+    BackgroundLoad load(
+        [](const std::function<void(QStringList&&)>& take) -> bool {
+            take(piece(0, 2));
+            throw std::bad_alloc();
+        },
+        [] {});
+    EXPECT_EQ(load.takeRest(), piece(0, 2));
+    ASSERT_TRUE(load.failure());
+    EXPECT_THROW(std::rethrow_exception(load.failure()), std::bad_alloc);
+}
+
+TEST(BackgroundLoad, AReaderThatEndsAtOnceLeavesNothingToWaitFor)
+{
+    BackgroundLoad load([](const std::function<void(QStringList&&)>&) { return true; }, [] {});
+    load.waitForLines();
+    EXPECT_EQ(load.takeRest(), QStringList());
+    EXPECT_TRUE(load.savesAsRead());
+}
+
+} // namespace
