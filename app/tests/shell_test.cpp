@@ -4,9 +4,9 @@
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
 #include "store/autosave.h"
-#include "store/rtf.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/filebytes.h"
+#include "testsupport/largebook.h"
 #include "testsupport/modalanswerer.h"
 #include "store/settings.h"
 #include "store/wordbook.h"
@@ -724,9 +724,7 @@ TEST_F(ShellTest, ALaterStartBringsTheWindowTheLearnerWorksInToTheFront)
 // after the whole word book, which the close saves whole.
 TEST_F(ShellTest, ALargeWordBookComesInPieceByPieceAndAnEntryWaitsForAllOfIt)
 {
-    QStringList book;
-    for (int i = 0; i < 60'000; ++i)
-        book << QStringLiteral("w%1_語").arg(i);
+    const QStringList book = numberedWordBook(60'000);
     saveWordBookFile(wordBookPath(), book);
     shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
     shell->start();
@@ -757,11 +755,8 @@ TEST_F(ShellTest, ALargeWordBookComesInPieceByPieceAndAnEntryWaitsForAllOfIt)
 // learner is told where its copy went once it is read, once.
 TEST_F(ShellTest, TheCopyOfALargeFileOfAnotherWriterIsToldOnceTheFileIsRead)
 {
-    QStringList book;
-    for (int i = 0; i < 60'000; ++i)
-        book << QStringLiteral("w%1_語").arg(i);
-    QByteArray foreign = writeRtf(book);
-    foreign.replace("\\fnil", "\\froman");
+    const QStringList book = numberedWordBook(60'000);
+    const QByteArray foreign = otherWritersRtf(book);
     writeBytes(wordBookPath(), foreign);
     startShell();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shell->session()->isLoading() && !notices().isEmpty(); }));

@@ -1,5 +1,6 @@
 // Lines read on a thread of their own and taken as they come.
 #include "store/backgroundload.h"
+#include "testsupport/largebook.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,7 @@ namespace {
 
 QStringList piece(int first, int count)
 {
-    QStringList lines;
-    for (int i = first; i < first + count; ++i)
-        lines << QStringLiteral("w%1_語").arg(i);
-    return lines;
+    return numberedWordBook(count, first);
 }
 
 // The reader hands a piece, then waits until the test lets it go on, so that what is

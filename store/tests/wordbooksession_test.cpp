@@ -6,6 +6,7 @@
 #include "store/settings.h"
 #include "testsupport/errorof.h"
 #include "testsupport/filebytes.h"
+#include "testsupport/largebook.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
@@ -711,9 +712,7 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
 // lets them go on coming; one after an edit of the document keeps the edit.
 TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
 {
-    QStringList book;
-    for (int i = 0; i < 50'001; ++i)
-        book << QStringLiteral("w%1_語").arg(i);
+    const QStringList book = numberedWordBook(50'001);
     enum class Then { Loop, PutAtOnce, Save, EditThenSave };
     for (const Then then : {Then::Loop, Then::PutAtOnce, Then::Save, Then::EditThenSave}) {
         SCOPED_TRACE(int(then));
@@ -776,12 +775,8 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
 // another writer's file) is done once it is read.
 TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverComesFirst)
 {
-    QStringList book;
-    for (int i = 0; i < 100'000; ++i)
-        book << QStringLiteral("w%1_語").arg(i);
-    // Another writer's font table: the same lines, but not the bytes the save writes.
-    QByteArray foreign = writeRtf(book);
-    foreign.replace("\\fnil", "\\froman");
+    const QStringList book = numberedWordBook(100'000);
+    const QByteArray foreign = otherWritersRtf(book);
     ASSERT_GT(foreign.size(), 1 << 20);
     enum class Then { Pieces, PutAtOnce, SaveAtOnce };
     for (const Then then : {Then::Pieces, Then::PutAtOnce, Then::SaveAtOnce}) {
