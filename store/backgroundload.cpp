@@ -8,10 +8,10 @@ BackgroundLoad::BackgroundLoad(Reader read, std::function<void()> arrived)
         bool savesAsRead = false;
         std::exception_ptr failure;
         try {
-            savesAsRead = read([this, &arrived](QStringList&& lines) {
+            savesAsRead = read([this, &arrived](LinePiece&& piece) {
                 {
                     const std::lock_guard lock(m_mutex);
-                    m_arrived += std::move(lines);
+                    m_arrived.push_back(std::move(piece));
                 }
                 m_changed.notify_all();
                 arrived();
@@ -38,13 +38,13 @@ BackgroundLoad::~BackgroundLoad()
 void BackgroundLoad::waitForLines()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_done || !m_arrived.isEmpty(); });
+    m_changed.wait(lock, [this] { return m_done || !m_arrived.empty(); });
 }
 
-QStringList BackgroundLoad::takeArrivedLines()
+LinePieces BackgroundLoad::takeArrivedPieces()
 {
     const std::lock_guard lock(m_mutex);
-    return std::exchange(m_arrived, QStringList());
+    return std::exchange(m_arrived, LinePieces());
 }
 
 bool BackgroundLoad::isDone() const
@@ -53,9 +53,9 @@ bool BackgroundLoad::isDone() const
     return m_done;
 }
 
-QStringList BackgroundLoad::takeRest()
+LinePieces BackgroundLoad::takeRest()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_done; });
-    return std::exchange(m_arrived, QStringList());
+    return std::exchange(m_arrived, LinePieces());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "store/linepiece.h"
 
 #include <condition_variable>
 #include <exception>
@@ -8,14 +8,15 @@
 #include <mutex>
 #include <thread>
 
-// A word book's lines read on a thread of their own and taken as they come, so that a
-// window can show the first lines of a large word book while the rest is read.
+// A word book's lines read on a thread of their own and taken as they come, piece by
+// piece, so that a window can show the first lines of a large word book while the rest
+// is read.
 class BackgroundLoad
 {
 public:
     // Reads the lines, handing them to take piece by piece; gives whether the file
     // saves as it was read (LoadedWordBook::savesAsRead).
-    using Reader = std::function<bool(const std::function<void(QStringList&&)>& take)>;
+    using Reader = std::function<bool(const std::function<void(LinePiece&&)>& take)>;
 
     // Starts read on a thread of its own. arrived is called on that thread each time
     // lines have come, and once when reading has ended.
@@ -27,12 +28,12 @@ public:
 
     // Waits until lines have come or reading has ended.
     void waitForLines();
-    // The lines that came and were not taken yet; never waits.
-    QStringList takeArrivedLines();
+    // The pieces that came and were not taken yet; never waits.
+    LinePieces takeArrivedPieces();
     // Whether reading has ended.
     bool isDone() const;
-    // Waits for the end of reading; gives the lines not taken yet.
-    QStringList takeRest();
+    // Waits for the end of reading; gives the pieces not taken yet.
+    LinePieces takeRest();
     // Once takeRest has returned: whether the file saves as it was read, and what
     // reading threw (null when it ended well; the lines taken are then what it read).
     bool savesAsRead() const { return m_savesAsRead; }
@@ -41,7 +42,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    QStringList m_arrived;
+    LinePieces m_arrived;
     bool m_done = false;
     bool m_savesAsRead = false;
     std::exception_ptr m_failure;

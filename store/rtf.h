@@ -33,6 +33,8 @@ void writeRtf(const std::vector<QString>& chunks, qsizetype lineCount,
               const std::function<bool(QByteArrayView piece)>& put);
 // Whether writeRtf(lines) is exactly data; stops at the first difference.
 bool isWrittenAs(const QStringList& lines, QByteArrayView data);
+// The same for the first lineCount lines of text held in chunks, each line followed by "\n".
+bool isWrittenAs(const std::vector<QString>& chunks, qsizetype lineCount, QByteArrayView data);
 
 // The characters of plain text. A byte-order mark decides (UTF-8, UTF-16 LE, UTF-16
 // BE; the mark itself is no character); without one, data that is valid UTF-8 and

@@ -177,14 +177,28 @@ QByteArray writeRtf(const QStringList& lines)
     return document;
 }
 
-bool isWrittenAs(const QStringList& lines, QByteArrayView data)
+namespace {
+// Whether the document that write hands out in pieces is exactly data.
+template<typename WriteDocument>
+bool isDocument(WriteDocument write, QByteArrayView data)
 {
     qsizetype compared = 0;
     bool same = true;
-    writeRtf(lines, [&](QByteArrayView piece) {
+    write([&](QByteArrayView piece) {
         same = piece.size() <= data.size() - compared && piece == data.sliced(compared, piece.size());
         compared += piece.size();
         return same;
     });
     return same && compared == data.size();
+}
+} // namespace
+
+bool isWrittenAs(const QStringList& lines, QByteArrayView data)
+{
+    return isDocument([&](const auto& put) { writeRtf(lines, put); }, data);
+}
+
+bool isWrittenAs(const std::vector<QString>& chunks, qsizetype lineCount, QByteArrayView data)
+{
+    return isDocument([&](const auto& put) { writeRtf(chunks, lineCount, put); }, data);
 }

@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // The document takes U+FDD0 and U+FDD1 as the start and end of a frame, that is as
@@ -14,6 +16,10 @@ namespace {
 // one (only a crafted file can bring it) keeps its place with a stand-in character.
 void replaceFrameMarks(QString& text)
 {
+    // Looked for first: a text that holds none stays shared, not copied.
+    const auto isFrameMark = [](QChar c) { return c == QChar(0xFDD0) || c == QChar(0xFDD1); };
+    if (std::none_of(text.cbegin(), text.cend(), isFrameMark))
+        return;
     for (QChar& c : text) {
         if (c == QChar(0xFDD0) || c == QChar(0xFDD1))
             c = QChar::ReplacementCharacter;
@@ -55,16 +61,8 @@ QStringList WordBook::linesOf(const Snapshot& snapshot)
 {
     QStringList result;
     result.reserve(snapshot.lineCount);
-    for (const QString& chunk : snapshot.chunks) {
-        qsizetype start = 0;
-        while (result.size() < snapshot.lineCount) {
-            const qsizetype end = chunk.indexOf(QLatin1Char('\n'), start);
-            if (end < 0)
-                break;
-            result.append(chunk.sliced(start, end - start));
-            start = end + 1;
-        }
-    }
+    for (const QString& chunk : snapshot.chunks)
+        appendLinesOfText(result, chunk, snapshot.lineCount - result.size());
     return result;
 }
 
@@ -107,11 +105,22 @@ int WordBook::appendLines(const QStringList& lines)
 {
     if (lines.isEmpty())
         return 0;
+    appendText(pieceOf(lines));
+    return int(lines.size());
+}
+
+void WordBook::appendText(LinePiece piece)
+{
+    if (piece.lineCount == 0)
+        return;
     // As in appendLine: after a final line break the lines follow it and end with one;
     // else the last line is ended first and the lines end without one.
     const bool endsWithBreak = m_document->lastBlock().length() == 1;
-    const QString joined = lines.join(QLatin1Char('\n'));
-    QString insertion = endsWithBreak ? joined + QLatin1Char('\n') : QLatin1Char('\n') + joined;
+    QString insertion = std::move(piece.text);
+    if (!endsWithBreak) {
+        insertion.chop(1);
+        insertion.prepend(QLatin1Char('\n'));
+    }
     replaceFrameMarks(insertion);
 
     // The mirror takes the blocks' new text as given rather than reading many lines
@@ -131,20 +140,16 @@ int WordBook::appendLines(const QStringList& lines)
 
     if (cursor.position() != start + insertion.size())
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
-    return int(lines.size());
 }
 
 void WordBook::replaceLines(const QStringList& lines)
 {
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 1;
-    QString text;
-    text.reserve(size);
-    for (const QString& line : lines) {
-        text += line;
-        text += QLatin1Char('\n');
-    }
+    replaceWithText(pieceOf(lines));
+}
+
+void WordBook::replaceWithText(LinePiece piece)
+{
+    QString text = std::move(piece.text);
     replaceFrameMarks(text);
     // The mirror takes the text as it is given (the empty last block's "\n" it adds
     // itself) rather than reading a large document again.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/linepiece.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,9 @@ public:
     // change (contentsChange/contentsChanged fire once); formatting and undo history go.
     // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
     void replaceLines(const QStringList& lines);
+    // appendLines and replaceLines for lines held in one text.
+    void appendText(LinePiece piece);
+    void replaceWithText(LinePiece piece);
 
 private:
     QTextDocument* m_document;

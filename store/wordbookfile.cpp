@@ -190,21 +190,27 @@ LoadedWordBook wordBookOf(const QByteArray& data)
     return {readPlainText(data), data.isEmpty()};
 }
 
-bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(QStringList&&)>& take)
+bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LinePiece&&)>& take)
 {
     const QByteArrayView document = rtfDocumentIn(data);
     if (document.isNull()) {
-        LoadedWordBook loaded = wordBookOf(data);
-        take(std::move(loaded.lines));
+        const LoadedWordBook loaded = wordBookOf(data);
+        for (LinePiece& lines : piecesOf(loaded.lines, piece))
+            take(std::move(lines));
         return loaded.savesAsRead;
     }
-    // The lines handed out are shared with this list, which the check needs whole.
-    QStringList all;
+    // Each piece's lines become one text at once, so that only a few large strings live
+    // on; the texts handed out are shared with these, which the check needs whole.
+    std::vector<QString> texts;
+    qsizetype lineCount = 0;
     readRtfInPieces(document, piece, [&](QStringList&& lines) {
-        all += lines;
-        take(std::move(lines));
+        LinePiece text = pieceOf(lines);
+        lines = QStringList();
+        texts.push_back(text.text);
+        lineCount += text.lineCount;
+        take(std::move(text));
     });
-    return isWrittenAs(all, data);
+    return isWrittenAs(texts, lineCount, data);
 }
 
 LoadedWordBook readWordBookFile(const QString& path)

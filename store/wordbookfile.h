@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/linepiece.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -53,9 +55,9 @@ QByteArray readWordBookBytes(const QString& path);
 LoadedWordBook wordBookOf(const QByteArray& data);
 // Whether data is a word book in RTF (after a UTF-8 byte-order mark, too).
 bool isRtfWordBook(const QByteArray& data);
-// wordBookOf, the lines handed to take as they are read: RTF piece lines at a time,
-// plain text in one piece. Gives LoadedWordBook::savesAsRead.
-bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(QStringList&&)>& take);
+// wordBookOf, the lines handed to take as they are read, piece lines at a time (the last
+// piece may hold fewer). Gives LoadedWordBook::savesAsRead.
+bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LinePiece&&)>& take);
 
 // Writes lines as RTF atomically (a temporary file beside it, flushed to disk, renamed
 // over the old one): the file keeps its previous content on any failure, and keeps its

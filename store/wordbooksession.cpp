@@ -104,7 +104,7 @@ void WordBookSession::keepFileIfNotSavedAsRead(bool savesAsRead)
 
 void WordBookSession::startBackgroundLoad(QByteArray data)
 {
-    auto read = [data = std::move(data)](const std::function<void(QStringList&&)>& take) {
+    auto read = [data = std::move(data)](const std::function<void(LinePiece&&)>& take) {
         return readWordBookInPieces(data, linesPerPiece, take);
     };
     // Told in the window's thread, from its event loop.
@@ -112,7 +112,7 @@ void WordBookSession::startBackgroundLoad(QByteArray data)
     m_load = std::make_unique<BackgroundLoad>(std::move(read), std::move(arrived));
     // The first piece is there in a moment: the window shows it.
     m_load->waitForLines();
-    m_heldLines = QStringList();
+    m_heldPieces = LinePieces();
     takeLoadedLines();
 }
 
@@ -122,7 +122,7 @@ void WordBookSession::takeLoadedLines()
         return;
     // Asked first, so that no line that comes meanwhile is left behind.
     const bool done = m_load->isDone();
-    *m_heldLines += m_load->takeArrivedLines();
+    hold(m_load->takeArrivedPieces());
     if (done)
         completeLoad();
 }
@@ -140,7 +140,7 @@ void WordBookSession::completeLoad()
 {
     if (!m_load)
         return;
-    *m_heldLines += m_load->takeRest();
+    hold(m_load->takeRest());
     const bool savesAsRead = m_load->savesAsRead();
     m_loadFailure = m_load->failure();
     m_load.reset();
@@ -159,7 +159,7 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
     std::optional<QStringList> fileLines;
     if (fileLoaded && copy->isLeft()) {
         completeLoad();
-        fileLines = m_heldLines ? *m_heldLines : WordBook(m_document).lines();
+        fileLines = m_heldPieces ? linesOf(*m_heldPieces) : WordBook(m_document).lines();
     }
     const AutosaveCopy::Left left = copy->takeLeftCopy(fileLines);
     m_setAsideCopyPath = left.setAsidePath;
@@ -176,22 +176,35 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
 void WordBookSession::putLoadedLines(const QStringList& lines)
 {
     if (m_holdLoadedLines) {
-        m_heldLines = lines;
+        m_heldPieces = piecesOf(lines, linesPerPiece);
+        m_heldPiecesPut = 0;
         return;
     }
-    fillDocument(lines);
+    fillDocument(pieceOf(lines));
+}
+
+void WordBookSession::hold(LinePieces pieces)
+{
+    for (LinePiece& piece : pieces)
+        m_heldPieces->push_back(std::move(piece));
+}
+
+qsizetype WordBookSession::heldLineCount() const
+{
+    return m_heldPieces ? lineCountOf(*m_heldPieces) : 0;
 }
 
 void WordBookSession::putHeldLines()
 {
     m_holdLoadedLines = false;
     completeLoad();
-    if (!m_heldLines)
+    if (!m_heldPieces)
         return;
     // Held until they are in: a fill that fails leaves them for the save.
-    putLoadedPiece(m_heldLines->sliced(m_heldLinesPut));
-    m_heldLines.reset();
-    m_heldLinesPut = 0;
+    while (m_heldPiecesPut < m_heldPieces->size())
+        putNextLoadedPiece();
+    m_heldPieces.reset();
+    m_heldPiecesPut = 0;
     emit heldLinesPut();
 }
 
@@ -203,30 +216,31 @@ void WordBookSession::putHeldLinesInPieces()
 
 void WordBookSession::putNextHeldPiece()
 {
-    if (!m_heldLines)
+    if (!m_heldPieces)
         return;  // all put meanwhile
     takeLoadedLines();
-    const qsizetype left = m_heldLines->size() - m_heldLinesPut;
-    if (!m_load && left <= linesPerPiece) {
+    const size_t left = m_heldPieces->size() - m_heldPiecesPut;
+    if (!m_load && left <= 1) {
         putHeldLines();
         return;
     }
-    if (left < linesPerPiece) {
+    if (left == 0) {
         // The next piece is still being read: its arrival goes on.
         m_waitingForLoadedLines = true;
         return;
     }
-    putLoadedPiece(m_heldLines->sliced(m_heldLinesPut, linesPerPiece));
-    m_heldLinesPut += linesPerPiece;
+    putNextLoadedPiece();
     QTimer::singleShot(0, this, &WordBookSession::putNextHeldPiece);
 }
 
-void WordBookSession::putLoadedPiece(const QStringList& lines)
+void WordBookSession::putNextLoadedPiece()
 {
-    if (m_heldLinesPut == 0)
-        fillDocument(lines);
+    const LinePiece& piece = (*m_heldPieces)[m_heldPiecesPut];
+    if (m_heldPiecesPut == 0)
+        fillDocument(piece);
     else
-        appendLoadedLines(lines);
+        appendLoadedText(piece);
+    ++m_heldPiecesPut;
     m_revisionWithHeldLines = m_document->revision();
 }
 
@@ -236,13 +250,13 @@ QStringList WordBookSession::wordBookLines()
     // While held lines are still coming in, and nothing else changed the document, the
     // document holds the first of them: the held lines are the whole word book, and a
     // close right after the start need not wait for the editor to take them all.
-    if (m_heldLines && (m_heldLinesPut == 0 || m_document->revision() == m_revisionWithHeldLines))
-        return *m_heldLines;
+    if (m_heldPieces && (m_heldPiecesPut == 0 || m_document->revision() == m_revisionWithHeldLines))
+        return linesOf(*m_heldPieces);
     putHeldLines();
     return WordBook(m_document).lines();
 }
 
-void WordBookSession::appendLoadedLines(const QStringList& lines)
+void WordBookSession::appendLoadedText(const LinePiece& piece)
 {
     m_filling = true;
     const auto filled = qScopeGuard([this] { m_filling = false; });
@@ -250,15 +264,15 @@ void WordBookSession::appendLoadedLines(const QStringList& lines)
     // also clears the stacks).
     m_document->setUndoRedoEnabled(false);
     const auto undoOn = qScopeGuard([this] { m_document->setUndoRedoEnabled(true); });
-    WordBook(m_document).appendLines(lines);
+    WordBook(m_document).appendText(piece);
 }
 
-void WordBookSession::fillDocument(const QStringList& lines)
+void WordBookSession::fillDocument(const LinePiece& piece)
 {
     // Loading is no change: it sets off no autosave copy.
     m_filling = true;
     const auto filled = qScopeGuard([this] { m_filling = false; });
-    WordBook(m_document).replaceLines(lines);
+    WordBook(m_document).replaceWithText(piece);
     // Undo never takes back the loaded word book.
     m_document->clearUndoRedoStacks();
     emit linesLoaded();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/linepiece.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPoint>
@@ -67,7 +69,7 @@ public:
     // shows. Saving and the autosave copy put held lines in the document first.
     void setHoldLoadedLines(bool hold) { m_holdLoadedLines = hold; }
     // How many lines loadWordBook holds (0 when none).
-    qsizetype heldLineCount() const { return m_heldLines ? m_heldLines->size() : 0; }
+    qsizetype heldLineCount() const;
     // Puts the lines that loadWordBook holds (those not put yet) in the document, and
     // holds no more.
     void putHeldLines();
@@ -79,7 +81,7 @@ public:
     // Whether the document is being filled with loaded lines just now.
     bool isFilling() const { return m_filling; }
     // Whether held lines are still to come into the document.
-    bool holdsLines() const { return m_heldLines.has_value(); }
+    bool holdsLines() const { return m_heldPieces.has_value(); }
     // Whether a large word book file is still being read, on a thread of its own, while
     // its first lines are held (loadWordBook, holding loaded lines). Then what depends on
     // the whole file (keptOriginalPath) is known at loadCompleted. Whatever needs all
@@ -153,14 +155,16 @@ private:
     // save keeps of the file.
     void completeLoad();
     void keepFileIfNotSavedAsRead(bool savesAsRead);
-    // Puts the next of the held lines in the document: the first in place of its text,
-    // the others after them.
-    void putLoadedPiece(const QStringList& lines);
+    // Puts the next held piece in the document: the first in place of its text, the
+    // others after them.
+    void putNextLoadedPiece();
+    // Adds pieces to the held ones.
+    void hold(LinePieces pieces);
     // The word book's lines: the document's, or the held lines while the document holds
     // only the first of them.
     QStringList wordBookLines();
     // Appends loaded lines to the document, as no edit.
-    void appendLoadedLines(const QStringList& lines);
+    void appendLoadedText(const LinePiece& piece);
     // Puts the word book file's lines in the document, when there is a file; gives
     // whether there was one.
     bool loadWordBookFile();
@@ -169,7 +173,7 @@ private:
     void restoreAutosave(bool fileLoaded);
     // Puts lines in the document, or holds them (setHoldLoadedLines).
     void putLoadedLines(const QStringList& lines);
-    void fillDocument(const QStringList& lines);
+    void fillDocument(const LinePiece& piece);
 
     QPointer<QTextDocument> m_document;
     QString m_wordBookPath;
@@ -184,9 +188,10 @@ private:
     QString m_keptOriginalPath;
     bool m_holdLoadedLines = false;
     bool m_filling = false;
-    std::optional<QStringList> m_heldLines;
-    // How many of the held lines are in the document already.
-    qsizetype m_heldLinesPut = 0;
+    // The loaded lines held (setHoldLoadedLines), a few large pieces; the first
+    // m_heldPiecesPut of them are in the document already.
+    std::optional<LinePieces> m_heldPieces;
+    size_t m_heldPiecesPut = 0;
     // The document's revision once the last piece of held lines was put in it.
     int m_revisionWithHeldLines = 0;
     // Reading a large word book file, while its first lines are held.

@@ -11,9 +11,15 @@
 
 namespace {
 
-QStringList piece(int first, int count)
+LinePiece piece(int first, int count)
 {
-    return numberedWordBook(count, first);
+    return pieceOf(numberedWordBook(count, first));
+}
+
+// The lines of pieces, for comparing.
+QStringList lines(const LinePieces& pieces)
+{
+    return linesOf(pieces);
 }
 
 // The reader hands a piece, then waits until the test lets it go on, so that what is
@@ -23,7 +29,7 @@ TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
     std::binary_semaphore goOn(0);
     std::atomic<int> arrivals = 0;
     auto load = std::make_unique<BackgroundLoad>(
-        [&](const std::function<void(QStringList&&)>& take) {
+        [&](const std::function<void(LinePiece&&)>& take) {
             take(piece(0, 3));
             goOn.acquire();
             take(piece(3, 2));
@@ -32,11 +38,13 @@ TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
         },
         [&] { ++arrivals; });
     load->waitForLines();
-    EXPECT_EQ(load->takeArrivedLines(), piece(0, 3));
+    EXPECT_EQ(lines(load->takeArrivedPieces()), numberedWordBook(3));
     EXPECT_FALSE(load->isDone());
-    EXPECT_EQ(load->takeArrivedLines(), QStringList());
+    EXPECT_TRUE(load->takeArrivedPieces().empty());
     goOn.release();
-    EXPECT_EQ(load->takeRest(), piece(3, 3));
+    const LinePieces rest = load->takeRest();
+    EXPECT_EQ(rest.size(), 2u);
+    EXPECT_EQ(lines(rest), numberedWordBook(3, 3));
     EXPECT_TRUE(load->isDone());
     EXPECT_FALSE(load->savesAsRead());
     EXPECT_FALSE(load->failure());
@@ -47,21 +55,21 @@ TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
 TEST(BackgroundLoad, AFailureEndsTheReadingWithTheLinesReadBeforeIt)
 {
     BackgroundLoad load(
-        [](const std::function<void(QStringList&&)>& take) -> bool {
+        [](const std::function<void(LinePiece&&)>& take) -> bool {
             take(piece(0, 2));
             throw std::bad_alloc();
         },
         [] {});
-    EXPECT_EQ(load.takeRest(), piece(0, 2));
+    EXPECT_EQ(lines(load.takeRest()), numberedWordBook(2));
     ASSERT_TRUE(load.failure());
     EXPECT_THROW(std::rethrow_exception(load.failure()), std::bad_alloc);
 }
 
 TEST(BackgroundLoad, AReaderThatEndsAtOnceLeavesNothingToWaitFor)
 {
-    BackgroundLoad load([](const std::function<void(QStringList&&)>&) { return true; }, [] {});
+    BackgroundLoad load([](const std::function<void(LinePiece&&)>&) { return true; }, [] {});
     load.waitForLines();
-    EXPECT_EQ(load.takeRest(), QStringList());
+    EXPECT_TRUE(load.takeRest().empty());
     EXPECT_TRUE(load.savesAsRead());
 }
 

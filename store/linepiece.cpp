@@ -1,0 +1,56 @@
+#include "store/linepiece.h"
+
+LinePiece pieceOf(const QStringList& lines)
+{
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 1;
+    LinePiece piece;
+    piece.text.reserve(size);
+    for (const QString& line : lines) {
+        piece.text += line;
+        piece.text += QLatin1Char('\n');
+    }
+    piece.lineCount = lines.size();
+    return piece;
+}
+
+LinePieces piecesOf(const QStringList& lines, qsizetype perPiece)
+{
+    LinePieces pieces;
+    for (qsizetype first = 0; first < lines.size(); first += perPiece)
+        pieces.push_back(pieceOf(lines.mid(first, perPiece)));
+    return pieces;
+}
+
+qsizetype lineCountOf(const LinePieces& pieces)
+{
+    qsizetype count = 0;
+    for (const LinePiece& piece : pieces)
+        count += piece.lineCount;
+    return count;
+}
+
+qsizetype appendLinesOfText(QStringList& lines, QStringView text, qsizetype count)
+{
+    qsizetype appended = 0;
+    qsizetype start = 0;
+    while (appended < count) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            break;
+        lines.append(text.sliced(start, end - start).toString());
+        ++appended;
+        start = end + 1;
+    }
+    return appended;
+}
+
+QStringList linesOf(const LinePieces& pieces)
+{
+    QStringList lines;
+    lines.reserve(lineCountOf(pieces));
+    for (const LinePiece& piece : pieces)
+        appendLinesOfText(lines, piece.text, piece.lineCount);
+    return lines;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// Lines held as one text, each line followed by "\n": a large word book on its way into
+// the editor is a few large strings instead of a string a line.
+struct LinePiece
+{
+    QString text;
+    qsizetype lineCount = 0;
+};
+using LinePieces = std::vector<LinePiece>;
+
+// The lines in one piece.
+LinePiece pieceOf(const QStringList& lines);
+// The lines in pieces of perPiece lines (the last may hold fewer; none for no lines).
+LinePieces piecesOf(const QStringList& lines, qsizetype perPiece);
+qsizetype lineCountOf(const LinePieces& pieces);
+// The lines of pieces, in order.
+QStringList linesOf(const LinePieces& pieces);
+// Appends to lines the first (at most) count lines of text, each followed by "\n" in it;
+// gives how many it appended.
+qsizetype appendLinesOfText(QStringList& lines, QStringView text, qsizetype count);
