@@ -46,6 +46,23 @@ qsizetype appendLinesOfText(QStringList& lines, QStringView text, qsizetype coun
     return appended;
 }
 
+std::vector<QStringView> lineViewsOf(const std::vector<QString>& texts, qsizetype lineCount)
+{
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(lineCount));
+    for (const QString& text : texts) {
+        qsizetype start = 0;
+        while (qsizetype(lines.size()) < lineCount) {
+            const qsizetype end = text.indexOf(u'\n', start);
+            if (end < 0)
+                break;
+            lines.push_back(QStringView(text).sliced(start, end - start));
+            start = end + 1;
+        }
+    }
+    return lines;
+}
+
 QStringList linesOf(const LinePieces& pieces)
 {
     QStringList lines;

@@ -22,6 +22,9 @@ LinePieces piecesOf(const QStringList& lines, qsizetype perPiece);
 qsizetype lineCountOf(const LinePieces& pieces);
 // The lines of pieces, in order.
 QStringList linesOf(const LinePieces& pieces);
+// The first (at most) lineCount lines of texts, each line followed by "\n" in them, as
+// views into them.
+std::vector<QStringView> lineViewsOf(const std::vector<QString>& texts, qsizetype lineCount);
 // Appends to lines the first (at most) count lines of text, each followed by "\n" in it;
 // gives how many it appended.
 qsizetype appendLinesOfText(QStringList& lines, QStringView text, qsizetype count);

@@ -94,7 +94,7 @@ struct SortedRun
 // result never depends on the sort.
 struct ItemOrder
 {
-    const QStringList& lines;
+    const std::vector<QStringView>& lines;
     const char* firstKeys;   // the keys of the items below secondRun
     const char* secondKeys;  // the keys of the others
     qsizetype secondRun;
@@ -109,13 +109,13 @@ struct ItemOrder
                                       QByteArrayView(bKeys + b.offset, b.length));
         if (order != 0)
             return order < 0;
-        const int text = QStringView(lines[a.index]).compare(lines[b.index]);
+        const int text = lines[a.index].compare(lines[b.index]);
         return text != 0 ? text < 0 : a.index < b.index;
     }
 };
 
 // Each key is computed once, into one buffer; the sort then moves small items.
-void sortRun(SortedRun& run, const QStringList& lines, qsizetype first, qsizetype last)
+void sortRun(SortedRun& run, const std::vector<QStringView>& lines, qsizetype first, qsizetype last)
 {
     qsizetype textSize = 0;
     for (qsizetype i = first; i < last; ++i)
@@ -133,12 +133,10 @@ void sortRun(SortedRun& run, const QStringList& lines, qsizetype first, qsizetyp
     std::sort(run.items.begin(), run.items.end(), ItemOrder{lines, keys, keys, last});
 }
 
-} // namespace
-
-QStringList sortedLines(QStringList lines)
+// The order of the lines by compareLines, as their indexes.
+std::vector<SortItem> sortedItems(const std::vector<QStringView>& input)
 {
-    const QStringList& input = lines;  // read without detaching
-    const qsizetype count = input.size();
+    const qsizetype count = qsizetype(input.size());
     // A large word book is sorted in two halves at once, which are then merged.
     const bool twoThreads = worthTwoThreads(count);
     const qsizetype middle = twoThreads ? count / 2 : count;
@@ -150,21 +148,35 @@ QStringList sortedLines(QStringList lines)
     } else {
         sortRun(firstRun, input, 0, count);
     }
-    std::vector<SortItem> merged;
-    const std::vector<SortItem>* items = &firstRun.items;
-    if (twoThreads) {
-        merged.resize(size_t(count));
-        std::merge(firstRun.items.begin(), firstRun.items.end(), secondRun.items.begin(), secondRun.items.end(),
-                   merged.begin(), ItemOrder{input, firstRun.keys.constData(), secondRun.keys.constData(), middle});
-        items = &merged;
-    }
+    if (!twoThreads)
+        return std::move(firstRun.items);
+    std::vector<SortItem> merged(static_cast<size_t>(count));
+    std::merge(firstRun.items.begin(), firstRun.items.end(), secondRun.items.begin(), secondRun.items.end(),
+               merged.begin(), ItemOrder{input, firstRun.keys.constData(), secondRun.keys.constData(), middle});
+    return merged;
+}
 
+} // namespace
+
+QStringList sortedLines(QStringList lines)
+{
+    const std::vector<SortItem> items = sortedItems(std::vector<QStringView>(lines.cbegin(), lines.cend()));
     // The lines are moved, not copied: a copy would touch each string's shared
     // data, 100,000 scattered cache misses for a large word book.
-    QStringList sorted(count);
+    QStringList sorted(lines.size());
     QString* out = sorted.data();
     QString* source = lines.data();
-    for (const SortItem& item : *items)
+    for (const SortItem& item : items)
         (out++)->swap(source[item.index]);
+    return sorted;
+}
+
+std::vector<QStringView> sortedLineViews(std::vector<QStringView> lines)
+{
+    const std::vector<SortItem> items = sortedItems(lines);
+    std::vector<QStringView> sorted;
+    sorted.reserve(lines.size());
+    for (const SortItem& item : items)
+        sorted.push_back(lines[size_t(item.index)]);
     return sorted;
 }

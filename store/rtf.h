@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,6 +28,8 @@ QByteArray writeRtf(const QStringList& lines);
 // The same document handed to put in pieces of about a megabyte, in order, so that
 // no buffer of the whole is made; writing stops when put gives false.
 void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put);
+// The same document for lines that lie elsewhere (views into a few large texts).
+void writeRtfFromViews(const std::vector<QStringView>& lines, const std::function<bool(QByteArrayView piece)>& put);
 // The same document for the first lineCount lines of text held in chunks, each line
 // followed by "\n" (a line mirror's copy), without a copy of each line.
 void writeRtf(const std::vector<QString>& chunks, qsizetype lineCount,

@@ -144,6 +144,18 @@ void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView 
         put);
 }
 
+void writeRtfFromViews(const std::vector<QStringView>& lines, const std::function<bool(QByteArrayView piece)>& put)
+{
+    writeLines(
+        [&lines](const auto& write) {
+            for (const QStringView line : lines) {
+                if (!write(line))
+                    return;
+            }
+        },
+        put);
+}
+
 void writeRtf(const std::vector<QString>& chunks, qsizetype lineCount,
               const std::function<bool(QByteArrayView piece)>& put)
 {

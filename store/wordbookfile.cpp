@@ -247,6 +247,12 @@ void saveWordBookFile(const QString& path, const QStringList& lines,
     saveDocument(path, [&lines](const auto& put) { writeRtf(lines, put); }, beforeReplace);
 }
 
+void saveWordBookFileFromViews(const QString& path, const std::vector<QStringView>& lines,
+                               const std::function<void()>& beforeReplace)
+{
+    saveDocument(path, [&lines](const auto& put) { writeRtfFromViews(lines, put); }, beforeReplace);
+}
+
 void saveWordBookFile(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount)
 {
     saveDocument(path, [&](const auto& put) { writeRtf(chunks, lineCount, put); }, {});
@@ -359,8 +365,17 @@ QString writeRecoveryFileIn(const QString& folder, const QByteArray& data, const
 
 QString writeRecoveryFile(const QStringList& lines)
 {
+    return writeRecoveryFileFromViews(std::vector<QStringView>(lines.cbegin(), lines.cend()));
+}
+
+QString writeRecoveryFileFromViews(const std::vector<QStringView>& lines)
+{
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QByteArray data = writeRtf(lines);
+    QByteArray data;
+    writeRtfFromViews(lines, [&data](QByteArrayView piece) {
+        data.append(piece);
+        return true;
+    });
     const QStringList folders = recoveryFolders();
     std::optional<Error> firstError;
     for (const QString& folder : folders) {

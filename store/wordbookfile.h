@@ -22,6 +22,8 @@ int compareLines(QStringView a, QStringView b);
 // The lines in ascending order by compareLines; nothing lost, duplicates side by side.
 // Pass a list that is not needed afterwards as an rvalue: its strings are moved.
 QStringList sortedLines(QStringList lines);
+// The same order for lines that lie elsewhere (views into a few large texts).
+std::vector<QStringView> sortedLineViews(std::vector<QStringView> lines);
 
 // Whether anything but a folder exists at path (a file that then cannot be opened
 // still counts, so that its load reports the open error).
@@ -73,6 +75,8 @@ bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::fu
 // ends the save with the old file untouched.
 void saveWordBookFile(const QString& path, const QStringList& lines,
                       const std::function<void()>& beforeReplace = {});
+void saveWordBookFileFromViews(const QString& path, const std::vector<QStringView>& lines,
+                               const std::function<void()>& beforeReplace = {});
 // The same for the first lineCount lines of text held in chunks, each line followed by
 // "\n" (a line mirror's copy).
 void saveWordBookFile(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount);
@@ -109,3 +113,4 @@ QStringList recoveryFolders();
 // create or write Error of the first folder when no folder takes it, leaving no
 // file behind.
 QString writeRecoveryFile(const QStringList& lines);
+QString writeRecoveryFileFromViews(const std::vector<QStringView>& lines);

@@ -244,16 +244,22 @@ void WordBookSession::putNextLoadedPiece()
     m_revisionWithHeldLines = m_document->revision();
 }
 
-QStringList WordBookSession::wordBookLines()
+WordBook::Snapshot WordBookSession::wordBookSnapshot()
 {
     completeLoad();
     // While held lines are still coming in, and nothing else changed the document, the
     // document holds the first of them: the held lines are the whole word book, and a
     // close right after the start need not wait for the editor to take them all.
-    if (m_heldPieces && (m_heldPiecesPut == 0 || m_document->revision() == m_revisionWithHeldLines))
-        return linesOf(*m_heldPieces);
+    if (m_heldPieces && (m_heldPiecesPut == 0 || m_document->revision() == m_revisionWithHeldLines)) {
+        WordBook::Snapshot held;
+        for (const LinePiece& piece : *m_heldPieces) {
+            held.chunks.push_back(piece.text);
+            held.lineCount += int(piece.lineCount);
+        }
+        return held;
+    }
     putHeldLines();
-    return WordBook(m_document).lines();
+    return WordBook(m_document).snapshot();
 }
 
 void WordBookSession::appendLoadedText(const LinePiece& piece)
@@ -332,7 +338,10 @@ void WordBookSession::saveWordBook(const Settings& settings)
     waitForAutosaveCopy();
     m_recoveryFilePath.clear();
     m_wordBookSafe = false;
-    const QStringList lines = sortedLines(wordBookLines());
+    // The lines are sorted and written as views into the few large texts that hold
+    // them, without a string for each.
+    const WordBook::Snapshot book = wordBookSnapshot();
+    const std::vector<QStringView> lines = sortedLineViews(lineViewsOf(book.chunks, book.lineCount));
     // Once the word book is safe in the file or a recovery file, the autosave copy
     // has done its work, and no later copy is written; otherwise it stays for the
     // next start, and changes made after this save go on being copied.
@@ -347,7 +356,7 @@ void WordBookSession::saveWordBook(const Settings& settings)
         // The copy of a file that the save must not simply replace is made once the
         // new content is safely written, so a folder that takes no files is reported
         // under the word book's own name and leaves no copy behind.
-        saveWordBookFile(m_wordBookPath, lines, [this] {
+        saveWordBookFileFromViews(m_wordBookPath, lines, [this] {
             if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
                 keepUnreadableFile(m_wordBookPath);
             else if (m_keepBeforeSave == KeepBeforeSave::Original)
@@ -356,7 +365,7 @@ void WordBookSession::saveWordBook(const Settings& settings)
         });
     } catch (const Error&) {
         try {
-            m_recoveryFilePath = writeRecoveryFile(lines);
+            m_recoveryFilePath = writeRecoveryFileFromViews(lines);
             discardAutosave();
         } catch (const Error&) {
             // The save's own error is the one the learner is told about; the word

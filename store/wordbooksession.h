@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/linepiece.h"
+#include "store/wordbook.h"
 
 #include <QColor>
 #include <QObject>
@@ -162,7 +163,7 @@ private:
     void hold(LinePieces pieces);
     // The word book's lines: the document's, or the held lines while the document holds
     // only the first of them.
-    QStringList wordBookLines();
+    WordBook::Snapshot wordBookSnapshot();
     // Appends loaded lines to the document, as no edit.
     void appendLoadedText(const LinePiece& piece);
     // Puts the word book file's lines in the document, when there is a file; gives

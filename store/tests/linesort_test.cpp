@@ -109,6 +109,11 @@ TEST(SortedLines, KeepsEveryLineOfALargeBook)
         std::sort(expected.begin(), expected.end(),
                   [](const QString& a, const QString& b) { return compareLines(a, b) < 0; });
         EXPECT_EQ(sortedLines(lines), expected);
+        // The same order for views into the lines.
+        QStringList viewed;
+        for (const QStringView line : sortedLineViews(std::vector<QStringView>(lines.cbegin(), lines.cend())))
+            viewed.append(line.toString());
+        EXPECT_EQ(viewed, expected);
     }
 }
 
