@@ -80,8 +80,8 @@ bool WordBookSession::loadWordBookFile()
         startBackgroundLoad(std::move(data));
         return true;
     }
-    LoadedWordBook loaded = wordBookOf(data);
-    data = QByteArray();
+    const LoadedWordBook loaded = wordBookOf(data);
+    data = QByteArray();  // not kept while the document fills
     putLoadedLines(loaded.lines);
     keepFileIfNotSavedAsRead(loaded.savesAsRead);
     return true;

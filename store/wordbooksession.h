@@ -67,9 +67,11 @@ public:
     void loadWordBook();
     // Whether loadWordBook holds the lines it read instead of putting them in the
     // document, until putHeldLines: a window shown first lays out only the lines it
-    // shows. Saving and the autosave copy put held lines in the document first.
+    // shows. A large word book file is then read on a thread of its own (isLoading),
+    // its first lines held at once. The autosave copy puts held lines in the document
+    // first; the save writes them as they are when the document holds nothing else.
     void setHoldLoadedLines(bool hold) { m_holdLoadedLines = hold; }
-    // How many lines loadWordBook holds (0 when none).
+    // How many lines loadWordBook holds (0 when none; while isLoading, those read so far).
     qsizetype heldLineCount() const;
     // Puts the lines that loadWordBook holds (those not put yet) in the document, and
     // holds no more.
