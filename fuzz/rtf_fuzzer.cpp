@@ -1,7 +1,8 @@
 // Fuzz target for the word book file readers: a libFuzzer program in a MIMI_FUZZ
 // build (scripts/fuzz.sh), otherwise run over the corpus by the test command.
 // Any input must read without a crash; the lines read must hold no line break,
-// and writing them and reading them back must give the same lines.
+// reading them in pieces must give the same lines, and writing them and reading them
+// back must give the same lines.
 #include "store/rtf.h"
 
 #include <cstdint>
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (line.contains(u'\r') || line.contains(u'\n'))
             std::abort();
     }
+    QStringList inPieces;
+    readRtfInPieces(bytes, 3, [&inPieces](QStringList&& piece) { inPieces += piece; });
+    if (inPieces != *lines)
+        std::abort();
     if (readRtf(writeRtf(*lines)) != lines)
         std::abort();
     return 0;
