@@ -428,6 +428,27 @@ TEST_F(WordBookSessionTest, ACopyThatHoldsTheFilesLinesIsJustRemoved)
     }
 }
 
+// A large file is read in the background, but a copy left beside it is compared with
+// the whole of it.
+TEST_F(WordBookSessionTest, ACopyThatHoldsALargeFilesLinesIsJustRemovedOnceTheFileIsRead)
+{
+    const QStringList book = numberedWordBook(100'000);
+    saveWordBookFile(wordBookPath(), book);
+    writeAutosave(copyPath(), book);
+    session.reset();
+    document.clear();
+    session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+    session->setHoldLoadedLines(true);
+    EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
+    EXPECT_FALSE(session->restoredAutosaveCopy());
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+    EXPECT_EQ(session->heldLineCount(), 100'000);
+    session->putHeldLines();
+    EXPECT_EQ(lines(), book);
+    EXPECT_EQ(finish(), QString());
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+}
+
 // The save fails (a read-only word book file); the recovery file goes to the first of
 // the data, cache, temporary and home folders that takes it. When none does, the
 // word book is only in the document: nothing is reported as safe, and the save can be
