@@ -112,6 +112,17 @@ void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
     Q_UNUSED(charsRemoved);
     const int blocks = m_document->blockCount();
     const int characters = m_document->characterCount();
+    if (m_expectedChunks) {
+        // Taken at the step whose counts agree, as an expected whole text.
+        if (m_expectedChunks->characters == characters && m_expectedChunks->blocks == blocks) {
+            ExpectedChunks expected = *std::exchange(m_expectedChunks, std::nullopt);
+            m_chunks = std::move(expected.chunks);
+            m_chunkLines = std::move(expected.lines);
+            m_blocks = expected.blocks;
+            m_characters = expected.characters;
+            return;
+        }
+    }
     if (!m_expected.isNull()) {
         // A change may be reported in steps (setPlainText reports the removal of the
         // old text first): the text stays expected until the step whose counts agree.
@@ -279,12 +290,63 @@ std::vector<int> LineMirror::findAll(QStringView text, int position) const
     return result;
 }
 
-QString LineMirror::replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const
+namespace {
+// Text appended piece by piece, cut into chunks of chunkLines lines as it comes.
+class ChunkCutter
 {
-    QString result;
-    result.reserve(m_characters + qsizetype(places.size()) * replacement.size());
-    // Copies the mirrored text from copied up to end, chunk by chunk: no copy of the
-    // whole text is made first.
+public:
+    explicit ChunkCutter(qsizetype chunkSize) : m_chunkSize(chunkSize) { m_current.reserve(m_chunkSize); }
+
+    void append(QStringView text)
+    {
+        const char16_t* data = text.utf16();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (data[i] != u'\n' || ++m_currentLines < chunkLines)
+                continue;
+            m_current += text.sliced(start, i + 1 - start);
+            start = i + 1;
+            cut();
+        }
+        m_current += text.sliced(start);
+    }
+
+    // The chunks (a short last one joins the one before) and their line counts.
+    std::pair<std::vector<QString>, std::vector<int>> finish()
+    {
+        if (!m_current.isEmpty()) {
+            if (!m_chunks.empty() && m_currentLines < chunkLines) {
+                m_chunks.back() += m_current;
+                m_lines.back() += m_currentLines;
+            } else {
+                cut();
+            }
+        }
+        return {std::move(m_chunks), std::move(m_lines)};
+    }
+
+private:
+    void cut()
+    {
+        m_chunks.push_back(std::exchange(m_current, QString()));
+        m_lines.push_back(std::exchange(m_currentLines, 0));
+        m_current.reserve(m_chunkSize);
+    }
+
+    qsizetype m_chunkSize;
+    QString m_current;
+    int m_currentLines = 0;
+    std::vector<QString> m_chunks;
+    std::vector<int> m_lines;
+};
+} // namespace
+
+void LineMirror::expectReplaced(const std::vector<std::pair<int, int>>& places, const QString& replacement)
+{
+    m_expected = QString();
+    const qsizetype averageChunk = m_chunks.empty() ? 0 : m_characters / qsizetype(m_chunks.size());
+    ChunkCutter cutter(averageChunk + averageChunk / 4);
+    // Copies the mirrored text from copied up to end, chunk by chunk.
     size_t chunk = 0;
     qsizetype chunkStart = 0;
     const auto copyUpTo = [&](qsizetype copied, qsizetype end) {
@@ -292,16 +354,22 @@ QString LineMirror::replacedText(const std::vector<std::pair<int, int>>& places,
             while (chunkStart + m_chunks[chunk].size() <= copied)
                 chunkStart += m_chunks[chunk++].size();
             const qsizetype take = std::min(end, chunkStart + m_chunks[chunk].size()) - copied;
-            result += QStringView(m_chunks[chunk]).sliced(copied - chunkStart, take);
+            cutter.append(QStringView(m_chunks[chunk]).sliced(copied - chunkStart, take));
             copied += take;
         }
     };
     qsizetype copied = 0;
+    qsizetype characters = m_characters;
     for (const auto& [at, length] : places) {
         copyUpTo(copied, at);
-        result += replacement;
+        cutter.append(replacement);
         copied = at + length;
+        characters += replacement.size() - length;
     }
     copyUpTo(copied, m_characters);
-    return result;
+    auto [chunks, lines] = cutter.finish();
+    int blocks = 0;
+    for (const int count : lines)
+        blocks += count;
+    m_expectedChunks = ExpectedChunks{std::move(chunks), std::move(lines), blocks, characters};
 }

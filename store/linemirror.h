@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,15 +42,22 @@ public:
     // "\n"; where the last block is empty, its "\n" may be left out) in the whole
     // document; when the document's counts agree, the mirror takes text instead of
     // reading the changed blocks again. An empty string expects nothing.
-    void expectWholeText(const QString& text) { m_expected = text; }
+    void expectWholeText(const QString& text)
+    {
+        m_expected = text;
+        m_expectedChunks.reset();
+    }
     // The next change is expected to leave exactly text (each block's text followed by
     // "\n") in the blocks it touches, from the one where it begins to the one where
     // what it added ends; when the counts agree, the mirror takes text instead of
     // reading those blocks. An empty string expects nothing.
     void expectChangedBlocks(const QString& text) { m_expectedBlocks = text; }
-    // The mirrored text with each of the places (at, length), in the document's positions,
-    // in ascending order and not overlapping, replaced by replacement.
-    QString replacedText(const std::vector<std::pair<int, int>>& places, const QString& replacement) const;
+    // The next change is expected to replace each of the places (at, length), in the
+    // document's positions, in ascending order and not overlapping, by replacement; when
+    // the document's counts agree, the mirror takes the text so made (built now, chunk by
+    // chunk, with no copy of the whole) instead of reading the changed blocks again.
+    // expectWholeText(QString()) expects nothing again.
+    void expectReplaced(const std::vector<std::pair<int, int>>& places, const QString& replacement);
 
 private:
     explicit LineMirror(QTextDocument* document);
@@ -76,4 +84,13 @@ private:
     qsizetype m_characters = 0;
     QString m_expected;
     QString m_expectedBlocks;
+    // The chunks expectReplaced made, with their line counts and sizes in all.
+    struct ExpectedChunks
+    {
+        std::vector<QString> chunks;
+        std::vector<int> lines;
+        int blocks = 0;
+        qsizetype characters = 0;
+    };
+    std::optional<ExpectedChunks> m_expectedChunks;
 };

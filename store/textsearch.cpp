@@ -63,7 +63,7 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
         places.emplace_back(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
     for (const int match : matches)
         places.emplace_back(match, findLength);
-    mirror.expectWholeText(mirror.replacedText(places, replaceText));
+    mirror.expectReplaced(places, replaceText);
     // One edit: the editor lays out and reports the change once, and one Undo
     // takes the whole Replace all back.
     cursor.beginEditBlock();
