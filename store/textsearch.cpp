@@ -4,8 +4,10 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 
 #include <algorithm>
+#include <optional>
 
 int findForward(const QTextDocument& document, QStringView text, int from)
 {
@@ -38,6 +40,20 @@ Difference differenceBetween(QStringView from, QStringView to)
     if (suffix > 0 && from[from.size() - suffix].isLowSurrogate())
         --suffix;
     return {int(prefix), int(from.size() - prefix - suffix), int(to.size() - prefix - suffix)};
+}
+// The one character format of a document that holds no other (a plain text editor's);
+// none when it holds several.
+std::optional<QTextCharFormat> onlyCharFormatOf(const QTextDocument& document)
+{
+    std::optional<QTextCharFormat> only;
+    for (const QTextFormat& format : document.allFormats()) {
+        if (!format.isCharFormat())
+            continue;
+        if (only)
+            return std::nullopt;
+        only = format.toCharFormat();
+    }
+    return only;
 }
 } // namespace
 
@@ -80,13 +96,18 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
     const Difference difference = differenceBetween(findText, replaceText);
     const QString inserted = replaceText.mid(difference.prefix, difference.insertedLength);
     const int growth = int(replaceText.size()) - findLength;
+    // An insertion takes the format of the text where it goes: where there is only one,
+    // it is given rather than looked up in the document for each.
+    const std::optional<QTextCharFormat> onlyFormat = onlyCharFormatOf(*document);
     for (const int match : matches) {
         result.matched = true;
         const int at = match + shift + difference.prefix;
         cursor.setPosition(at);
         if (difference.removedLength > 0)
             cursor.setPosition(at + difference.removedLength, QTextCursor::KeepAnchor);
-        if (!inserted.isEmpty())
+        if (!inserted.isEmpty() && onlyFormat)
+            cursor.insertText(inserted, *onlyFormat);
+        else if (!inserted.isEmpty())
             cursor.insertText(inserted);
         else if (cursor.hasSelection())
             cursor.removeSelectedText();

@@ -2,7 +2,9 @@
 // find and replace.
 #include "store/textsearch.h"
 
+#include <QFont>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -130,6 +132,31 @@ TEST(ReplaceAll, ChangesNothingWhenTheTextOccursNowhere)
         EXPECT_EQ(cursor.selectionEnd(), 9);
         EXPECT_FALSE(document.isUndoAvailable());
     }
+}
+
+// Inserted text takes the format of the text where it goes, also where the document
+// holds more than one.
+TEST(ReplaceAll, InsertedTextTakesTheFormatAroundIt)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("cot dog"));
+    QTextCursor bold(&document);
+    bold.setPosition(4);
+    bold.setPosition(7, QTextCursor::KeepAnchor);
+    QTextCharFormat heavy;
+    heavy.setFontWeight(QFont::Bold);
+    bold.mergeCharFormat(heavy);
+    QTextCursor cursor(&document);
+    EXPECT_EQ(replaceAll(cursor, u"o", QStringLiteral("oo")).count, 2);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("coot doog"));
+    const auto weightAt = [&document](int position) {
+        QTextCursor at(&document);
+        at.setPosition(position + 1);  // the format of the character before
+        return at.charFormat().fontWeight();
+    };
+    EXPECT_NE(weightAt(2), QFont::Bold);
+    for (const int position : {5, 6, 7, 8})
+        EXPECT_EQ(weightAt(position), QFont::Bold) << position;
 }
 
 TEST(ReplaceAll, MakesTenThousandReplacementsInALargeWordBook)
