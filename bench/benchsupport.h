@@ -2,8 +2,13 @@
 
 // What the benchmark programs share: the word book they measure, the peak memory, the
 // median and worst of timed runs, a key press.
+#include "store/cp932.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QString>
@@ -72,6 +77,33 @@ inline Figures figuresOf(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
+}
+
+// The reference for the sort at close: lines as CP932 text, one a line, in a file.
+inline bool writeCp932Lines(const QString& path, const QStringList& lines)
+{
+    QFile plain(path);
+    if (!plain.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : lines) {
+        plain.write(Cp932::encode(line));
+        plain.write("\n", 1);
+    }
+    return plain.error() == QFileDevice::NoError;
+}
+
+// How long `LC_ALL=C sort` (byte order) takes to sort the file at path into sortedPath, in ms.
+inline qint64 byteOrderSortMs(const QString& path, const QString& sortedPath)
+{
+    QProcess sort;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    sort.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    sort.start(QStringLiteral("sort"), {QStringLiteral("-o"), sortedPath, path});
+    sort.waitForFinished(-1);
+    return timer.elapsed();
 }
 
 // A key press and release, as the keyboard sends them.

@@ -391,15 +391,8 @@ int main(int argc, char** argv)
     const QStringList lines = makeWordBook(count);
     saveWordBookFile(folder.filePath(QStringLiteral("mimi.ttk")), lines);
     const QString plainPath = folder.filePath(QStringLiteral("lines.txt"));
-    {
-        QFile plain(plainPath);
-        if (!plain.open(QIODevice::WriteOnly))
-            return 1;
-        for (const QString& line : lines) {
-            plain.write(Cp932::encode(line));
-            plain.write("\n", 1);
-        }
-    }
+    if (!bench::writeCp932Lines(plainPath, lines))
+        return 1;
     std::printf("large_bench: %d lines, %.1f MB RTF, %.1f MB CP932 text\n", count,
                 QFileInfo(folder.filePath(QStringLiteral("mimi.ttk"))).size() / 1048576.0,
                 QFileInfo(plainPath).size() / 1048576.0);
@@ -407,15 +400,8 @@ int main(int argc, char** argv)
 
     bool ok = runPhase(app.applicationFilePath(), QStringLiteral("life"), folder.path(), count);
 
-    QProcess sort;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    sort.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    sort.start(QStringLiteral("sort"), {QStringLiteral("-o"), folder.filePath(QStringLiteral("sorted.txt")), plainPath});
-    sort.waitForFinished(-1);
-    std::printf("ref   LC_ALL=C sort of the same lines     %8.0f ms\n", msSince(timer));
+    const qint64 sortMs = bench::byteOrderSortMs(plainPath, folder.filePath(QStringLiteral("sorted.txt")));
+    std::printf("ref   LC_ALL=C sort of the same lines     %8lld ms\n", static_cast<long long>(sortMs));
     std::fflush(stdout);
 
     ok = runPhase(app.applicationFilePath(), QStringLiteral("quick"), folder.path(), count) && ok;

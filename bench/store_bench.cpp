@@ -92,23 +92,9 @@ int runSize(int count)
 
     // Baseline: sort(1) in byte order on the same lines as a CP932 text file.
     const QString plainPath = folder.filePath(QStringLiteral("lines.txt"));
-    {
-        QFile plainFile(plainPath);
-        if (!plainFile.open(QIODevice::WriteOnly))
-            return 1;
-        for (const QString& line : generated) {
-            plainFile.write(Cp932::encode(line));
-            plainFile.write("\n", 1);
-        }
-    }
-    QProcess sort;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    sort.setProcessEnvironment(environment);
-    timer.start();
-    sort.start(QStringLiteral("sort"), {QStringLiteral("-o"), folder.filePath(QStringLiteral("sorted.txt")), plainPath});
-    sort.waitForFinished(-1);
-    const qint64 sortMs = timer.elapsed();
+    if (!bench::writeCp932Lines(plainPath, generated))
+        return 1;
+    const qint64 sortMs = bench::byteOrderSortMs(plainPath, folder.filePath(QStringLiteral("sorted.txt")));
 
     std::printf("%9d lines  %5.1f MB RTF | load %5lld ms, setPlainText %5lld ms (x%.2f) | "
                 "sort+save %5lld ms (lines %lld, sort %lld, save %lld), LC_ALL=C sort %5lld ms (x%.2f) | "

@@ -31,32 +31,58 @@ qsizetype offsetAfterLines(QStringView text, qsizetype from, int count)
     return i;
 }
 
-qsizetype offsetOfLine(QStringView text, int index)
+// Text appended piece by piece (lines each followed by "\n"), cut into chunks of
+// chunkLines lines as it comes; a short last chunk joins the one before, so that no
+// chunk holds twice as many.
+class ChunkCutter
 {
-    return offsetAfterLines(text, 0, index);
-}
+public:
+    explicit ChunkCutter(qsizetype reserve = 0) : m_reserve(reserve) { m_current.reserve(m_reserve); }
 
-// Cuts text (lines each followed by "\n") into chunks of chunkLines lines.
-void appendChunks(std::vector<QString>& chunks, std::vector<int>& lines, const QString& text, int lineCount)
-{
-    if (lineCount <= 2 * chunkLines) {
-        if (lineCount > 0) {
-            chunks.push_back(text);
-            lines.push_back(lineCount);
+    void append(QStringView text)
+    {
+        const char16_t* data = text.utf16();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (data[i] != u'\n' || ++m_currentLines < chunkLines)
+                continue;
+            m_current += text.sliced(start, i + 1 - start);
+            start = i + 1;
+            cut();
         }
-        return;
+        m_current += text.sliced(start);
     }
-    qsizetype start = 0;
-    int left = lineCount;
-    while (left > 0) {
-        const int take = left < 2 * chunkLines ? left : chunkLines;
-        const qsizetype end = offsetAfterLines(text, start, take);
-        chunks.push_back(text.sliced(start, end - start));
-        lines.push_back(take);
-        start = end;
-        left -= take;
+
+    LineMirror::Chunks finish()
+    {
+        if (!m_current.isEmpty()) {
+            if (!m_made.texts.empty() && m_currentLines < chunkLines) {
+                m_made.texts.back() += m_current;
+                m_made.lines.back() += m_currentLines;
+                m_made.blocks += m_currentLines;
+                m_made.characters += m_current.size();
+            } else {
+                cut();
+            }
+        }
+        return std::move(m_made);
     }
-}
+
+private:
+    void cut()
+    {
+        m_made.blocks += m_currentLines;
+        m_made.characters += m_current.size();
+        m_made.lines.push_back(std::exchange(m_currentLines, 0));
+        m_made.texts.push_back(std::exchange(m_current, QString()));
+        m_current.reserve(m_reserve);
+    }
+
+    qsizetype m_reserve;
+    QString m_current;
+    int m_currentLines = 0;
+    LineMirror::Chunks m_made;
+};
 
 } // namespace
 
@@ -81,30 +107,31 @@ void LineMirror::rebuild()
     QString text = m_document->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text += QLatin1Char('\n');
-    takeWholeText(text);
+    ChunkCutter cutter;
+    cutter.append(text);
+    take(cutter.finish());
 }
 
-void LineMirror::takeWholeText(const QString& wholeText)
+void LineMirror::take(Chunks chunks)
 {
-    m_chunks.clear();
-    m_chunkLines.clear();
-    const int lineCount = int(wholeText.count(QLatin1Char('\n')));
-    appendChunks(m_chunks, m_chunkLines, wholeText, lineCount);
-    m_blocks = lineCount;
-    m_characters = wholeText.size();
+    m_chunks = std::move(chunks.texts);
+    m_chunkLines = std::move(chunks.lines);
+    m_blocks = chunks.blocks;
+    m_characters = chunks.characters;
 }
 
-void LineMirror::appendEmptyLine()
+void LineMirror::expectWholeText(QStringView text)
 {
-    if (m_chunks.empty()) {
-        m_chunks.push_back(QStringLiteral("\n"));
-        m_chunkLines.push_back(1);
-    } else {
-        m_chunks.back() += QLatin1Char('\n');
-        ++m_chunkLines.back();
-    }
-    ++m_blocks;
-    ++m_characters;
+    ChunkCutter cutter;
+    cutter.append(text);
+    cutter.append(u"\n");  // the empty last block
+    m_expectedWhole = cutter.finish();
+}
+
+void LineMirror::expectNothing()
+{
+    m_expectedWhole.reset();
+    m_expectedBlocks = QString();
 }
 
 void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
@@ -112,30 +139,11 @@ void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
     Q_UNUSED(charsRemoved);
     const int blocks = m_document->blockCount();
     const int characters = m_document->characterCount();
-    if (m_expectedChunks) {
-        // Taken at the step whose counts agree, as an expected whole text.
-        if (m_expectedChunks->characters == characters && m_expectedChunks->blocks == blocks) {
-            ExpectedChunks expected = *std::exchange(m_expectedChunks, std::nullopt);
-            m_chunks = std::move(expected.chunks);
-            m_chunkLines = std::move(expected.lines);
-            m_blocks = expected.blocks;
-            m_characters = expected.characters;
-            return;
-        }
-    }
-    if (!m_expected.isNull()) {
-        // A change may be reported in steps (setPlainText reports the removal of the
-        // old text first): the text stays expected until the step whose counts agree.
-        const int lineEnds = int(m_expected.count(QLatin1Char('\n')));
-        const bool whole = m_expected.size() == characters && lineEnds == blocks;
-        // The empty last block's "\n" left out.
-        const bool lastLineEndLeftOut = m_expected.size() + 1 == characters && lineEnds + 1 == blocks;
-        if (whole || lastLineEndLeftOut) {
-            takeWholeText(std::exchange(m_expected, QString()));
-            if (lastLineEndLeftOut)
-                appendEmptyLine();
-            return;
-        }
+    // A change may be reported in steps (setPlainText reports the removal of the old
+    // text first): the text stays expected until the step whose counts agree.
+    if (m_expectedWhole && m_expectedWhole->characters == characters && m_expectedWhole->blocks == blocks) {
+        take(*std::exchange(m_expectedWhole, std::nullopt));
+        return;
     }
     // The blocks from the one where the change begins to the one where the text it
     // added ends take the place of the old blocks from the same first one: as many
@@ -198,7 +206,7 @@ void LineMirror::replaceBlocks(int first, int last, const QString& text, int lin
         const int chunkLinesAfter = m_chunkLines[firstChunk] + lineCount - (last - first + 1);
         if (chunkLinesAfter > 0 && chunkLinesAfter <= 2 * chunkLines) {
             QString& chunk = m_chunks[firstChunk];
-            const qsizetype start = offsetOfLine(chunk, first - firstChunkStart);
+            const qsizetype start = offsetAfterLines(chunk, 0, first - firstChunkStart);
             const qsizetype end = offsetAfterLines(chunk, start, last - first + 1);
             m_characters += text.size() - (end - start);
             chunk.replace(start, end - start, text);
@@ -208,22 +216,16 @@ void LineMirror::replaceBlocks(int first, int last, const QString& text, int lin
         }
     }
 
-    QString merged;
-    int mergedLines = lineCount;
-    if (m_chunks.empty()) {
-        merged = text;
-    } else {
-        const QString& head = m_chunks[firstChunk];
+    // The head of the first chunk, the new text and the tail of the last make new chunks.
+    ChunkCutter cutter;
+    if (!m_chunks.empty())
+        cutter.append(QStringView(m_chunks[firstChunk]).first(offsetAfterLines(m_chunks[firstChunk], 0, first - firstChunkStart)));
+    cutter.append(text);
+    if (!m_chunks.empty()) {
         const QString& tail = m_chunks[lastChunk];
-        const qsizetype headEnd = offsetOfLine(head, first - firstChunkStart);
-        const int tailSkip = last - lastChunkStart + 1;
-        const qsizetype tailStart = offsetAfterLines(tail, 0, tailSkip);
-        merged.reserve(headEnd + text.size() + tail.size() - tailStart);
-        merged += QStringView(head).first(headEnd);
-        merged += text;
-        merged += QStringView(tail).sliced(tailStart);
-        mergedLines += (first - firstChunkStart) + (m_chunkLines[lastChunk] - tailSkip);
+        cutter.append(QStringView(tail).sliced(offsetAfterLines(tail, 0, last - lastChunkStart + 1)));
     }
+    Chunks made = cutter.finish();
 
     qsizetype removedCharacters = 0;
     int removedLines = 0;
@@ -233,17 +235,14 @@ void LineMirror::replaceBlocks(int first, int last, const QString& text, int lin
             removedLines += m_chunkLines[i];
         }
     }
-    std::vector<QString> chunks;
-    std::vector<int> lines;
-    appendChunks(chunks, lines, merged, mergedLines);
     const size_t end = m_chunks.empty() ? 0 : lastChunk + 1;
     m_chunks.erase(m_chunks.begin() + firstChunk, m_chunks.begin() + end);
     m_chunkLines.erase(m_chunkLines.begin() + firstChunk, m_chunkLines.begin() + end);
-    m_chunks.insert(m_chunks.begin() + firstChunk, std::make_move_iterator(chunks.begin()),
-                    std::make_move_iterator(chunks.end()));
-    m_chunkLines.insert(m_chunkLines.begin() + firstChunk, lines.begin(), lines.end());
-    m_blocks += mergedLines - removedLines;
-    m_characters += merged.size() - removedCharacters;
+    m_chunks.insert(m_chunks.begin() + firstChunk, std::make_move_iterator(made.texts.begin()),
+                    std::make_move_iterator(made.texts.end()));
+    m_chunkLines.insert(m_chunkLines.begin() + firstChunk, made.lines.begin(), made.lines.end());
+    m_blocks += made.blocks - removedLines;
+    m_characters += made.characters - removedCharacters;
 }
 
 template<typename Found>
@@ -290,60 +289,9 @@ std::vector<int> LineMirror::findAll(QStringView text, int position) const
     return result;
 }
 
-namespace {
-// Text appended piece by piece, cut into chunks of chunkLines lines as it comes.
-class ChunkCutter
-{
-public:
-    explicit ChunkCutter(qsizetype chunkSize) : m_chunkSize(chunkSize) { m_current.reserve(m_chunkSize); }
-
-    void append(QStringView text)
-    {
-        const char16_t* data = text.utf16();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (data[i] != u'\n' || ++m_currentLines < chunkLines)
-                continue;
-            m_current += text.sliced(start, i + 1 - start);
-            start = i + 1;
-            cut();
-        }
-        m_current += text.sliced(start);
-    }
-
-    // The chunks (a short last one joins the one before) and their line counts.
-    std::pair<std::vector<QString>, std::vector<int>> finish()
-    {
-        if (!m_current.isEmpty()) {
-            if (!m_chunks.empty() && m_currentLines < chunkLines) {
-                m_chunks.back() += m_current;
-                m_lines.back() += m_currentLines;
-            } else {
-                cut();
-            }
-        }
-        return {std::move(m_chunks), std::move(m_lines)};
-    }
-
-private:
-    void cut()
-    {
-        m_chunks.push_back(std::exchange(m_current, QString()));
-        m_lines.push_back(std::exchange(m_currentLines, 0));
-        m_current.reserve(m_chunkSize);
-    }
-
-    qsizetype m_chunkSize;
-    QString m_current;
-    int m_currentLines = 0;
-    std::vector<QString> m_chunks;
-    std::vector<int> m_lines;
-};
-} // namespace
 
 void LineMirror::expectReplaced(const std::vector<std::pair<int, int>>& places, const QString& replacement)
 {
-    m_expected = QString();
     const qsizetype averageChunk = m_chunks.empty() ? 0 : m_characters / qsizetype(m_chunks.size());
     ChunkCutter cutter(averageChunk + averageChunk / 4);
     // Copies the mirrored text from copied up to end, chunk by chunk.
@@ -359,17 +307,11 @@ void LineMirror::expectReplaced(const std::vector<std::pair<int, int>>& places, 
         }
     };
     qsizetype copied = 0;
-    qsizetype characters = m_characters;
     for (const auto& [at, length] : places) {
         copyUpTo(copied, at);
         cutter.append(replacement);
         copied = at + length;
-        characters += replacement.size() - length;
     }
     copyUpTo(copied, m_characters);
-    auto [chunks, lines] = cutter.finish();
-    int blocks = 0;
-    for (const int count : lines)
-        blocks += count;
-    m_expectedChunks = ExpectedChunks{std::move(chunks), std::move(lines), blocks, characters};
+    m_expectedWhole = cutter.finish();
 }

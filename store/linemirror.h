@@ -38,36 +38,39 @@ public:
     // before (so none overlap), in the document's positions.
     std::vector<int> findAll(QStringView text, int position) const;
 
-    // The next change is expected to leave exactly text (every block's text followed by
-    // "\n"; where the last block is empty, its "\n" may be left out) in the whole
-    // document; when the document's counts agree, the mirror takes text instead of
-    // reading the changed blocks again. An empty string expects nothing.
-    void expectWholeText(const QString& text)
-    {
-        m_expected = text;
-        m_expectedChunks.reset();
-    }
+    // The next change is expected to be setPlainText(text) (text: lines each followed by
+    // "\n"; the document adds an empty last block): when the document's counts agree,
+    // the mirror takes text instead of reading every block again.
+    void expectWholeText(QStringView text);
     // The next change is expected to leave exactly text (each block's text followed by
     // "\n") in the blocks it touches, from the one where it begins to the one where
     // what it added ends; when the counts agree, the mirror takes text instead of
-    // reading those blocks. An empty string expects nothing.
+    // reading those blocks.
     void expectChangedBlocks(const QString& text) { m_expectedBlocks = text; }
     // The next change is expected to replace each of the places (at, length), in the
     // document's positions, in ascending order and not overlapping, by replacement; when
     // the document's counts agree, the mirror takes the text so made (built now, chunk by
     // chunk, with no copy of the whole) instead of reading the changed blocks again.
-    // expectWholeText(QString()) expects nothing again.
     void expectReplaced(const std::vector<std::pair<int, int>>& places, const QString& replacement);
+    // Expects no change any more: the change expected has come (or never will).
+    void expectNothing();
+
+    // Blocks' texts cut into chunks, with their line counts and sizes in all.
+    struct Chunks
+    {
+        std::vector<QString> texts;
+        std::vector<int> lines;
+        int blocks = 0;
+        qsizetype characters = 0;
+    };
 
 private:
     explicit LineMirror(QTextDocument* document);
     void documentChanged(int position, int charsRemoved, int charsAdded);
     // Reads the whole document again.
     void rebuild();
-    // Puts wholeText (blocks' texts each followed by "\n") in chunks.
-    void takeWholeText(const QString& wholeText);
-    // Adds an empty line after the last.
-    void appendEmptyLine();
+    // Holds chunks in place of the text it held.
+    void take(Chunks chunks);
     // The mirrored blocks first to last (inclusive) become the lines of text (each
     // followed by "\n"), lineCount of them.
     void replaceBlocks(int first, int last, const QString& text, int lineCount);
@@ -82,15 +85,7 @@ private:
     std::vector<int> m_chunkLines;
     int m_blocks = 0;
     qsizetype m_characters = 0;
-    QString m_expected;
+    // What the next change is expected to leave: the whole text, or the blocks it touches.
+    std::optional<Chunks> m_expectedWhole;
     QString m_expectedBlocks;
-    // The chunks expectReplaced made, with their line counts and sizes in all.
-    struct ExpectedChunks
-    {
-        std::vector<QString> chunks;
-        std::vector<int> lines;
-        int blocks = 0;
-        qsizetype characters = 0;
-    };
-    std::optional<ExpectedChunks> m_expectedChunks;
 };

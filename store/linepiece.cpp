@@ -33,17 +33,10 @@ qsizetype lineCountOf(const LinePieces& pieces)
 
 qsizetype appendLinesOfText(QStringList& lines, QStringView text, qsizetype count)
 {
-    qsizetype appended = 0;
-    qsizetype start = 0;
-    while (appended < count) {
-        const qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            break;
-        lines.append(text.sliced(start, end - start).toString());
-        ++appended;
-        start = end + 1;
-    }
-    return appended;
+    return forEachLineIn(text, count, [&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
 }
 
 std::vector<QStringView> lineViewsOf(const std::vector<QString>& texts, qsizetype lineCount)
@@ -51,14 +44,10 @@ std::vector<QStringView> lineViewsOf(const std::vector<QString>& texts, qsizetyp
     std::vector<QStringView> lines;
     lines.reserve(size_t(lineCount));
     for (const QString& text : texts) {
-        qsizetype start = 0;
-        while (qsizetype(lines.size()) < lineCount) {
-            const qsizetype end = text.indexOf(u'\n', start);
-            if (end < 0)
-                break;
-            lines.push_back(QStringView(text).sliced(start, end - start));
-            start = end + 1;
-        }
+        forEachLineIn(text, lineCount - qsizetype(lines.size()), [&lines](QStringView line) {
+            lines.push_back(line);
+            return true;
+        });
     }
     return lines;
 }

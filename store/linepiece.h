@@ -28,3 +28,22 @@ std::vector<QStringView> lineViewsOf(const std::vector<QString>& texts, qsizetyp
 // Appends to lines the first (at most) count lines of text, each followed by "\n" in it;
 // gives how many it appended.
 qsizetype appendLinesOfText(QStringList& lines, QStringView text, qsizetype count);
+
+// Hands take each of the first (at most) count lines of text, each followed by "\n" in
+// it, as a view, until take gives false; gives how many it handed.
+template<typename Take>
+qsizetype forEachLineIn(QStringView text, qsizetype count, Take take)
+{
+    qsizetype handed = 0;
+    qsizetype start = 0;
+    while (handed < count) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            break;
+        ++handed;
+        if (!take(text.sliced(start, end - start)))
+            break;
+        start = end + 1;
+    }
+    return handed;
+}

@@ -1,6 +1,7 @@
 #include "store/rtf.h"
 
 #include "store/cp932.h"
+#include "store/linepiece.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,14 +135,7 @@ void writeLines(ForEachLine forEachLine, const std::function<bool(QByteArrayView
 
 void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put)
 {
-    writeLines(
-        [&lines](const auto& write) {
-            for (const QString& line : lines) {
-                if (!write(line))
-                    return;
-            }
-        },
-        put);
+    writeRtfFromViews(std::vector<QStringView>(lines.cbegin(), lines.cend()), put);
 }
 
 void writeRtfFromViews(const std::vector<QStringView>& lines, const std::function<bool(QByteArrayView piece)>& put)
@@ -161,19 +155,12 @@ void writeRtf(const std::vector<QString>& chunks, qsizetype lineCount,
 {
     writeLines(
         [&chunks, lineCount](const auto& write) {
-            qsizetype written = 0;
+            qsizetype left = lineCount;
+            bool goOn = true;
             for (const QString& chunk : chunks) {
-                const QStringView text(chunk);
-                qsizetype start = 0;
-                while (written < lineCount) {
-                    const qsizetype end = text.indexOf(u'\n', start);
-                    if (end < 0)
-                        break;
-                    if (!write(text.sliced(start, end - start)))
-                        return;
-                    ++written;
-                    start = end + 1;
-                }
+                left -= forEachLineIn(chunk, left, [&](QStringView line) { return goOn = write(line); });
+                if (!goOn)
+                    return;
             }
         },
         put);

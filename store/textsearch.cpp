@@ -68,11 +68,11 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
     // before: the matches are those of the text as it is now, from the end of the
     // selection on, each after the end of the last. They are found first, in one pass.
     const int start = cursor.hasSelection() ? cursor.selectionEnd() : 0;
-    const std::vector<int> matches = LineMirror::of(document).findAll(findText, start);
+    LineMirror& mirror = LineMirror::of(document);
+    const std::vector<int> matches = mirror.findAll(findText, start);
     const int findLength = int(findText.size());
     // The mirror is told what the whole text becomes, so that it need not read every
     // line between the first and the last replacement again.
-    LineMirror& mirror = LineMirror::of(document);
     std::vector<std::pair<int, int>> places;
     places.reserve(matches.size() + 1);
     if (cursor.hasSelection())
@@ -117,7 +117,7 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
     if (result.matched)
         cursor.setPosition(matches.back() + shift + findLength);
     cursor.endEditBlock();
-    mirror.expectWholeText(QString());
+    mirror.expectNothing();
     return result;
 }
 

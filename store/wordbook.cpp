@@ -136,7 +136,7 @@ void WordBook::appendText(LinePiece piece)
     cursor.beginEditBlock();
     cursor.insertText(insertion);
     cursor.endEditBlock();
-    mirror.expectChangedBlocks(QString());
+    mirror.expectNothing();
 
     if (cursor.position() != start + insertion.size())
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
@@ -158,7 +158,7 @@ void WordBook::replaceWithText(LinePiece piece)
     // One operation: the document reports one change, and setPlainText also drops any
     // character formatting the old text carried and the undo history.
     m_document->setPlainText(text);
-    mirror.expectWholeText(QString());
+    mirror.expectNothing();
     if (m_document->characterCount() != text.size() + 1)
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
 }

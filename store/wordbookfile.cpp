@@ -193,12 +193,6 @@ LoadedWordBook wordBookOf(const QByteArray& data)
 bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LinePiece&&)>& take)
 {
     const QByteArrayView document = rtfDocumentIn(data);
-    if (document.isNull()) {
-        const LoadedWordBook loaded = wordBookOf(data);
-        for (LinePiece& lines : piecesOf(loaded.lines, piece))
-            take(std::move(lines));
-        return loaded.savesAsRead;
-    }
     // Each piece's lines become one text at once, so that only a few large strings live
     // on; the texts handed out are shared with these, which the check needs whole.
     std::vector<QString> texts;

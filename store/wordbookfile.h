@@ -57,8 +57,9 @@ QByteArray readWordBookBytes(const QString& path);
 LoadedWordBook wordBookOf(const QByteArray& data);
 // Whether data is a word book in RTF (after a UTF-8 byte-order mark, too).
 bool isRtfWordBook(const QByteArray& data);
-// wordBookOf, the lines handed to take as they are read, piece lines at a time (the last
-// piece may hold fewer). Gives LoadedWordBook::savesAsRead.
+// wordBookOf for a word book in RTF (isRtfWordBook), the lines handed to take as they
+// are read, piece lines at a time (the last piece may hold fewer). Gives
+// LoadedWordBook::savesAsRead; data that is no RTF word book gives no lines.
 bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LinePiece&&)>& take);
 
 // Writes lines as RTF atomically (a temporary file beside it, flushed to disk, renamed

@@ -76,11 +76,16 @@ protected:
 
     // A new run: a session on an empty document, its word book loaded; the load's
     // error message, "" when there is none.
-    QString start()
+    // A new run's session on an empty document, nothing loaded yet.
+    void newSession()
     {
         session.reset();
         document.clear();
         session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+    }
+    QString start()
+    {
+        newSession();
         return errorOf([this] { session->loadWordBook(); });
     }
     // The end of the run; the save's error message, "" when there is none.
@@ -435,9 +440,7 @@ TEST_F(WordBookSessionTest, ACopyThatHoldsALargeFilesLinesIsJustRemovedOnceTheFi
     const QStringList book = numberedWordBook(100'000);
     saveWordBookFile(wordBookPath(), book);
     writeAutosave(copyPath(), book);
-    session.reset();
-    document.clear();
-    session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+    newSession();
     session->setHoldLoadedLines(true);
     EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
     EXPECT_FALSE(session->restoredAutosaveCopy());
@@ -585,9 +588,7 @@ TEST_F(WordBookSessionTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextSt
                   0);
         ASSERT_TRUE(QFileInfo::exists(copyPath() + QStringLiteral(".lock")));
 
-        session.reset();
-        document.clear();
-        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        newSession();
         QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
         EXPECT_FALSE(session->restoredAutosaveCopy());
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
@@ -688,9 +689,7 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
     for (const Then then : {Then::Put, Then::Save, Then::Autosave}) {
         SCOPED_TRACE(int(then));
         saveWordBookFile(wordBookPath(), {QStringLiteral("b_x"), QStringLiteral("a_y")});
-        session.reset();
-        document.clear();
-        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        newSession();
         QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
         session->setHoldLoadedLines(true);
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
@@ -738,9 +737,7 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
     for (const Then then : {Then::Loop, Then::PutAtOnce, Then::Save, Then::EditThenSave}) {
         SCOPED_TRACE(int(then));
         saveWordBookFile(wordBookPath(), book);
-        session.reset();
-        document.clear();
-        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        newSession();
         QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
         QSignalSpy allPut(session.get(), &WordBookSession::heldLinesPut);
         session->setHoldLoadedLines(true);
@@ -805,9 +802,7 @@ TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverCom
         for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
             QFile::remove(folder.filePath(name));
         writeBytes(wordBookPath(), foreign);
-        session.reset();
-        document.clear();
-        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        newSession();
         QSignalSpy completed(session.get(), &WordBookSession::loadCompleted);
         session->setHoldLoadedLines(true);
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
