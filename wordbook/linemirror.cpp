@@ -148,23 +148,30 @@ bool LineMirror::matchesDocument() const
     if (m_blocks != m_document->blockCount() || m_characters != m_document->characterCount()
         || m_chunks.size() != m_chunkLines.size())
         return false;
-    QTextBlock block = m_document->begin();
+    // The document's text, its blocks separated by U+2029, is compared with the chunks
+    // character by character: "\n" stands for a separator, and for the end after the last
+    // block.
+    const QString text = m_document->toRawText();
+    const char16_t* document = QStringView(text).utf16();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
     for (size_t chunk = 0; chunk < m_chunks.size(); ++chunk) {
-        const QString& text = m_chunks[chunk];
-        qsizetype start = 0;
+        const char16_t* mirrored = QStringView(m_chunks[chunk]).utf16();
         int lines = 0;
-        while (start < text.size()) {
-            const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-            if (end < 0 || !block.isValid() || QStringView(text).sliced(start, end - start) != block.text())
-                return false;
-            block = block.next();
-            start = end + 1;
+        for (qsizetype i = 0; i < m_chunks[chunk].size(); ++i, ++at) {
+            if (mirrored[i] != u'\n') {
+                if (at >= size || document[at] != mirrored[i])
+                    return false;
+                continue;
+            }
             ++lines;
+            if (at < size ? document[at] != QChar::ParagraphSeparator : at != size)
+                return false;
         }
         if (lines != m_chunkLines[chunk])
             return false;
     }
-    return !block.isValid();
+    return at == size + 1;
 }
 
 void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)

@@ -4,6 +4,7 @@
 #include "wordbook/linemirror.h"
 #include "wordbook/wordbookdocument.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -194,6 +195,29 @@ TEST(LineMirror, AnExpectationEndsWithItsScope)
     EXPECT_EQ(mirroredTexts(book), blockTexts(document));
     EXPECT_TRUE(mirror.matchesDocument());
     EXPECT_TRUE(book.mirror().matchesDocument());
+}
+
+// The check that follows every change in the tests tells a mirror that missed one:
+// a letter or a line break added, a letter removed, one letter for another (the counts
+// agree, the text does not).
+TEST(LineMirror, TheCheckTellsAChangeTheMirrorMissed)
+{
+    struct Case
+    {
+        QString text;
+        int removed;
+    };
+    for (const Case& c : {Case{QStringLiteral("x"), 0}, Case{QStringLiteral("\n"), 0}, Case{QString(), 1},
+                          Case{QStringLiteral("L"), 1}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        QTextDocument document;
+        document.setPlainText(numberedLines(2000));
+        LineMirror mirror(&document);
+        EXPECT_TRUE(mirror.matchesDocument());
+        const QSignalBlocker unseen(&document);
+        selection(document, 1500, 0, 1500, c.removed).insertText(c.text);
+        EXPECT_FALSE(mirror.matchesDocument());
+    }
 }
 
 // Thousands of edits of every kind, drawn at random (from a fixed seed, so that a
