@@ -603,8 +603,10 @@ TEST_F(ShellTest, TheLearnersCloseIsRefusedWhileTheWordBookCanBePutNowhere)
         EXPECT_EQ(answerer.boxes[before].text, saveError);
         const MessageBoxAnswerer::Box notSaved = answerer.boxes[before + 1];
         EXPECT_EQ(notSaved.caption, QStringLiteral("ミミズク帳"));
-        EXPECT_EQ(notSaved.text, QStringLiteral("単語帳を保存できませんでした。\nディスクに空きを作ってから、"
-                                                "もう一度終了してください。入力した単語はそのまま残っています。"));
+        // The advice follows the reason: the file is read-only, the disk is not full.
+        EXPECT_EQ(notSaved.text, QStringLiteral("単語帳を保存できませんでした。\n単語帳ファイルとそのフォルダーに"
+                                                "書き込めるようにしてから、もう一度終了してください。"
+                                                "入力した単語はそのまま残っています。"));
         EXPECT_TRUE(notSaved.visibleWindows.contains(QStringLiteral("mainWindow")));
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
     }
