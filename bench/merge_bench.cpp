@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
@@ -26,18 +27,25 @@ int main(int argc, char** argv)
     const std::vector<QStringView> ourViews = viewsOf(ours);
     const std::vector<QStringView> theirViews = viewsOf(theirs);
 
+    // The wall time, and the processor time (the same on an idle machine; on a busy one
+    // the wall time also counts the waits for a processor).
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     LineMerge merge;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer clock;
+        const std::clock_t cpuStart = std::clock();
         clock.start();
         merge = mergeLines(baseViews, ourViews, theirViews);
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        cpuTimes.push_back(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
     }
     const bench::Figures figures = bench::figuresOf(times);
-    std::printf("three-way merge of %d lines (%d lines changed on each side): median %.0f ms, worst %.0f ms; "
-                "%zu lines removed, %lld added; peak memory %lld KiB\n",
-                lineCount, changes, figures.median, figures.worst, merge.removedLines.size(),
+    const bench::Figures cpu = bench::figuresOf(cpuTimes);
+    std::printf("three-way merge of %d lines (%d lines changed on each side): median %.0f ms, worst %.0f ms "
+                "(processor time: median %.0f ms, worst %.0f ms); %zu lines removed, %lld added; "
+                "peak memory %lld KiB\n",
+                lineCount, changes, figures.median, figures.worst, cpu.median, cpu.worst, merge.removedLines.size(),
                 static_cast<long long>(merge.addedLines.size()), static_cast<long long>(bench::peakMemoryKiB()));
     return 0;
 }

@@ -3,38 +3,106 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-// How often a line occurs in each version.
-struct Occurrences
+// FNV-1a over a line's UTF-16 units: cheap for the short lines of a word book.
+std::uint64_t hashOf(QStringView line)
 {
-    qsizetype base = 0;
-    qsizetype ours = 0;
-    qsizetype theirs = 0;
+    std::uint64_t hash = 14695981039346656037ull;
+    for (QChar c : line) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ull;
+    }
+    return hash == 0 ? 1 : hash;  // 0 marks a free slot
+}
+
+// How often each line occurs in base and in theirs: an open-addressing table of the
+// distinct lines, each a view into the lists given (no line copied), found by its hash.
+class LineCounts
+{
+public:
+    explicit LineCounts(size_t lines)
+    {
+        size_t capacity = 16;
+        while (capacity < lines + lines / 2)
+            capacity *= 2;
+        m_slots.resize(capacity);
+        m_mask = capacity - 1;
+    }
+
+    struct Slot
+    {
+        QStringView line;
+        std::uint64_t hash = 0;  // 0: free
+        qint32 base = 0;
+        qint32 theirs = 0;
+        bool used() const { return hash != 0; }
+    };
+
+    // The line's slot, made when it is not there yet.
+    Slot& operator[](QStringView line)
+    {
+        const std::uint64_t hash = hashOf(line);
+        for (size_t i = size_t(hash) & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.used()) {
+                slot.line = line;
+                slot.hash = hash;
+                return slot;
+            }
+            if (slot.hash == hash && slot.line == line)
+                return slot;
+        }
+    }
+
+    const std::vector<Slot>& entries() const { return m_slots; }
+
+private:
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
 };
 
-using Counts = QHash<QStringView, Occurrences>;
+// A line whose count theirs changed since base, and what becomes of ours' copies.
+struct Change
+{
+    qsizetype base = 0;
+    qsizetype theirs = 0;
+    qsizetype ours = 0;
+};
 
 } // namespace
 
 LineMerge mergeLines(const std::vector<QStringView>& base, const std::vector<QStringView>& ours,
                      const std::vector<QStringView>& theirs)
 {
-    Counts counts;
-    counts.reserve(qsizetype(std::max({base.size(), ours.size(), theirs.size()})));
+    // Only a line whose count theirs changed can change in the merge: where theirs kept
+    // base's count, ours' count stands. Those lines are found by counting base and
+    // theirs; ours is then only looked up among them (usually few).
+    LineCounts counts(std::max(base.size(), theirs.size()));
     for (QStringView line : base)
         ++counts[line].base;
-    for (QStringView line : ours)
-        ++counts[line].ours;
     for (QStringView line : theirs)
         ++counts[line].theirs;
+    QHash<QStringView, Change> changes;
+    for (const LineCounts::Slot& slot : counts.entries()) {
+        if (slot.used() && slot.base != slot.theirs)
+            changes.insert(slot.line, {slot.base, slot.theirs, 0});
+    }
+    LineMerge merge;
+    if (changes.isEmpty())
+        return merge;
+    for (QStringView line : ours) {
+        if (const auto found = changes.find(line); found != changes.end())
+            ++found->ours;
+    }
 
-    // What each line is to be held as: base's count moved by both sides' changes, where
-    // changes the two sides share (both added a line, both removed one) count once.
-    // Counts.ours is then turned into how many of ours go, counts.theirs into how many
-    // of theirs come.
-    for (Occurrences& line : counts) {
+    // What each changed line is to be held as: base's count moved by both sides'
+    // changes, where changes the two sides share (both added a line, both removed one)
+    // count once. Change.ours becomes how many of ours' copies go, Change.theirs how
+    // many of theirs' come.
+    for (Change& line : changes) {
         const qsizetype oursChange = line.ours - line.base;
         const qsizetype theirsChange = line.theirs - line.base;
         qsizetype merged;
@@ -44,25 +112,25 @@ LineMerge mergeLines(const std::vector<QStringView>& base, const std::vector<QSt
             merged = line.base + std::min(oursChange, theirsChange);  // the same removal once
         else
             merged = line.ours + line.theirs - line.base;  // one side added, the other removed
+        merged = std::max<qsizetype>(0, merged);
         const qsizetype removed = std::max<qsizetype>(0, line.ours - merged);
         const qsizetype added = std::max<qsizetype>(0, merged - line.ours);
         line.ours = removed;
         line.theirs = added;
     }
 
-    LineMerge merge;
     for (qsizetype i = qsizetype(ours.size()) - 1; i >= 0; --i) {
-        qsizetype& removed = counts[ours[size_t(i)]].ours;
-        if (removed > 0) {
-            --removed;
+        const auto found = changes.find(ours[size_t(i)]);
+        if (found != changes.end() && found->ours > 0) {
+            --found->ours;
             merge.removedLines.push_back(i);
         }
     }
     std::reverse(merge.removedLines.begin(), merge.removedLines.end());
     for (QStringView line : theirs) {
-        qsizetype& added = counts[line].theirs;
-        if (added > 0) {
-            --added;
+        const auto found = changes.find(line);
+        if (found != changes.end() && found->theirs > 0) {
+            --found->theirs;
             merge.addedLines.append(line.toString());
         }
     }
@@ -72,14 +140,13 @@ LineMerge mergeLines(const std::vector<QStringView>& base, const std::vector<QSt
 QStringList linesMissingFrom(const std::vector<QStringView>& ours, const std::vector<QStringView>& theirs)
 {
     // A union: a line is held as often as the side that holds it more often holds it.
-    Counts counts;
-    counts.reserve(qsizetype(std::max(ours.size(), theirs.size())));
+    LineCounts counts(std::max(ours.size(), theirs.size()));
     for (QStringView line : ours)
-        ++counts[line].ours;
+        ++counts[line].base;
     QStringList missing;
     for (QStringView line : theirs) {
-        Occurrences& occurrences = counts[line];
-        if (++occurrences.theirs > occurrences.ours)
+        LineCounts::Slot& slot = counts[line];
+        if (++slot.theirs > slot.base)
             missing.append(line.toString());
     }
     return missing;
