@@ -66,6 +66,19 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     m_session->setHoldLoadedLines(true);
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
+    // What came into the word book from elsewhere while the program runs is told over
+    // the main window; not while the word book is being saved for the end.
+    connect(m_session.get(), &WordBookSession::changesMergedElsewhere, this, [this](int added, int removed) {
+        tellWhatCameIn(QStringLiteral("ほかの場所で変更された単語帳を取り込みました。（追加 %1 語、削除 %2 語）")
+                           .arg(added).arg(removed));
+    });
+    connect(m_session.get(), &WordBookSession::conflictCopyTakenIn, this,
+            [this](const QString& copyName, int added, const QString& movedTo) {
+                QString text = QStringLiteral("同期ツールが作った競合コピー %1 から %2 語を取り込みました。").arg(copyName).arg(added);
+                if (!movedTo.isEmpty())
+                    text += QStringLiteral("競合コピーは backups フォルダーに移しました。");
+                tellWhatCameIn(text);
+            });
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
     w.testWindow = std::make_unique<TestWindow>(w.test);
     w.aboutBox = std::make_unique<AboutBox>();
@@ -145,6 +158,15 @@ void Shell::tellWhatTheStartDid()
     // the focus back.
     if (m_session->restoredAutosaveCopy() || !kept.isEmpty() || !m_movedFrom.isEmpty())
         window->takeBackFocus();
+}
+
+void Shell::tellWhatCameIn(const QString& text)
+{
+    MainWindow* window = m_windows.mainWindow.get();
+    if (m_ending || m_saving || !window || !window->isVisible())
+        return;
+    showNotice(window, programTitle, text);
+    window->takeBackFocus();
 }
 
 void Shell::showMainWindow()

@@ -50,6 +50,9 @@ signals:
 
 private:
     void showMainWindow();
+    // A notice over the main window of what came into the word book from elsewhere,
+    // while the learner works (not during a save, nor once the program is ending).
+    void tellWhatCameIn(const QString& text);
     // The notices of the start, over the main window, which keeps the focus: a word
     // book restored from the autosave copy of a run that did not end, the word book
     // file kept as it was. Nothing once the program is ending.

@@ -135,8 +135,11 @@ void WordBookFileWatch::scheduleCheck()
 
 void WordBookFileWatch::setMergesAllowed(bool allowed)
 {
+    const bool wereAllowed = m_mergesAllowed;
     m_mergesAllowed = allowed;
-    if (allowed && m_checkPending)
+    // Once merges are allowed (at start, once the document holds the word book), what
+    // changed meanwhile and the conflict copies already there are looked at.
+    if (allowed && (m_checkPending || !wereAllowed))
         scheduleCheck();
 }
 

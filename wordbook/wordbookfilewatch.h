@@ -47,7 +47,8 @@ public:
     bool hasBase() const { return m_hasBase; }
 
     // Whether the document may be changed now; while not, a change is merged once it may
-    // again (the document is being filled with loaded lines, or the program is ending).
+    // again (the document is being filled with loaded lines). Allowing merges looks at
+    // the file and its conflict copies a moment later.
     void setMergesAllowed(bool allowed);
 
     enum class Outcome {

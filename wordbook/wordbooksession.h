@@ -2,6 +2,7 @@
 
 #include "formats/linepiece.h"
 #include "wordbook/wordbook.h"
+#include "wordbook/wordbookfilewatch.h"
 
 #include <QColor>
 #include <QObject>
@@ -138,6 +139,13 @@ public:
     // Whether the last saveWordBook put the word book in its file or a recovery file.
     bool wordBookSafe() const { return m_wordBookSafe; }
 
+    // From the load on, the word book file is followed: what another writer puts there
+    // while the program runs (the learner's other machine's version, through a sync
+    // tool) is merged into the document (changesMergedElsewhere), and the save merges it
+    // too before it writes; conflict copies beside it are taken in (conflictCopyTakenIn).
+    // The day's first save keeps the file as it was in the backups folder beside it.
+    WordBookFileWatch* fileWatch() const { return m_fileWatch; }
+
 signals:
     // Lines read from a file took the place of the document's, undo history and all:
     // the view of them begins at their top.
@@ -146,6 +154,12 @@ signals:
     void heldLinesPut();
     // A word book file read in the background has been read to its end (isLoading).
     void loadCompleted();
+    // Another writer's changes of the word book file are in the document: lines added
+    // and removed. During a save too: the learner need not be told then.
+    void changesMergedElsewhere(int added, int removed);
+    // A sync tool's conflict copy's lines that the document lacked are in it; the copy
+    // moved to movedTo ("" when it could not be moved).
+    void conflictCopyTakenIn(const QString& copyName, int added, const QString& movedTo);
 
 private:
     void putNextHeldPiece();
@@ -177,8 +191,19 @@ private:
     // Puts lines in the document, or holds them (setHoldLoadedLines).
     void putLoadedLines(const QStringList& lines);
     void fillDocument(const LinePiece& piece);
+    // The lines the file held as read (pieces' texts, the first lineCount lines) are the
+    // base of the merges with what another writer puts there.
+    void setMergeBase(std::vector<QString> chunks, qsizetype lineCount);
+    // Merges may change the document once it holds every loaded line.
+    void allowMergesOnceFilled();
+    // Merges what another writer put in the file since it was last read or written
+    // into the document; gives the file's state after it.
+    WordBookFileWatch::FileState mergeChangesBeforeSave();
 
     QPointer<QTextDocument> m_document;
+    WordBookFileWatch* m_fileWatch = nullptr;
+    // What the file was (size, time) before the load read it.
+    std::optional<WordBookFileWatch::FileState> m_loadedFileState;
     QString m_wordBookPath;
     QString m_settingsPath;
     // What the first save keeps of the word book file before it replaces it: a file
