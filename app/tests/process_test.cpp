@@ -493,3 +493,36 @@ TEST(Program, LeftoversOfAKilledWriteAreRemovedAtTheNextStart)
 }
 
 } // namespace
+
+namespace {
+
+// A portable copy whose folder became read-only, with its word book beside it: the
+// program loads that word book and saves it into the user's data folder, leaving the
+// one beside the program as it was.
+TEST(Program, APortableCopyInAReadOnlyFolderBringsItsWordBookAlong)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readAndEnter | QFile::WriteOwner));
+    const QString programFolder = folder.filePath(QStringLiteral("portable"));
+    const QString home = folder.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(programFolder));
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_TRUE(QFile::setPermissions(home, openToAll));
+    const QString program = copyProgramInto(programFolder);
+    ASSERT_FALSE(program.isEmpty());
+    const QString beside = programFolder + QStringLiteral("/mimi.ttk");
+    saveWordBookFile(beside, {"b_x", "a_y"});
+    const QByteArray besideBytes = readBytes(beside);
+    ASSERT_TRUE(QFile::setPermissions(program, readAndEnter));
+    ASSERT_TRUE(QFile::setPermissions(beside, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(programFolder, readAndEnter));
+
+    EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(home), true)), 0);
+    const QString wordBook = home + QStringLiteral("/data/mimi/mimi.ttk");
+    EXPECT_EQ(loadWordBookFile(wordBook), QStringList({"a_y", "b_x"}));
+    EXPECT_EQ(readBytes(beside), besideBytes);
+    QFile::setPermissions(programFolder, openToAll);
+}
+
+} // namespace
