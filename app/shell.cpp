@@ -10,7 +10,7 @@
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
 #include "wordbook/listimport.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
 #include <QApplication>
@@ -35,8 +35,7 @@ void importListFiles(MainWindow* window, const QStringList& paths)
     window->finishLoading();
     for (const QString& path : paths) {
         runReportingErrors([&] {
-            WordBook book = window->wordBook();
-            const int added = appendListFile(book, path);
+            const int added = appendListFile(window->wordBook(), path);
             showMessageBox(nullptr, programTitle, QStringLiteral("%1 語を追加しました。").arg(added),
                            QMessageBox::Information);
         });
@@ -59,7 +58,8 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
 {
     Windows& w = m_windows;
     w.mainWindow = std::make_unique<MainWindow>();
-    m_session = std::make_unique<WordBookSession>(w.mainWindow->editor->document(), wordBookPath, settingsPath);
+    // The word book's document is shared by the session and the windows that show it.
+    m_session = std::make_unique<WordBookSession>(std::make_shared<WordBookDocument>(), wordBookPath, settingsPath);
     w.mainWindow->setSession(m_session.get());
     w.mainWindow->setCloseCheck([this] { return mayCloseMainWindow(); });
     // The word book goes into the editor once the main window is shown (start).
@@ -79,7 +79,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
                     text += QStringLiteral("競合コピーは backups フォルダーに移しました。");
                 tellWhatCameIn(text);
             });
-    w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
+    w.directionDialog = std::make_unique<DirectionDialog>(w.test, m_session->wordBook());
     w.testWindow = std::make_unique<TestWindow>(w.test);
     w.aboutBox = std::make_unique<AboutBox>();
 

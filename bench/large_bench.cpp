@@ -21,7 +21,7 @@
 #include "learnerfiles/wordbookfile.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 #include "wordtest/directiondialog.h"
 #include "wordtest/pairtable.h"
@@ -272,7 +272,7 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer timer;
         timer.start();
-        makePairTable(windows.test, editor->document());
+        makePairTable(windows.test, windows.mainWindow->wordBook());
         startTest(windows.test);
         nextQuestion(windows.test, Direction::EnglishToJapanese);
         engine.push_back(msSince(timer));

@@ -8,7 +8,7 @@
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     saveWordBookFile(folder.filePath(QStringLiteral("mimi.ttk")), lines);
 
     MainWindow window;
-    WordBookSession session(window.editor->document(), folder.filePath(QStringLiteral("mimi.ttk")),
+    WordBookSession session(std::make_shared<WordBookDocument>(), folder.filePath(QStringLiteral("mimi.ttk")),
                             folder.filePath(QStringLiteral("mimi.ini")));
     window.setSession(&session);
     QElapsedTimer loadTimer;

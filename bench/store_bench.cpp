@@ -7,7 +7,7 @@
 #include "formats/cp932.h"
 #include "formats/linesort.h"
 #include "learnerfiles/wordbookfile.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,8 +58,8 @@ int runSize(int count)
     // start (file -> lines -> the editor's document), sort and save at close.
     resetPeakMemory();
     timer.start();
-    QTextDocument* document = makeEditorDocument(&owner);
-    WordBook book(document);
+    WordBookDocument book;
+    book.document()->setDocumentLayout(new QPlainTextDocumentLayout(book.document()));
     book.replaceLines(loadWordBookFile(bookPath));
     const qint64 loadMs = timer.elapsed();
     const qint64 loadPeakKiB = peakMemoryKiB();

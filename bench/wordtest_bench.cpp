@@ -1,9 +1,10 @@
 // Start of a test on a large word book: the pair table build and the first
 // question, by the engine alone and through the direction dialog's Start.
 #include "platform/fonts.h"
+#include "wordbook/wordbookdocument.h"
+#include "wordtest/directiondialog.h"
 #include "wordtest/pairtable.h"
 #include "wordtest/question.h"
-#include "wordtest/directiondialog.h"
 #include "wordtest/testwindow.h"
 #include "wordtest/wordtest.h"
 
@@ -60,18 +61,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     installFontSubstitutions();
 
-    QTextDocument document;
+    const auto book = std::make_shared<WordBookDocument>();
+    QTextDocument& document = *book->document();
     document.setPlainText(wordBookText());
     std::printf("word book: %d lines, %d entries, %d runs each\n", document.blockCount() - 1, entryCount, runs);
 
     WordTest test;
     report("engine: makePairTable + first nextQuestion", [&] {
-        makePairTable(test, &document);
+        makePairTable(test, *book);
         startTest(test);
         nextQuestion(test, Direction::EnglishToJapanese);
     });
 
-    DirectionDialog dialog(test, &document);
+    DirectionDialog dialog(test, book);
     TestWindow window(test);
     QObject::connect(&dialog, &DirectionDialog::testRequested, &window, &TestWindow::beginTest);
     report("Start in the dialog (table, window, question 1)", [&] {

@@ -3,7 +3,6 @@
 #include "formats/cp932.h"
 #include "platform/programicon.h"
 #include "platform/windowlayout.h"
-#include "wordbook/textsearch.h"
 
 #include <QLabel>
 #include <QLineEdit>

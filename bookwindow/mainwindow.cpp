@@ -9,7 +9,7 @@
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
 #include "platform/windowlayout.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
 #include <QCloseEvent>
@@ -17,12 +17,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 namespace {
@@ -52,9 +54,31 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     buildControls();
     buildTools();
+    showWordBook(std::make_shared<WordBookDocument>());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The editor goes while the document it shows is there for certain: this window's
+    // share of it goes with the members, before the child widgets.
+    delete editor;
+    editor = nullptr;
+}
+
+void MainWindow::showWordBook(std::shared_ptr<WordBookDocument> book)
+{
+    QTextDocument* document = book->document();
+    // The editor lays out only with the plain text layout, and in its own font.
+    if (!qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(editor->font());
+    {
+        // Showing another document is no change of the word book.
+        const QSignalBlocker quiet(editor);
+        editor->setDocument(document);
+    }
+    m_book = std::move(book);
+}
 
 void MainWindow::buildControls()
 {
@@ -121,11 +145,6 @@ void MainWindow::buildControls()
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &MainWindow::showHelp);
 }
 
-WordBook MainWindow::wordBook() const
-{
-    return WordBook(editor->document());
-}
-
 QColor MainWindow::editorColour() const
 {
     return editor->palette().color(QPalette::Base);
@@ -159,6 +178,8 @@ void MainWindow::setSession(WordBookSession* session)
     if (m_session)
         disconnect(m_session, nullptr, this, nullptr);
     m_session = session;
+    if (session)
+        showWordBook(session->wordBook());
     // Loaded lines are shown from their top.
     if (session)
         connect(session, &WordBookSession::linesLoaded, this, [this] { editor->moveCursor(QTextCursor::Start); });

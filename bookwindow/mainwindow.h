@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class EntryBox;
 class FindReplaceDialog;
@@ -16,7 +17,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class WordBook;
+class WordBookDocument;
 class WordBookSession;
 
 // The main window: the word book editor editor, the guided entry in englishBox and japaneseBox,
@@ -50,11 +51,12 @@ public:
     FindReplaceDialog* findReplaceDialog = nullptr;
 
     // The word book's session, which loads and saves what editor holds and keeps its
-    // autosave copy; without one the window only edits.
+    // autosave copy; editor shows the session's word book from then on. Without one the
+    // window only edits a word book of its own.
     void setSession(WordBookSession* session);
 
-    // The word book held by editor.
-    WordBook wordBook() const;
+    // The word book editor shows.
+    WordBookDocument& wordBook() const { return *m_book; }
     // The background of editor, which the settings keep.
     QColor editorColour() const;
 
@@ -126,7 +128,12 @@ private:
     // Makes the find and replace dialog and whatever else the tool buttons need.
     void buildTools();
     void setPrompt(const QString& text, const QColor& colour);
+    // editor shows book from now on.
+    void showWordBook(std::shared_ptr<WordBookDocument> book);
 
+    // Shared with the session (and the direction dialog), so that the document outlives
+    // whichever of them goes last; editor goes before it (~MainWindow).
+    std::shared_ptr<WordBookDocument> m_book;
     QPointer<WordBookSession> m_session;
     std::function<bool()> m_closeCheck;
     HelpViewer* m_helpViewer = nullptr;

@@ -8,7 +8,7 @@
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
-#include "wordbook/textsearch.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QColorDialog>
 #include <QPlainTextEdit>
@@ -126,7 +126,7 @@ void MainWindow::findNext()
 {
     finishLoading();
     const QString findText = findReplaceDialog->findText();
-    const int found = findForward(*editor->document(), findText, searchStart(editor->textCursor()));
+    const int found = wordBook().find(findText, searchStart(editor->textCursor()));
     if (found < 0) {
         tellLearner(notFoundAfterMessage(findText));
         setCaretKeepingView(editor, 0);
@@ -144,7 +144,7 @@ void MainWindow::replace(bool replaceAll)
     finishLoading();
     const QString findText = findReplaceDialog->findText();
     const QString replaceText = findReplaceDialog->replaceText();
-    QTextDocument& document = *editor->document();
+    WordBookDocument& book = wordBook();
 
     if (!replaceAll) {
         QTextCursor cursor = editor->textCursor();
@@ -154,7 +154,7 @@ void MainWindow::replace(bool replaceAll)
             editor->setTextCursor(cursor);
             start = cursor.position();
         }
-        const int found = findForward(document, findText, start);
+        const int found = book.find(findText, start);
         if (found < 0) {
             tellLearner(notFoundAfterMessage(findText));
             return;
@@ -166,7 +166,7 @@ void MainWindow::replace(bool replaceAll)
     }
 
     QTextCursor cursor = editor->textCursor();
-    const ReplaceAllResult result = ::replaceAll(cursor, findText, replaceText);
+    const ReplaceAllResult result = book.replaceAll(cursor, findText, replaceText);
     if (!result.occurs) {
         tellLearner(notFoundInBookMessage(findText));
         return;

@@ -86,14 +86,7 @@ private:
 
 } // namespace
 
-LineMirror& LineMirror::of(QTextDocument* document)
-{
-    if (auto* mirror = document->findChild<LineMirror*>(QString(), Qt::FindDirectChildrenOnly))
-        return *mirror;
-    return *new LineMirror(document);
-}
-
-LineMirror::LineMirror(QTextDocument* document) : QObject(document), m_document(document)
+LineMirror::LineMirror(QTextDocument* document) : m_document(document)
 {
     // A document reports its changes only once it has a layout: one without (made
     // outside an editor) gets the default one.
@@ -120,12 +113,21 @@ void LineMirror::take(Chunks chunks)
     m_characters = chunks.characters;
 }
 
-void LineMirror::expectWholeText(QStringView text)
+LineMirror::Expectation LineMirror::expectWholeText(QStringView text)
 {
+    Q_ASSERT(!m_expectedWhole && m_expectedBlocks.isNull());
     ChunkCutter cutter;
     cutter.append(text);
     cutter.append(u"\n");  // the empty last block
     m_expectedWhole = cutter.finish();
+    return Expectation(this);
+}
+
+LineMirror::Expectation LineMirror::expectChangedBlocks(const QString& text)
+{
+    Q_ASSERT(!m_expectedWhole && m_expectedBlocks.isNull());
+    m_expectedBlocks = text;
+    return Expectation(this);
 }
 
 void LineMirror::expectNothing()
@@ -134,9 +136,47 @@ void LineMirror::expectNothing()
     m_expectedBlocks = QString();
 }
 
+bool LineMirror::checksEveryChange()
+{
+    static const bool checks = !qEnvironmentVariableIsEmpty("MIMI_CHECK_LINE_MIRROR")
+        && qEnvironmentVariable("MIMI_CHECK_LINE_MIRROR") != QLatin1String("0");
+    return checks;
+}
+
+bool LineMirror::matchesDocument() const
+{
+    if (m_blocks != m_document->blockCount() || m_characters != m_document->characterCount()
+        || m_chunks.size() != m_chunkLines.size())
+        return false;
+    QTextBlock block = m_document->begin();
+    for (size_t chunk = 0; chunk < m_chunks.size(); ++chunk) {
+        const QString& text = m_chunks[chunk];
+        qsizetype start = 0;
+        int lines = 0;
+        while (start < text.size()) {
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+            if (end < 0 || !block.isValid() || QStringView(text).sliced(start, end - start) != block.text())
+                return false;
+            block = block.next();
+            start = end + 1;
+            ++lines;
+        }
+        if (lines != m_chunkLines[chunk])
+            return false;
+    }
+    return !block.isValid();
+}
+
 void LineMirror::documentChanged(int position, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
+    follow(position, charsAdded);
+    if (checksEveryChange() && !matchesDocument())
+        qFatal("The line mirror differs from the document after a change at %d (%d added)", position, charsAdded);
+}
+
+void LineMirror::follow(int position, int charsAdded)
+{
     const int blocks = m_document->blockCount();
     const int characters = m_document->characterCount();
     // A change may be reported in steps (setPlainText reports the removal of the old
@@ -289,9 +329,10 @@ std::vector<int> LineMirror::findAll(QStringView text, int position) const
     return result;
 }
 
-
-void LineMirror::expectReplaced(const std::vector<std::pair<int, int>>& places, const QString& replacement)
+LineMirror::Expectation LineMirror::expectReplaced(const std::vector<std::pair<int, int>>& places,
+                                                   const QString& replacement)
 {
+    Q_ASSERT(!m_expectedWhole && m_expectedBlocks.isNull());
     const qsizetype averageChunk = m_chunks.empty() ? 0 : m_characters / qsizetype(m_chunks.size());
     ChunkCutter cutter(averageChunk + averageChunk / 4);
     // Copies the mirrored text from copied up to end, chunk by chunk.
@@ -314,4 +355,5 @@ void LineMirror::expectReplaced(const std::vector<std::pair<int, int>>& places, 
     }
     copyUpTo(copied, m_characters);
     m_expectedWhole = cutter.finish();
+    return Expectation(this);
 }

@@ -17,13 +17,21 @@ class QTextDocument;
 // "\n" (no block's text holds one), so that an edit copies one chunk and a copy of the
 // whole is a copy of the chunk list, its texts shared. The document reports a change
 // at the end of its edit block: within one, the mirror still holds the text before it.
+//
+// An edit that knows what it leaves may tell the mirror beforehand (expect...), so that
+// the mirror takes that text instead of reading the blocks again; the mirror takes it
+// only when the document's counts agree. What the expect... calls return ends the
+// expectation when it goes out of scope, however the edit ends.
+//
+// Where the environment variable MIMI_CHECK_LINE_MIRROR is set (the tests set it), the
+// mirror compares itself with the document's blocks after every change it follows,
+// and ends the program at the first difference.
 class LineMirror : public QObject
 {
     Q_OBJECT
 public:
-    // The mirror of document, made (from the document's text) at the first call and
-    // kept as the document's child from then on.
-    static LineMirror& of(QTextDocument* document);
+    // Mirrors document from now on (made from its text); document must outlive it.
+    explicit LineMirror(QTextDocument* document);
 
     // Every block's text followed by "\n", in chunks, in block order.
     const std::vector<QString>& chunks() const { return m_chunks; }
@@ -38,22 +46,40 @@ public:
     // before (so none overlap), in the document's positions.
     std::vector<int> findAll(QStringView text, int position) const;
 
+    // An expected change: until this goes out of scope, the next change the document
+    // reports is taken to be the one expected.
+    class [[nodiscard]] Expectation
+    {
+    public:
+        ~Expectation() { m_mirror->expectNothing(); }
+        Expectation(const Expectation&) = delete;
+        Expectation& operator=(const Expectation&) = delete;
+
+    private:
+        friend class LineMirror;
+        explicit Expectation(LineMirror* mirror) : m_mirror(mirror) {}
+        LineMirror* m_mirror;
+    };
+
     // The next change is expected to be setPlainText(text) (text: lines each followed by
     // "\n"; the document adds an empty last block): when the document's counts agree,
     // the mirror takes text instead of reading every block again.
-    void expectWholeText(QStringView text);
+    Expectation expectWholeText(QStringView text);
     // The next change is expected to leave exactly text (each block's text followed by
     // "\n") in the blocks it touches, from the one where it begins to the one where
     // what it added ends; when the counts agree, the mirror takes text instead of
     // reading those blocks.
-    void expectChangedBlocks(const QString& text) { m_expectedBlocks = text; }
+    Expectation expectChangedBlocks(const QString& text);
     // The next change is expected to replace each of the places (at, length), in the
     // document's positions, in ascending order and not overlapping, by replacement; when
     // the document's counts agree, the mirror takes the text so made (built now, chunk by
     // chunk, with no copy of the whole) instead of reading the changed blocks again.
-    void expectReplaced(const std::vector<std::pair<int, int>>& places, const QString& replacement);
-    // Expects no change any more: the change expected has come (or never will).
-    void expectNothing();
+    Expectation expectReplaced(const std::vector<std::pair<int, int>>& places, const QString& replacement);
+
+    // Whether the mirror holds exactly the document's blocks' texts; reads every block.
+    bool matchesDocument() const;
+    // Whether every change is followed by matchesDocument (MIMI_CHECK_LINE_MIRROR).
+    static bool checksEveryChange();
 
     // Blocks' texts cut into chunks, with their line counts and sizes in all.
     struct Chunks
@@ -65,8 +91,11 @@ public:
     };
 
 private:
-    explicit LineMirror(QTextDocument* document);
     void documentChanged(int position, int charsRemoved, int charsAdded);
+    // Follows a change the document reported.
+    void follow(int position, int charsAdded);
+    // Expects no change any more: the change expected has come (or never will).
+    void expectNothing();
     // Reads the whole document again.
     void rebuild();
     // Holds chunks in place of the text it held.

@@ -3,7 +3,7 @@
 #include "formats/error.h"
 #include "formats/listentries.h"
 #include "learnerfiles/wordbookfile.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QFile>
 
@@ -40,7 +40,7 @@ QStringList readListFile(const QString& path)
     return listEntries(data);
 }
 
-int appendListFile(WordBook& book, const QString& path)
+int appendListFile(WordBookDocument& book, const QString& path)
 {
     return book.appendLines(readListFile(path));
 }

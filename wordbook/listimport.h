@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class WordBook;
+class WordBookDocument;
 
 // Reads the list file at path by the rules of listEntries (formats/listentries.h).
 // Throws Error("ファイル \"<path>\". <reason> は開けません") when the file cannot be
@@ -14,6 +14,6 @@ class WordBook;
 QStringList readListFile(const QString& path);
 
 // Reads the file at path as a list (readListFile) and appends its entries to book as
-// one undoable edit (WordBook::appendLines); returns how many were added. A file that
+// one undoable edit (WordBookDocument::appendLines); returns how many were added. A file that
 // cannot be read throws its Error before the word book is touched.
-int appendListFile(WordBook& book, const QString& path);
+int appendListFile(WordBookDocument& book, const QString& path);

@@ -1,4 +1,5 @@
-#include "wordbook/textsearch.h"
+// Find and Replace all in the word book's document.
+#include "wordbook/wordbookdocument.h"
 
 #include "wordbook/linemirror.h"
 
@@ -9,11 +10,11 @@
 #include <algorithm>
 #include <optional>
 
-int findForward(const QTextDocument& document, QStringView text, int from)
+int WordBookDocument::find(QStringView text, int from) const
 {
     // The document's mirror holds its lines in a few large pieces: searched there, no
     // line is copied out of the document.
-    return LineMirror::of(const_cast<QTextDocument*>(&document)).find(text, qMax(0, from));
+    return m_mirror->find(text, qMax(0, from));
 }
 
 namespace {
@@ -57,19 +58,18 @@ std::optional<QTextCharFormat> onlyCharFormatOf(const QTextDocument& document)
 }
 } // namespace
 
-ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QString& replaceText)
+ReplaceAllResult WordBookDocument::replaceAll(QTextCursor& cursor, QStringView findText, const QString& replaceText)
 {
+    Q_ASSERT(cursor.document() == m_document.get());
     ReplaceAllResult result;
-    QTextDocument* document = cursor.document();
-    result.occurs = occursIn(*document, findText);
+    result.occurs = contains(findText);
     if (!result.occurs)
         return result;
     // Each search starts after the text just inserted, in the text that followed it
     // before: the matches are those of the text as it is now, from the end of the
     // selection on, each after the end of the last. They are found first, in one pass.
     const int start = cursor.hasSelection() ? cursor.selectionEnd() : 0;
-    LineMirror& mirror = LineMirror::of(document);
-    const std::vector<int> matches = mirror.findAll(findText, start);
+    const std::vector<int> matches = m_mirror->findAll(findText, start);
     const int findLength = int(findText.size());
     // The mirror is told what the whole text becomes, so that it need not read every
     // line between the first and the last replacement again.
@@ -79,7 +79,7 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
         places.emplace_back(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
     for (const int match : matches)
         places.emplace_back(match, findLength);
-    mirror.expectReplaced(places, replaceText);
+    const auto expected = m_mirror->expectReplaced(places, replaceText);
     // One edit: the editor lays out and reports the change once, and one Undo
     // takes the whole Replace all back.
     cursor.beginEditBlock();
@@ -98,7 +98,7 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
     const int growth = int(replaceText.size()) - findLength;
     // An insertion takes the format of the text where it goes: where there is only one,
     // it is given rather than looked up in the document for each.
-    const std::optional<QTextCharFormat> onlyFormat = onlyCharFormatOf(*document);
+    const std::optional<QTextCharFormat> onlyFormat = onlyCharFormatOf(*m_document);
     for (const int match : matches) {
         result.matched = true;
         const int at = match + shift + difference.prefix;
@@ -117,6 +117,5 @@ ReplaceAllResult replaceAll(QTextCursor& cursor, QStringView findText, const QSt
     if (result.matched)
         cursor.setPosition(matches.back() + shift + findLength);
     cursor.endEditBlock();
-    mirror.expectNothing();
     return result;
 }

@@ -5,13 +5,10 @@
 #include "learnerfiles/datedbackups.h"
 #include "learnerfiles/wordbookfile.h"
 #include "wordbook/linemerge.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <optional>
@@ -39,39 +36,11 @@ std::optional<QStringList> mergeableLinesOf(const QByteArray& data, bool* unread
     return wordBookOf(data).lines;
 }
 
-// Drops the lines at removed (ascending) and adds added after the last line, as one
-// edit the learner can undo in one step.
-void applyMerge(QTextDocument* document, const std::vector<qsizetype>& removed, const QStringList& added)
-{
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (auto line = removed.crbegin(); line != removed.crend(); ++line) {
-        const QTextBlock block = document->findBlockByNumber(int(*line));
-        const QTextBlock next = block.next();
-        if (next.isValid()) {
-            cursor.setPosition(block.position());
-            cursor.setPosition(next.position(), QTextCursor::KeepAnchor);
-        } else {
-            // The last line without a line break: the break before it goes with it.
-            cursor.setPosition(block.position() > 0 ? block.position() - 1 : 0);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        }
-        cursor.removeSelectedText();
-    }
-    if (!added.isEmpty()) {
-        const bool endsWithBreak = document->lastBlock().length() == 1;
-        QString insertion = added.join(QLatin1Char('\n'));
-        insertion = endsWithBreak ? insertion + QLatin1Char('\n') : QLatin1Char('\n') + insertion;
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(insertion);
-    }
-    cursor.endEditBlock();
-}
-
 } // namespace
 
-WordBookFileWatch::WordBookFileWatch(QTextDocument* document, const QString& wordBookPath, QObject* parent)
-    : QObject(parent), m_document(document), m_path(QFileInfo(wordBookPath).absoluteFilePath())
+WordBookFileWatch::WordBookFileWatch(std::shared_ptr<WordBookDocument> book, const QString& wordBookPath,
+                                     QObject* parent)
+    : QObject(parent), m_book(std::move(book)), m_path(QFileInfo(wordBookPath).absoluteFilePath())
 {
     m_checkTimer = new QTimer(this);
     m_checkTimer->setObjectName(QStringLiteral("fileCheckTimer"));
@@ -192,13 +161,12 @@ WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWr
     if (!theirs || (theirs->isEmpty() && m_baseLineCount > 0))
         return Outcome::NotReady;
 
-    WordBook book(m_document);
-    const WordBook::Snapshot ours = book.snapshot();
+    const WordBookDocument::Snapshot ours = m_book->snapshot();
     const LineMerge merge = mergeLines(lineViewsOf(m_baseChunks, m_baseLineCount),
                                        lineViewsOf(ours.chunks, ours.lineCount), viewsOf(*theirs));
     if (!merge.isEmpty()) {
         try {
-            applyMerge(m_document, merge.removedLines, merge.addedLines);
+            m_book->removeAndAppendLines(merge.removedLines, merge.addedLines);
         } catch (const Error&) {
             return Outcome::NotReady;
         }
@@ -234,11 +202,10 @@ void WordBookFileWatch::takeInConflictCopies()
         const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
         if (!theirs)
             continue;
-        WordBook book(m_document);
-        const WordBook::Snapshot ours = book.snapshot();
+        const WordBookDocument::Snapshot ours = m_book->snapshot();
         const QStringList missing = linesMissingFrom(lineViewsOf(ours.chunks, ours.lineCount), viewsOf(*theirs));
         try {
-            book.appendLines(missing);
+            m_book->appendLines(missing);
         } catch (const Error&) {
             continue;
         }

@@ -5,11 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QFileSystemWatcher;
-class QTextDocument;
 class QTimer;
+class WordBookDocument;
 
 // Follows the word book file while the program runs, so that what another writer puts
 // there (a sync tool bringing the learner's other machine's version, by a rename; an
@@ -24,7 +25,7 @@ class WordBookFileWatch : public QObject
 {
     Q_OBJECT
 public:
-    WordBookFileWatch(QTextDocument* document, const QString& wordBookPath, QObject* parent = nullptr);
+    WordBookFileWatch(std::shared_ptr<WordBookDocument> book, const QString& wordBookPath, QObject* parent = nullptr);
     ~WordBookFileWatch() override;
 
     // What tells a change of the file cheaply.
@@ -84,7 +85,7 @@ private:
     // Whether the file at path was changed too short a while ago to be whole.
     static bool changedJustNow(const QDateTime& modified);
 
-    QTextDocument* m_document;
+    const std::shared_ptr<WordBookDocument> m_book;
     QString m_path;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer* m_checkTimer = nullptr;

@@ -9,9 +9,9 @@
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
 #include "wordbook/backgroundload.h"
-#include "wordbook/wordbook.h"
-#include "wordbook/wordbookfilewatch.h"
 #include "learnerfiles/datedbackups.h"
+#include "wordbook/wordbookdocument.h"
+#include "wordbook/wordbookfilewatch.h"
 
 #include <QDate>
 #include <QScopeGuard>
@@ -36,9 +36,9 @@ constexpr qsizetype linesPerPiece = 20'000;
 constexpr qsizetype backgroundLoadBytes = qsizetype(1) << 20;
 }
 
-WordBookSession::WordBookSession(QTextDocument* document, const QString& wordBookPath,
+WordBookSession::WordBookSession(std::shared_ptr<WordBookDocument> book, const QString& wordBookPath,
                                  const QString& settingsPath, QObject* parent)
-    : QObject(parent), m_document(document), m_wordBookPath(wordBookPath), m_settingsPath(settingsPath)
+    : QObject(parent), m_book(std::move(book)), m_wordBookPath(wordBookPath), m_settingsPath(settingsPath)
 {
     const auto makeTimer = [this](const QString& name, int interval) {
         auto* timer = new QTimer(this);
@@ -51,7 +51,7 @@ WordBookSession::WordBookSession(QTextDocument* document, const QString& wordBoo
     m_autosaveTimer = makeTimer(QStringLiteral("autosaveTimer"), autosaveQuietMs);
     m_autosaveMaxWaitTimer = makeTimer(QStringLiteral("autosaveMaxWaitTimer"), autosaveMaxWaitMs);
 
-    m_fileWatch = new WordBookFileWatch(document, wordBookPath, this);
+    m_fileWatch = new WordBookFileWatch(m_book, wordBookPath, this);
     // Nothing is merged before the document holds the loaded word book.
     m_fileWatch->setMergesAllowed(false);
     connect(m_fileWatch, &WordBookFileWatch::changesMerged, this, &WordBookSession::changesMergedElsewhere);
@@ -220,7 +220,7 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
     std::optional<QStringList> fileLines;
     if (fileLoaded && copy->isLeft()) {
         completeLoad();
-        fileLines = m_heldPieces ? linesOf(*m_heldPieces) : WordBook(m_document).lines();
+        fileLines = m_heldPieces ? linesOf(*m_heldPieces) : m_book->lines();
     }
     const AutosaveCopy::Left left = copy->takeLeftCopy(fileLines);
     m_setAsideCopyPath = left.setAsidePath;
@@ -303,17 +303,17 @@ void WordBookSession::putNextLoadedPiece()
     else
         appendLoadedText(piece);
     ++m_heldPiecesPut;
-    m_revisionWithHeldLines = m_document->revision();
+    m_revisionWithHeldLines = m_book->document()->revision();
 }
 
-WordBook::Snapshot WordBookSession::wordBookSnapshot()
+WordBookDocument::Snapshot WordBookSession::wordBookSnapshot()
 {
     completeLoad();
     // While held lines are still coming in, and nothing else changed the document, the
     // document holds the first of them: the held lines are the whole word book, and a
     // close right after the start need not wait for the editor to take them all.
-    if (m_heldPieces && (m_heldPiecesPut == 0 || m_document->revision() == m_revisionWithHeldLines)) {
-        WordBook::Snapshot held;
+    if (m_heldPieces && (m_heldPiecesPut == 0 || m_book->document()->revision() == m_revisionWithHeldLines)) {
+        WordBookDocument::Snapshot held;
         for (const LinePiece& piece : *m_heldPieces) {
             held.chunks.push_back(piece.text);
             held.lineCount += int(piece.lineCount);
@@ -321,7 +321,7 @@ WordBook::Snapshot WordBookSession::wordBookSnapshot()
         return held;
     }
     putHeldLines();
-    return WordBook(m_document).snapshot();
+    return m_book->snapshot();
 }
 
 void WordBookSession::appendLoadedText(const LinePiece& piece)
@@ -330,9 +330,10 @@ void WordBookSession::appendLoadedText(const LinePiece& piece)
     const auto filled = qScopeGuard([this] { m_filling = false; });
     // Without undo records, which loading never needs (turning undo off and on again
     // also clears the stacks).
-    m_document->setUndoRedoEnabled(false);
-    const auto undoOn = qScopeGuard([this] { m_document->setUndoRedoEnabled(true); });
-    WordBook(m_document).appendText(piece);
+    QTextDocument* document = m_book->document();
+    document->setUndoRedoEnabled(false);
+    const auto undoOn = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
+    m_book->appendText(piece);
 }
 
 void WordBookSession::fillDocument(const LinePiece& piece)
@@ -340,9 +341,9 @@ void WordBookSession::fillDocument(const LinePiece& piece)
     // Loading is no change: it sets off no autosave copy.
     m_filling = true;
     const auto filled = qScopeGuard([this] { m_filling = false; });
-    WordBook(m_document).replaceWithText(piece);
+    m_book->replaceWithText(piece);
     // Undo never takes back the loaded word book.
-    m_document->clearUndoRedoStacks();
+    m_book->document()->clearUndoRedoStacks();
     emit linesLoaded();
 }
 
@@ -360,7 +361,7 @@ void WordBookSession::wordBookChanged()
 
 void WordBookSession::writeAutosaveCopy()
 {
-    if (!m_autosavePending || !m_autosave || !m_document)
+    if (!m_autosavePending || !m_autosave)
         return;
     putHeldLines();
     m_autosaveTimer->stop();
@@ -373,7 +374,7 @@ void WordBookSession::writeAutosaveCopy()
     try {
         // Only the list of the text's chunks is copied here, in the window's thread; the
         // copy is written from them in the background.
-        m_autosaveWrite = std::async(std::launch::async, [path = m_autosave->path(), snapshot = WordBook(m_document).snapshot()] {
+        m_autosaveWrite = std::async(std::launch::async, [path = m_autosave->path(), snapshot = m_book->snapshot()] {
             try {
                 writeAutosave(path, snapshot.chunks, snapshot.lineCount);
             } catch (const Error&) {
@@ -420,7 +421,7 @@ void WordBookSession::saveWordBook(const Settings& settings)
         const WordBookFileWatch::FileState merged = mergeChangesBeforeSave();
         // The lines are sorted and written as views into the few large texts that hold
         // them, without a string for each.
-        const WordBook::Snapshot book = wordBookSnapshot();
+        const WordBookDocument::Snapshot book = wordBookSnapshot();
         const std::vector<QStringView> lines = sortedLineViews(lineViewsOf(book.chunks, book.lineCount));
         try {
             // The copy of a file that the save must not simply replace is made once the

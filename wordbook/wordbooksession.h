@@ -1,13 +1,12 @@
 #pragma once
 
 #include "formats/linepiece.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbookfilewatch.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,11 +18,10 @@
 
 class AutosaveCopy;
 class BackgroundLoad;
-class QTextDocument;
 class QTimer;
 
 // The word book's life from start to end, around the document that holds it while
-// the program runs (the editor's):
+// the program runs (shared with the windows that show it):
 // - start: the settings, the word book file, and the autosave copy of a run that did
 //   not end, which takes the file's place (or is set aside when older than it, or
 //   removed when it holds what the file holds);
@@ -45,13 +43,15 @@ public:
     };
 
     // The word book lies in the file at wordBookPath, the settings in the one at
-    // settingsPath; document holds the word book while the program runs. Nothing is
-    // read or written before loadWordBook.
-    WordBookSession(QTextDocument* document, const QString& wordBookPath, const QString& settingsPath,
-                    QObject* parent = nullptr);
+    // settingsPath; book holds the word book while the program runs. Nothing is read or
+    // written before loadWordBook.
+    WordBookSession(std::shared_ptr<WordBookDocument> book, const QString& wordBookPath,
+                    const QString& settingsPath, QObject* parent = nullptr);
     // Waits for an autosave copy that is being written.
     ~WordBookSession() override;
 
+    // The document that holds the word book, for the windows to show and share.
+    const std::shared_ptr<WordBookDocument>& wordBook() const { return m_book; }
     QString wordBookPath() const { return m_wordBookPath; }
     QString settingsPath() const { return m_settingsPath; }
 
@@ -179,7 +179,7 @@ private:
     void hold(LinePieces pieces);
     // The word book's lines: the document's, or the held lines while the document holds
     // only the first of them.
-    WordBook::Snapshot wordBookSnapshot();
+    WordBookDocument::Snapshot wordBookSnapshot();
     // Appends loaded lines to the document, as no edit.
     void appendLoadedText(const LinePiece& piece);
     // Puts the word book file's lines in the document, when there is a file; gives
@@ -200,7 +200,7 @@ private:
     // into the document; gives the file's state after it.
     WordBookFileWatch::FileState mergeChangesBeforeSave();
 
-    QPointer<QTextDocument> m_document;
+    const std::shared_ptr<WordBookDocument> m_book;
     WordBookFileWatch* m_fileWatch = nullptr;
     // What the file was (size, time) before the load read it.
     std::optional<WordBookFileWatch::FileState> m_loadedFileState;

@@ -15,8 +15,8 @@
 
 namespace Layout = DirectionDialogLayout;
 
-DirectionDialog::DirectionDialog(WordTest& test, QTextDocument* wordBook, QWidget* parent)
-    : QWidget(parent), m_test(test), m_wordBook(wordBook)
+DirectionDialog::DirectionDialog(WordTest& test, std::shared_ptr<const WordBookDocument> wordBook, QWidget* parent)
+    : QWidget(parent), m_test(test), m_wordBook(std::move(wordBook))
 {
     setWindowIcon(programIcon());
     setFixedFrame(this, Layout::window.clientSize);
@@ -51,7 +51,7 @@ void DirectionDialog::setItemIndex(int index)
 
 void DirectionDialog::start()
 {
-    makePairTable(m_test, m_wordBook);
+    makePairTable(m_test, *m_wordBook);
     if (m_test.WordCount < 10) {
         showMessageBox(this, QStringLiteral("エラー"), QStringLiteral("単語が１０個以上ありません。"));
         activateWindow();

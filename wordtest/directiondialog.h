@@ -4,10 +4,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class EnterButton;
 class QButtonGroup;
 class QGroupBox;
-class QTextDocument;
+class WordBookDocument;
 struct WordTest;
 
 // The direction dialog: chooses the direction of a test and starts it.
@@ -15,8 +17,8 @@ class DirectionDialog : public QWidget
 {
     Q_OBJECT
 public:
-    // wordBook is the main window's editor document, read at every Start.
-    DirectionDialog(WordTest& test, QTextDocument* wordBook, QWidget* parent = nullptr);
+    // wordBook is the word book the main window shows, read at every Start.
+    DirectionDialog(WordTest& test, std::shared_ptr<const WordBookDocument> wordBook, QWidget* parent = nullptr);
     // directionGroup's item index: 0 English to Japanese, 1 Japanese to English.
     int itemIndex() const;
     void setItemIndex(int index);
@@ -37,7 +39,7 @@ protected:
 
 private:
     WordTest& m_test;
-    QTextDocument* m_wordBook;
+    const std::shared_ptr<const WordBookDocument> m_wordBook;
 
     EnterButton* startButton;
     EnterButton* cancelButton;

@@ -1,11 +1,9 @@
 #include "wordtest/pairtable.h"
 
 #include "formats/cp932.h"
-#include "wordbook/linemirror.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/entrysplit.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordtest/wordtest.h"
-
-#include <QTextDocument>
 
 WordPair PairTable::pair(int index) const
 {
@@ -53,12 +51,12 @@ void makePairTable(WordTest& test, const QStringList& lines)
     test.WordCount = test.pairs.size();
 }
 
-void makePairTable(WordTest& test, QTextDocument* wordBook)
+void makePairTable(WordTest& test, const WordBookDocument& wordBook)
 {
     // The lines as the document's mirror holds them, a thousand to a piece, each
     // followed by "\n": the pieces are shared, nothing is copied or split until a pair
     // is asked for. Only the final empty block is no line, and it holds no "_".
-    const LineMirror& mirror = LineMirror::of(wordBook);
+    const LineMirror& mirror = wordBook.mirror();
     test.pairs.clear();
     for (const QString& chunk : mirror.chunks())
         test.pairs.appendEntryLines(chunk);

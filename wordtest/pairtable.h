@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class QTextDocument;
+class WordBookDocument;
 struct WordTest;
 
 // One pair of the pair table, as its two halves.
@@ -48,5 +48,5 @@ inline constexpr int japaneseHalfMaxBytes = 255;
 // Rebuilds the pair table from the word book's lines: every line that holds "_"
 // is one pair, split at its first "_", its Japanese half cut to 255 bytes.
 void makePairTable(WordTest& test, const QStringList& lines);
-// The same, from the lines of the editor's document.
-void makePairTable(WordTest& test, QTextDocument* wordBook);
+// The same, from the lines of the word book's document.
+void makePairTable(WordTest& test, const WordBookDocument& wordBook);

@@ -4,7 +4,7 @@
 #include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/modalanswerer.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "testsupport/largebook.h"
 #include "testsupport/modalanswerer.h"
 #include "testsupport/recoveryplaces.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
 #include <QDate>

@@ -8,7 +8,7 @@
 #include "platform/windowframe.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/mainwindowfixture.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
 #include <QAccessible>
@@ -71,7 +71,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(writeBytes(folder.filePath(QStringLiteral("mimi.ttk")), wordBookFile));
         }
         openMainWindow([this](MainWindow& mainWindow) {
-            session = std::make_unique<WordBookSession>(mainWindow.editor->document(), folder.filePath(QStringLiteral("mimi.ttk")),
+            session = std::make_unique<WordBookSession>(std::make_shared<WordBookDocument>(), folder.filePath(QStringLiteral("mimi.ttk")),
                                                         folder.filePath(QStringLiteral("mimi.ini")));
             mainWindow.setSession(session.get());
             mainWindow.loadWordBook();
@@ -80,7 +80,7 @@ protected:
 
     QString lastLine() const
     {
-        const WordBook book = window->wordBook();
+        const WordBookDocument& book = window->wordBook();
         return book.count() > 0 ? book.line(book.count() - 1) : QString();
     }
 

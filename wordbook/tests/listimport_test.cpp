@@ -3,7 +3,7 @@
 #include "testsupport/errorof.h"
 #include "testsupport/filebytes.h"
 #include "wordbook/listimport.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,9 +198,9 @@ TEST(AppendListFile, AppendsTheEntriesAsOneUndoStep)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.csv"));
     writeBytes(path, "apple,\"りんご, 林檎\"\r\n\r\nrun,走る\r\n");
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("dog_犬\n"));
-    WordBook book(&document);
 
     EXPECT_EQ(appendListFile(book, path), 2);
 
@@ -215,9 +215,9 @@ TEST(AppendListFile, FileThatCannotBeReadLeavesTheWordBookAsItWas)
     const QString binary = folder.filePath(QStringLiteral("picture.png"));
     writeBytes(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     const QString missing = folder.filePath(QStringLiteral("missing.txt"));
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("dog_犬\n"));
-    WordBook book(&document);
 
     EXPECT_EQ(errorOf([&] { appendListFile(book, binary); }), readMessage);
     EXPECT_EQ(errorOf([&] { appendListFile(book, missing); }), openMessage(missing, QStringLiteral("そのようなファイルやディレクトリはありません")));

@@ -1,6 +1,5 @@
-// Forward search and Replace all in the editor's document, and the messages of
-// find and replace.
-#include "wordbook/textsearch.h"
+// Forward search and Replace all in the word book's document.
+#include "wordbook/wordbookdocument.h"
 
 #include <QFont>
 #include <QTextBlock>
@@ -12,7 +11,8 @@
 namespace {
 TEST(FindForward, SearchesFromThePointToTheEndInDocumentPositions)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("cat_猫\nDog_犬\ndog cat\n"));
     struct Case
     {
@@ -36,21 +36,22 @@ TEST(FindForward, SearchesFromThePointToTheEndInDocumentPositions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " from " + std::to_string(c.from));
-        EXPECT_EQ(findForward(document, c.text, c.from), c.expected);
+        EXPECT_EQ(book.find(c.text, c.from), c.expected);
     }
-    EXPECT_TRUE(occursIn(document, QStringLiteral("犬")));
-    EXPECT_FALSE(occursIn(document, QStringLiteral("CAT")));
+    EXPECT_TRUE(book.contains(QStringLiteral("犬")));
+    EXPECT_FALSE(book.contains(QStringLiteral("CAT")));
 }
 
 TEST(FindForward, FindsEveryMatchWhenEachSearchStartsAfterTheLast)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     QString text;
     for (int i = 0; i < 2000; ++i)
         text += QStringLiteral("word_単語\n");
     document.setPlainText(text);
     int found = 0;
-    for (int at = findForward(document, u"単語", 0); at >= 0; at = findForward(document, u"単語", at + 2))
+    for (int at = book.find(u"単語", 0); at >= 0; at = book.find(u"単語", at + 2))
         ++found;
     EXPECT_EQ(found, 2000);
 }
@@ -97,12 +98,13 @@ TEST(ReplaceAll, ReplacesFromTheSelectionOnInOneUndoStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTextDocument document;
+        WordBookDocument book;
+        QTextDocument& document = *book.document();
         document.setPlainText(c.text);
         QTextCursor cursor(&document);
         cursor.setPosition(c.selectionStart);
         cursor.setPosition(c.selectionEnd, QTextCursor::KeepAnchor);
-        const ReplaceAllResult result = replaceAll(cursor, c.find, c.replace);
+        const ReplaceAllResult result = book.replaceAll(cursor, c.find, c.replace);
         EXPECT_TRUE(result.occurs);
         EXPECT_EQ(result.count, c.count);
         EXPECT_EQ(result.matched, c.matched);
@@ -117,14 +119,15 @@ TEST(ReplaceAll, ReplacesFromTheSelectionOnInOneUndoStep)
 
 TEST(ReplaceAll, ChangesNothingWhenTheTextOccursNowhere)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("Cat_猫\ncat_猫"));
     QTextCursor cursor(&document);
     cursor.setPosition(4);
     cursor.setPosition(9, QTextCursor::KeepAnchor);
     for (const QString& find : {QStringLiteral("CAT"), QStringLiteral("猫\ncat"), QString()}) {
         SCOPED_TRACE(find.toStdString());
-        const ReplaceAllResult result = replaceAll(cursor, find, QStringLiteral("x"));
+        const ReplaceAllResult result = book.replaceAll(cursor, find, QStringLiteral("x"));
         EXPECT_FALSE(result.occurs);
         EXPECT_EQ(result.count, 0);
         EXPECT_EQ(document.toPlainText(), QStringLiteral("Cat_猫\ncat_猫"));
@@ -138,7 +141,8 @@ TEST(ReplaceAll, ChangesNothingWhenTheTextOccursNowhere)
 // holds more than one.
 TEST(ReplaceAll, InsertedTextTakesTheFormatAroundIt)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("cot dog"));
     QTextCursor bold(&document);
     bold.setPosition(4);
@@ -147,7 +151,7 @@ TEST(ReplaceAll, InsertedTextTakesTheFormatAroundIt)
     heavy.setFontWeight(QFont::Bold);
     bold.mergeCharFormat(heavy);
     QTextCursor cursor(&document);
-    EXPECT_EQ(replaceAll(cursor, u"o", QStringLiteral("oo")).count, 2);
+    EXPECT_EQ(book.replaceAll(cursor, u"o", QStringLiteral("oo")).count, 2);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("coot doog"));
     const auto weightAt = [&document](int position) {
         QTextCursor at(&document);
@@ -161,16 +165,17 @@ TEST(ReplaceAll, InsertedTextTakesTheFormatAroundIt)
 
 TEST(ReplaceAll, MakesTenThousandReplacementsInALargeWordBook)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     QStringList lines;
     for (int i = 0; i < 20000; ++i)
         lines << (i % 2 == 0 ? QStringLiteral("colour%1_色").arg(i) : QStringLiteral("word%1_単語").arg(i));
     document.setPlainText(lines.join(u'\n'));
     QTextCursor cursor(&document);
-    const ReplaceAllResult result = replaceAll(cursor, u"colour", QStringLiteral("color"));
+    const ReplaceAllResult result = book.replaceAll(cursor, u"colour", QStringLiteral("color"));
     EXPECT_EQ(result.count, 10000);
     EXPECT_EQ(document.blockCount(), 20000);
     EXPECT_EQ(document.findBlockByNumber(19998).text(), QStringLiteral("color19998_色"));
-    EXPECT_EQ(findForward(document, u"colour", 0), -1);
+    EXPECT_EQ(book.find(u"colour", 0), -1);
 }
 }

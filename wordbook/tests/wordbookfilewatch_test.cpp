@@ -5,7 +5,7 @@
 
 #include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,21 +23,21 @@ class WordBookFileWatchTest : public ::testing::Test
 {
 protected:
     QTemporaryDir folder;
-    QTextDocument document;
+    std::shared_ptr<WordBookDocument> book = std::make_shared<WordBookDocument>();
     QString path() const { return folder.filePath(QStringLiteral("mimi.ttk")); }
 
     // The file and the document hold lines, the base of the merges.
     std::unique_ptr<WordBookFileWatch> watchOver(const QStringList& lines)
     {
         saveWordBookFile(path(), lines);
-        WordBook(&document).replaceLines(lines);
-        auto watch = std::make_unique<WordBookFileWatch>(&document, path());
+        book->replaceLines(lines);
+        auto watch = std::make_unique<WordBookFileWatch>(book, path());
         const LinePiece base = pieceOf(lines);
         watch->setBase({base.text}, base.lineCount, WordBookFileWatch::stateOf(path()));
         return watch;
     }
-    void type(const QString& line) { WordBook(&document).appendLines({line}); }
-    QStringList lines() { return WordBook(&document).lines(); }
+    void type(const QString& line) { book->appendLines({line}); }
+    QStringList lines() { return book->lines(); }
     // Another writer replaces the file by a rename, as sync tools do.
     void replaceFileByRename(const QStringList& lines)
     {
@@ -61,7 +63,7 @@ TEST_F(WordBookFileWatchTest, AnotherWritersChangesAreMergedAsOneUndoStep)
     EXPECT_TRUE(watch->fileUnchanged());
     EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Unchanged);
     // One undo takes the whole merge back, and only the merge.
-    document.undo();
+    book->document()->undo();
     EXPECT_EQ(lines(), QStringList({"a_x", "b_y", "c_z", "typed_ここ"}));
 }
 
@@ -148,7 +150,7 @@ TEST_F(WordBookFileWatchTest, ConflictCopiesAreTakenInAsAUnionAndMovedToTheBacku
     EXPECT_EQ(takenIn[0][2].toString(), moved);
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(loadWordBookFile(moved), QStringList({"a_x", "c_z", "c_z"}));
-    document.undo();
+    book->document()->undo();
     EXPECT_EQ(lines(), QStringList({"a_x", "b_y"}));
     // Nothing more to take in.
     watch->takeInConflictCopies();

@@ -10,7 +10,7 @@
 #include "testsupport/filebytes.h"
 #include "testsupport/largebook.h"
 #include "testsupport/recoveryplaces.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
 #include <QDateTime>
@@ -82,7 +82,7 @@ protected:
     {
         session.reset();
         document.clear();
-        session = std::make_unique<WordBookSession>(&document, wordBookPath(), settingsPath());
+        session = std::make_unique<WordBookSession>(book, wordBookPath(), settingsPath());
     }
     QString start()
     {
@@ -98,10 +98,10 @@ protected:
     // An entry typed in, as the editor reports it.
     void type(const QString& line)
     {
-        WordBook(&document).appendLine(line);
+        book->appendLine(line);
         session->wordBookChanged();
     }
-    QStringList lines() { return WordBook(&document).lines(); }
+    QStringList lines() { return book->lines(); }
     QTimer* autosaveTimer() const { return session->findChild<QTimer*>(QStringLiteral("autosaveTimer")); }
     QTimer* longestWaitTimer() const { return session->findChild<QTimer*>(QStringLiteral("autosaveMaxWaitTimer")); }
 
@@ -118,7 +118,8 @@ protected:
     QTemporaryDir folder;
     QTemporaryDir dataHome;
     QByteArray savedDataHome;
-    QTextDocument document;
+    const std::shared_ptr<WordBookDocument> book = std::make_shared<WordBookDocument>();
+    QTextDocument& document = *book->document();
     std::unique_ptr<WordBookSession> session;
 };
 

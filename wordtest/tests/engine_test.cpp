@@ -1,4 +1,5 @@
 #include "formats/cp932.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordtest/judge.h"
 #include "wordtest/pairtable.h"
 #include "wordtest/question.h"
@@ -96,10 +97,11 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
         {QString(), {}},
     };
     for (const DocumentCase& c : cases) {
-        QTextDocument document(c.text);
+        WordBookDocument book;
+        book.document()->setPlainText(c.text);
         WordTest fromDocument;
         WordTest fromLines;
-        makePairTable(fromDocument, &document);
+        makePairTable(fromDocument, book);
         makePairTable(fromLines, c.lines);
         EXPECT_EQ(fromDocument.WordCount, fromLines.WordCount) << c.text.toStdString();
         for (int i = 0; i < fromLines.WordCount && i < fromDocument.WordCount; ++i)
@@ -107,12 +109,13 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
     }
 
     // Lines added by editing take part in the next build.
-    QTextDocument document(QStringLiteral("one_一"));
-    QTextCursor cursor(&document);
+    WordBookDocument book;
+    book.document()->setPlainText(QStringLiteral("one_一"));
+    QTextCursor cursor(book.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\nthree_三"));
     WordTest test;
-    makePairTable(test, &document);
+    makePairTable(test, book);
     ASSERT_EQ(test.WordCount, 2);
     EXPECT_EQ(test.pairs.pair(1).english, QStringLiteral("three"));
     EXPECT_EQ(test.pairs.pair(1).japanese, QStringLiteral("三"));
@@ -125,7 +128,7 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
     cursor.insertText(QStringLiteral("_x"));
     EXPECT_EQ(test.pairs.pair(0), (WordPair{QStringLiteral("one"), QStringLiteral("一")}));
     EXPECT_EQ(test.pairs.pair(1), (WordPair{QStringLiteral("three"), QStringLiteral("三")}));
-    makePairTable(test, &document);
+    makePairTable(test, book);
     ASSERT_EQ(test.WordCount, 3);
     EXPECT_EQ(test.pairs.pair(2), (WordPair{QStringLiteral("three"), QStringLiteral("三_x")}));
 }

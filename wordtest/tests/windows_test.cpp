@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
 #include "testsupport/modalanswerer.h"
+#include "wordbook/wordbookdocument.h"
 #include "wordtest/directiondialog.h"
 #include "wordtest/testwindow.h"
 #include "wordtest/verdictbox.h"
@@ -92,7 +93,7 @@ protected:
     void SetUp() override
     {
         setWordBook(12);
-        dialog = std::make_unique<DirectionDialog>(test, &document);
+        dialog = std::make_unique<DirectionDialog>(test, book);
         window = std::make_unique<TestWindow>(test);
         // Start's move to the test window, as the shell wires it.
         QObject::connect(dialog.get(), &DirectionDialog::testRequested, window.get(), &TestWindow::beginTest);
@@ -208,7 +209,8 @@ protected:
     }
 
     WordTest test;
-    QTextDocument document;
+    const std::shared_ptr<WordBookDocument> book = std::make_shared<WordBookDocument>();
+    QTextDocument& document = *book->document();
     std::map<QString, QString> expected;
     std::unique_ptr<DirectionDialog> dialog;
     std::unique_ptr<TestWindow> window;

@@ -1,4 +1,4 @@
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include "formats/error.h"
 #include "wordbook/linemirror.h"
@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -28,36 +29,42 @@ void replaceFrameMarks(QString& text)
 
 } // namespace
 
-WordBook::WordBook(QTextDocument* document)
-    : m_document(document)
+WordBookDocument::WordBookDocument(QObject* parent)
+    : QObject(parent), m_document(std::make_unique<QTextDocument>())
 {
+    // A document reports its changes only once it has a layout: the default one until
+    // an editor gives it its own.
+    m_document->documentLayout();
+    m_mirror = std::make_unique<LineMirror>(m_document.get());
 }
+
+WordBookDocument::~WordBookDocument() = default;
 
 // A document always has at least one block; the last one is empty exactly when the
 // text is empty or ends with a line break, and that empty piece is no line.
-int WordBook::count() const
+int WordBookDocument::count() const
 {
     const int blocks = m_document->blockCount();
     return m_document->lastBlock().length() == 1 ? blocks - 1 : blocks;
 }
 
-QString WordBook::line(int index) const
+QString WordBookDocument::line(int index) const
 {
     return m_document->findBlockByNumber(index).text();
 }
 
-QStringList WordBook::lines() const
+QStringList WordBookDocument::lines() const
 {
     return linesOf(snapshot());
 }
 
-WordBook::Snapshot WordBook::snapshot() const
+WordBookDocument::Snapshot WordBookDocument::snapshot() const
 {
     // The mirror holds the blocks' texts in chunks: copying the list shares them.
-    return {LineMirror::of(m_document).chunks(), count()};
+    return {m_mirror->chunks(), count()};
 }
 
-QStringList WordBook::linesOf(const Snapshot& snapshot)
+QStringList WordBookDocument::linesOf(const Snapshot& snapshot)
 {
     QStringList result;
     result.reserve(snapshot.lineCount);
@@ -66,7 +73,7 @@ QStringList WordBook::linesOf(const Snapshot& snapshot)
     return result;
 }
 
-QString WordBook::wholeText() const
+QString WordBookDocument::wholeText() const
 {
     const QStringList all = lines();
     qsizetype size = 0;
@@ -81,13 +88,13 @@ QString WordBook::wholeText() const
     return text;
 }
 
-int WordBook::appendLine(const QString& text)
+int WordBookDocument::appendLine(const QString& text)
 {
     const bool endsWithBreak = m_document->lastBlock().length() == 1;
     QString insertion = endsWithBreak ? text + QLatin1Char('\n') : QLatin1Char('\n') + text;
     replaceFrameMarks(insertion);
 
-    QTextCursor cursor(m_document);
+    QTextCursor cursor(m_document.get());
     cursor.movePosition(QTextCursor::End);
     const int start = cursor.position();
     cursor.insertText(insertion);
@@ -101,7 +108,7 @@ int WordBook::appendLine(const QString& text)
     return cursor.position();
 }
 
-int WordBook::appendLines(const QStringList& lines)
+int WordBookDocument::appendLines(const QStringList& lines)
 {
     if (lines.isEmpty())
         return 0;
@@ -109,7 +116,7 @@ int WordBook::appendLines(const QStringList& lines)
     return int(lines.size());
 }
 
-void WordBook::appendText(LinePiece piece)
+void WordBookDocument::appendText(LinePiece piece)
 {
     if (piece.lineCount == 0)
         return;
@@ -126,51 +133,75 @@ void WordBook::appendText(LinePiece piece)
     // The mirror takes the blocks' new text as given rather than reading many lines
     // back from the document: the last line (when not ended) and the lines after it,
     // then the empty last block.
-    LineMirror& mirror = LineMirror::of(m_document);
-    mirror.expectChangedBlocks((endsWithBreak ? insertion : m_document->lastBlock().text() + insertion)
-                               + QLatin1Char('\n'));
-    QTextCursor cursor(m_document);
+    const auto expected = m_mirror->expectChangedBlocks(
+        (endsWithBreak ? insertion : m_document->lastBlock().text() + insertion) + QLatin1Char('\n'));
+    QTextCursor cursor(m_document.get());
     cursor.movePosition(QTextCursor::End);
     const int start = cursor.position();
     // Unlike the guided entry's append, an import is the learner's edit: one undo step.
     cursor.beginEditBlock();
     cursor.insertText(insertion);
     cursor.endEditBlock();
-    mirror.expectNothing();
 
     if (cursor.position() != start + insertion.size())
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
 }
 
-void WordBook::replaceLines(const QStringList& lines)
+void WordBookDocument::removeAndAppendLines(const std::vector<qsizetype>& removed, const QStringList& added)
+{
+    if (removed.empty() && added.isEmpty())
+        return;
+    QTextDocument* document = m_document.get();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    // From the last line up, so that the numbers of the lines still to go stay.
+    for (auto line = removed.crbegin(); line != removed.crend(); ++line) {
+        const QTextBlock block = document->findBlockByNumber(int(*line));
+        const QTextBlock next = block.next();
+        if (next.isValid()) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(next.position(), QTextCursor::KeepAnchor);
+        } else {
+            // The last line without a line break: the break before it goes with it.
+            cursor.setPosition(block.position() > 0 ? block.position() - 1 : 0);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        }
+        cursor.removeSelectedText();
+    }
+    qsizetype expectedEnd = -1;
+    if (!added.isEmpty()) {
+        // As appendText: after a final line break the lines follow it and end with one;
+        // else the last line is ended first.
+        const bool endsWithBreak = document->lastBlock().length() == 1;
+        QString insertion = added.join(QLatin1Char('\n'));
+        insertion = endsWithBreak ? insertion + QLatin1Char('\n') : QLatin1Char('\n') + insertion;
+        replaceFrameMarks(insertion);
+        cursor.movePosition(QTextCursor::End);
+        expectedEnd = cursor.position() + insertion.size();
+        cursor.insertText(insertion);
+    }
+    cursor.endEditBlock();
+    if (expectedEnd >= 0 && cursor.position() != expectedEnd)
+        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+}
+
+void WordBookDocument::replaceLines(const QStringList& lines)
 {
     replaceWithText(pieceOf(lines));
 }
 
-void WordBook::replaceWithText(LinePiece piece)
+void WordBookDocument::replaceWithText(LinePiece piece)
 {
     QString text = std::move(piece.text);
     replaceFrameMarks(text);
     // The mirror takes the text as it is given (the empty last block's "\n" it adds
     // itself) rather than reading a large document again.
-    LineMirror& mirror = LineMirror::of(m_document);
-    mirror.expectWholeText(text);
-    // One operation: the document reports one change, and setPlainText also drops any
-    // character formatting the old text carried and the undo history.
-    m_document->setPlainText(text);
-    mirror.expectNothing();
+    {
+        const auto expected = m_mirror->expectWholeText(text);
+        // One operation: the document reports one change, and setPlainText also drops
+        // any character formatting the old text carried and the undo history.
+        m_document->setPlainText(text);
+    }
     if (m_document->characterCount() != text.size() + 1)
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
-}
-
-EntrySplit splitEntry(QStringView line)
-{
-    EntrySplit split;
-    const qsizetype separator = line.indexOf(QLatin1Char('_'));
-    if (separator < 0)
-        return split;
-    split.isEntry = true;
-    split.english = line.left(separator).toString();
-    split.japanese = line.mid(separator + 1).toString();
-    return split;
 }

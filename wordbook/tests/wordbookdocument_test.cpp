@@ -1,5 +1,5 @@
 #include "formats/error.h"
-#include "wordbook/wordbook.h"
+#include "wordbook/wordbookdocument.h"
 
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -21,9 +21,9 @@ class CountRule : public testing::TestWithParam<CountCase> {};
 
 TEST_P(CountRule, CountsLinesReadsEachAndTheWholeText)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QString::fromUtf8(GetParam().text));
-    WordBook book(&document);
 
     const QStringList& expected = GetParam().lines;
     EXPECT_EQ(book.count(), expected.size());
@@ -50,17 +50,18 @@ INSTANTIATE_TEST_SUITE_P(Table, CountRule, testing::Values(
 
 TEST(WordBook, WholeTextEndsWithLineBreakWhenTheEditorTextDoesNot)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("a_b\nc_d"));
-    EXPECT_EQ(WordBook(&document).wholeText(), QStringLiteral("a_b\r\nc_d\r\n"));
+    EXPECT_EQ(book.wholeText(), QStringLiteral("a_b\r\nc_d\r\n"));
 }
 
 TEST(WordBook, LongLinesAreReadWhole)
 {
     const QString longLine = QStringLiteral("long_") + QString(5000, QChar(u'語'));
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("a_b\n") + longLine + QStringLiteral("\nc_d"));
-    WordBook book(&document);
     EXPECT_EQ(book.count(), 3);
     EXPECT_EQ(book.line(1), longLine);
     EXPECT_EQ(book.lines().at(1), longLine);
@@ -78,9 +79,9 @@ class AppendLine : public testing::TestWithParam<AppendCase> {};
 
 TEST_P(AppendLine, AddsTheNewLastLineAndReturnsTheEnd)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QString::fromUtf8(GetParam().before));
-    WordBook book(&document);
     QSignalSpy changes(&document, &QTextDocument::contentsChanged);
 
     const int caret = book.appendLine(QString::fromUtf8(GetParam().appended));
@@ -102,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AppendLine, testing::Values(
 
 TEST(WordBook, AppendedLineIsTheLastLine)
 {
-    QTextDocument document;
-    WordBook book(&document);
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     for (const QString& entry : {QStringLiteral("a_あ"), QStringLiteral("b_い"), QStringLiteral("_")}) {
         book.appendLine(entry);
         EXPECT_EQ(book.line(book.count() - 1), entry);
@@ -113,12 +114,13 @@ TEST(WordBook, AppendedLineIsTheLastLine)
 
 TEST(WordBook, AppendCannotBeUndone)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     QTextCursor typing(&document);
     typing.insertText(QStringLiteral("typed"));
     ASSERT_TRUE(document.isUndoAvailable());
 
-    WordBook(&document).appendLine(QStringLiteral("x_y"));
+    book.appendLine(QStringLiteral("x_y"));
 
     EXPECT_FALSE(document.isUndoAvailable());
     document.undo();
@@ -129,10 +131,10 @@ TEST(WordBook, AppendNotTakenWholeFails)
 {
     // A document that keeps only two blocks drops the first line as the append
     // goes in, so the caret does not land where the insertion should end.
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setMaximumBlockCount(2);
     document.setPlainText(QStringLiteral("a\n"));
-    WordBook book(&document);
     try {
         book.appendLine(QStringLiteral("b"));
         FAIL() << "the append should fail";
@@ -153,14 +155,14 @@ class AppendLines : public testing::TestWithParam<AppendLinesCase> {};
 
 TEST_P(AppendLines, AddsTheLinesAfterTheLastAsOneUndoStep)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QString::fromUtf8(GetParam().before));
     // Text typed at the end just before: the import must not join its undo step.
     QTextCursor typing(&document);
     typing.movePosition(QTextCursor::End);
     typing.insertText(QStringLiteral("t"));
     const QString typed = document.toPlainText();
-    WordBook book(&document);
     QSignalSpy changes(&document, &QTextDocument::contentsChanged);
 
     EXPECT_EQ(book.appendLines(GetParam().appended), GetParam().appended.size());
@@ -183,9 +185,9 @@ INSTANTIATE_TEST_SUITE_P(Table, AppendLines, testing::Values(
 TEST(WordBook, AppendedLinesFollowAFinalLineBreakAndEndWithOne)
 {
     // The rule of appendLine: the empty piece after a final break is no line.
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("x_y\n"));
-    WordBook book(&document);
     book.appendLines({QStringLiteral("a_あ"), QStringLiteral("b_い")});
     EXPECT_EQ(document.toPlainText(), QStringLiteral("x_y\na_あ\nb_い\n"));
     EXPECT_EQ(book.lines(), (QStringList{"x_y", "a_あ", "b_い"}));
@@ -195,9 +197,9 @@ TEST(WordBook, AppendedLinesFollowAFinalLineBreakAndEndWithOne)
 
 TEST(WordBook, AppendingNoLinesChangesNothingAndLeavesNoUndoStep)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("x_y"));
-    WordBook book(&document);
     QSignalSpy changes(&document, &QTextDocument::contentsChanged);
     EXPECT_EQ(book.appendLines({}), 0);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("x_y"));
@@ -207,9 +209,9 @@ TEST(WordBook, AppendingNoLinesChangesNothingAndLeavesNoUndoStep)
 
 TEST(WordBook, ReplaceLinesEndsEachLineAndReportsTheChange)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("old\ntext"));
-    WordBook book(&document);
     QSignalSpy changes(&document, &QTextDocument::contentsChanged);
 
     book.replaceLines({QStringLiteral(""), QStringLiteral("a_y"), QStringLiteral("b_x")});
@@ -228,8 +230,9 @@ TEST(WordBook, FrameMarksInALineNeitherCutItNorVanish)
     const QString line = QStringLiteral("a") + QChar(0xFDD0) + QStringLiteral("b") + QChar(0xFDD1) + QStringLiteral("c");
     const QString shown = QStringLiteral("a\uFFFDb\uFFFDc");
 
-    QTextDocument document;
-    WordBook book(&document);
+    WordBookDocument book;
+
+    QTextDocument& document = *book.document();
     book.replaceLines({line, QStringLiteral("d_e")});
     EXPECT_EQ(book.lines(), QStringList({shown, QStringLiteral("d_e")}));
 
@@ -240,14 +243,15 @@ TEST(WordBook, FrameMarksInALineNeitherCutItNorVanish)
 
 TEST(WordBook, ReplaceLinesDropsFormattingAndUndoHistory)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     QTextCursor cursor(&document);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     cursor.insertText(QStringLiteral("bold_太字"), bold);
     ASSERT_TRUE(document.isUndoAvailable());
 
-    WordBook(&document).replaceLines({QStringLiteral("bold_太字")});
+    book.replaceLines({QStringLiteral("bold_太字")});
 
     const QTextBlock first = document.begin();
     EXPECT_EQ(first.text(), QStringLiteral("bold_太字"));
@@ -257,46 +261,15 @@ TEST(WordBook, ReplaceLinesDropsFormattingAndUndoHistory)
 
 TEST(WordBook, ReplaceLinesNotTakenWholeFails)
 {
-    QTextDocument document;
+    WordBookDocument book;
+    QTextDocument& document = *book.document();
     document.setMaximumBlockCount(2);
     try {
-        WordBook(&document).replaceLines({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        book.replaceLines({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
         FAIL() << "the replacement should fail";
     } catch (const Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("RichEdit での行の挿入エラー"));
     }
 }
-
-struct SplitCase
-{
-    const char* line;
-    bool isEntry;
-    const char* english;
-    const char* japanese;
-};
-
-class SplitEntry : public testing::TestWithParam<SplitCase> {};
-
-TEST_P(SplitEntry, SplitsAtTheFirstUnderscore)
-{
-    const EntrySplit split = splitEntry(QString::fromUtf8(GetParam().line));
-    EXPECT_EQ(split.isEntry, GetParam().isEntry);
-    EXPECT_EQ(split.english, QString::fromUtf8(GetParam().english));
-    EXPECT_EQ(split.japanese, QString::fromUtf8(GetParam().japanese));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SplitEntry, testing::Values(
-    SplitCase{"_", true, "", ""},
-    SplitCase{"a_", true, "a", ""},
-    SplitCase{"_a", true, "", "a"},
-    SplitCase{"apple_りんご", true, "apple", "りんご"},
-    SplitCase{"snake_case_蛇", true, "snake", "case_蛇"},
-    // ダ, ＼ and 雲 end in the byte 0x5F in code page 932 and hold no separator.
-    SplitCase{"ダ_da", true, "ダ", "da"},
-    SplitCase{"ダンス", false, "", ""},
-    SplitCase{"＼雲", false, "", ""},
-    SplitCase{"動詞", false, "", ""},
-    SplitCase{"", false, "", ""},
-    SplitCase{" a _ b ", true, " a ", " b "}));
 
 } // namespace
