@@ -63,7 +63,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.mainWindow->setSession(m_session.get());
     w.mainWindow->setCloseCheck([this] { return mayCloseMainWindow(); });
     // The word book goes into the editor once the main window is shown (start).
-    m_session->setHoldLoadedLines(true);
+    m_session->loader().setHoldLoadedLines(true);
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
     // What came into the word book from elsewhere while the program runs is told over
@@ -127,7 +127,7 @@ void Shell::start()
     // What the start did to the learner's files is told once the learner sees the
     // word book: from the loop, after the main window shows, and once a word book
     // file still being read has been read to its end.
-    if (m_session->isLoading()) {
+    if (m_session->loader().isReading()) {
         connect(m_session.get(), &WordBookSession::loadCompleted, this, [this] { tellWhatTheStartDid(); },
                 static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     } else {
@@ -140,7 +140,7 @@ void Shell::tellWhatTheStartDid()
     MainWindow* window = m_windows.mainWindow.get();
     if (m_ending || !window->isVisible())
         return;
-    if (const std::exception_ptr failure = m_session->loadFailure())
+    if (const std::exception_ptr failure = m_session->loader().loadFailure())
         runReportingErrors([&] { std::rethrow_exception(failure); });
     // The learner may go on typing: the notices take neither the focus nor the input.
     if (m_session->restoredAutosaveCopy())

@@ -241,9 +241,9 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
         pressKey(editor, Qt::Key_A, QStringLiteral("a"));
         QElapsedTimer timer;
         timer.start();
-        session->writeAutosaveCopy();
+        session->autosave().writeCopy();
         autosaveBusy.push_back(msSince(timer));
-        session->waitForAutosaveCopy();
+        session->autosave().waitForCopy();
         autosaveWritten.push_back(msSince(timer));
     }
     const Figures busy = figuresOf(autosaveBusy);

@@ -115,9 +115,9 @@ int main(int argc, char** argv)
         pressKey(window.editor, Qt::Key_A, QStringLiteral("a"));  // a change for the copy
         QElapsedTimer autosave;
         autosave.start();
-        session.writeAutosaveCopy();
+        session.autosave().writeCopy();
         snapshots.push_back(autosave.nsecsElapsed() / 1e6);
-        session.waitForAutosaveCopy();
+        session.autosave().waitForCopy();
         writes.push_back(autosave.nsecsElapsed() / 1e6);
     }
     std::sort(snapshots.begin(), snapshots.end());

@@ -176,14 +176,14 @@ void MainWindow::setPrompt(const QString& text, const QColor& colour)
 void MainWindow::setSession(WordBookSession* session)
 {
     if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
+        disconnect(&m_session->loader(), nullptr, this, nullptr);
     m_session = session;
-    if (session)
-        showWordBook(session->wordBook());
+    if (!session)
+        return;
+    showWordBook(session->wordBook());
     // Loaded lines are shown from their top.
-    if (session)
-        connect(session, &WordBookSession::linesLoaded, this, [this] { editor->moveCursor(QTextCursor::Start); });
-    connect(session, &WordBookSession::heldLinesPut, this, [this] { editor->setReadOnly(false); });
+    connect(&session->loader(), &WordBookLoader::linesLoaded, this, [this] { editor->moveCursor(QTextCursor::Start); });
+    connect(&session->loader(), &WordBookLoader::heldLinesPut, this, [this] { editor->setReadOnly(false); });
 }
 
 void MainWindow::loadWordBook()
@@ -219,26 +219,26 @@ void MainWindow::showWithHeldWordBook(const std::function<void()>& show)
     // A word book longer than the editor is high needs the vertical scroll bar: it is
     // there from the start, so that the editor's width does not change once it holds
     // the lines (each change of width lays out every line again).
-    const bool needsScrollBar = m_session->heldLineCount() > 1000;
+    const bool needsScrollBar = m_session->loader().heldLineCount() > 1000;
     const Qt::ScrollBarPolicy policy = editor->verticalScrollBarPolicy();
     if (needsScrollBar)
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     show();
-    m_session->putHeldLinesInPieces();
+    m_session->loader().putHeldLinesInPieces();
     if (needsScrollBar)
         editor->setVerticalScrollBarPolicy(policy);
     // Loading is no edit: nothing to undo, as when the window is shown.
     undoButton->setEnabled(false);
     // While the rest comes in piece by piece, the editor only shows: every action on
     // the word book puts the rest in first (finishLoading).
-    if (m_session->holdsLines())
+    if (m_session->loader().holdsLines())
         editor->setReadOnly(true);
 }
 
 void MainWindow::finishLoading()
 {
     if (m_session)
-        m_session->putHeldLines();
+        m_session->loader().putHeldLines();
 }
 
 void MainWindow::saveWordBook()
@@ -298,7 +298,7 @@ void MainWindow::wordBookChanged()
 {
     setSizedText(countLabel, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
     // Loaded lines are no edit.
-    undoButton->setEnabled(!m_session || !m_session->isFilling());
+    undoButton->setEnabled(!m_session || !m_session->loader().isPuttingLines());
     if (m_session)
         m_session->wordBookChanged();
 }

@@ -74,7 +74,7 @@ public:
     // The start: the stored position and colour, the start state, the word book.
     void loadWordBook();
     // Shows the window by show, then puts the word book that the session holds in
-    // editor (WordBookSession::setHoldLoadedLines), a large one piece by piece with the
+    // editor (WordBookLoader::setHoldLoadedLines), a large one piece by piece with the
     // editor read-only until the last is in. The editor has its final width before it
     // holds the lines, so that it lays out only those it shows, not every line once
     // more for a width it did not know yet.

@@ -1,3 +1,13 @@
+# What every test runs in: headless, with a private home so that no test ever
+# touches the learner's real files, and the line mirror checked against its
+# document after every change.
+set(MIMI_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "MIMI_CHECK_LINE_MIRROR=1"
+  "HOME=${CMAKE_BINARY_DIR}/test-home"
+  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+  "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
+
 # One static library per folder, made of every .cpp/.h directly in it.
 function(mimi_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS
@@ -9,9 +19,7 @@ function(mimi_folder_library name)
 endfunction()
 
 # Every tests/*_test.cpp of a folder becomes one GoogleTest executable under CTest.
-# Tests run headless: the offscreen platform, a private home so that no
-# test ever touches the learner's real files, and the line mirror checked against
-# its document after every change (MIMI_CHECK_LINE_MIRROR).
+# Tests run in MIMI_TEST_ENVIRONMENT.
 function(mimi_folder_tests library main)
   if(NOT MIMI_TESTS)
     return()
@@ -24,7 +32,6 @@ function(mimi_folder_tests library main)
     target_compile_options(${test_name} PRIVATE -Wall -Wextra)
     add_test(NAME ${test_name} COMMAND ${test_name})
     set_tests_properties(${test_name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MIMI_CHECK_LINE_MIRROR=1;HOME=${CMAKE_BINARY_DIR}/test-home;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
-      TIMEOUT 600)
+      ENVIRONMENT "${MIMI_TEST_ENVIRONMENT}" TIMEOUT 600)
   endforeach()
 endfunction()

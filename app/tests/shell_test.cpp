@@ -372,9 +372,9 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         EXPECT_FALSE(main->undoButton->isEnabled());
         // Loading is no change; an entry typed in the window is one, for the next copy.
         WordBookSession* session = shell->session();
-        EXPECT_FALSE(session->autosavePending());
+        EXPECT_FALSE(session->autosave().isPending());
         typeEntry(QStringLiteral("cat"), QStringLiteral("ねこ"));
-        EXPECT_TRUE(session->autosavePending());
+        EXPECT_TRUE(session->autosave().isPending());
         EXPECT_TRUE(session->findChild<QTimer*>(QStringLiteral("autosaveTimer"))->isActive());
 
         shell->shutDown();
@@ -562,8 +562,8 @@ TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile
     startShell();
     EXPECT_TRUE(answerer.boxes.isEmpty());
     typeEntry(QStringLiteral("c"), QStringLiteral("し"));
-    shell->session()->writeAutosaveCopy();
-    shell->session()->waitForAutosaveCopy();
+    shell->session()->autosave().writeCopy();
+    shell->session()->autosave().waitForCopy();
     ASSERT_TRUE(QFileInfo::exists(autosavePath(wordBookPath())));
 
     shell->shutDown();
@@ -704,7 +704,7 @@ TEST_F(ShellTest, AnEntryIsCopiedShortlyAfterItIsTyped)
     EXPECT_LE(timer->interval(), 3000);
     const QString copy = autosavePath(wordBookPath());
     EXPECT_TRUE(QTest::qWaitFor([&copy] { return QFileInfo::exists(copy); }, 20000));
-    session->waitForAutosaveCopy();
+    session->autosave().waitForCopy();
     EXPECT_EQ(loadWordBookFile(copy), QStringList({"cat_ねこ"}));
     shell->shutDown();
     EXPECT_FALSE(QFileInfo::exists(copy));
@@ -743,7 +743,7 @@ TEST_F(ShellTest, ALargeWordBookComesInPieceByPieceAndAnEntryWaitsForAllOfIt)
     shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
     shell->start();
     MainWindow* main = shell->windows().mainWindow.get();
-    ASSERT_TRUE(shell->session()->holdsLines());
+    ASSERT_TRUE(shell->session()->loader().holdsLines());
     EXPECT_TRUE(main->editor->isReadOnly());
     EXPECT_LT(main->wordBook().count(), 60'000);
     EXPECT_FALSE(main->undoButton->isEnabled());
@@ -751,7 +751,7 @@ TEST_F(ShellTest, ALargeWordBookComesInPieceByPieceAndAnEntryWaitsForAllOfIt)
     main->englishBox->setText(QStringLiteral("cat"));
     main->japaneseBox->setText(QStringLiteral("ねこ"));
     main->appendEntry();
-    EXPECT_FALSE(shell->session()->holdsLines());
+    EXPECT_FALSE(shell->session()->loader().holdsLines());
     EXPECT_FALSE(main->editor->isReadOnly());
     QStringList expected = book;
     expected << QStringLiteral("cat_ねこ");
@@ -773,7 +773,7 @@ TEST_F(ShellTest, TheCopyOfALargeFileOfAnotherWriterIsToldOnceTheFileIsRead)
     const QByteArray foreign = otherWritersRtf(book);
     writeBytes(wordBookPath(), foreign);
     startShell();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell->session()->isLoading() && !notices().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell->session()->loader().isReading() && !notices().isEmpty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(notices().size(), 1);
     EXPECT_EQ(notices()[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")

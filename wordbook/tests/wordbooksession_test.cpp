@@ -294,8 +294,8 @@ TEST_F(WordBookSessionTest, AReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToAR
     QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_EQ(start(), QString());
     type(QStringLiteral("c_し"));
-    session->writeAutosaveCopy();
-    session->waitForAutosaveCopy();
+    session->autosave().writeCopy();
+    session->autosave().waitForCopy();
     ASSERT_TRUE(QFileInfo::exists(copyPath()));
 
     EXPECT_EQ(finish(), QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(wordBookPath(), systemReason(EACCES)));
@@ -313,22 +313,22 @@ TEST_F(WordBookSessionTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd
     EXPECT_EQ(start(), QString());
     QTimer* timer = autosaveTimer();
     ASSERT_NE(timer, nullptr);
-    EXPECT_FALSE(session->autosavePending());  // loading is no change
+    EXPECT_FALSE(session->autosave().isPending());  // loading is no change
     EXPECT_FALSE(timer->isActive());
 
     // At most 3 s after the last change.
     EXPECT_EQ(timer->interval(), 2000);
     timer->setInterval(10);
     type(QStringLiteral("apple_りんご"));
-    EXPECT_TRUE(session->autosavePending());
+    EXPECT_TRUE(session->autosave().isPending());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copyPath()); }, 5000));
-    session->waitForAutosaveCopy();
-    EXPECT_FALSE(session->autosavePending());
+    session->autosave().waitForCopy();
+    EXPECT_FALSE(session->autosave().isPending());
     EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "apple_りんご"}));
 
     // A copy still being written as the program ends is never left behind.
     type(QStringLiteral("cat_ねこ"));
-    session->writeAutosaveCopy();
+    session->autosave().writeCopy();
     EXPECT_EQ(finish(), QString());
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
     QTest::qWait(50);
@@ -363,7 +363,7 @@ TEST_F(WordBookSessionTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlo
     EXPECT_EQ(lines(), QStringList({"b_x"}));
     EXPECT_FALSE(session->restoredAutosaveCopy());
     type(QStringLiteral("second_二番目"));
-    EXPECT_FALSE(session->autosavePending());
+    EXPECT_FALSE(session->autosave().isPending());
     EXPECT_EQ(finish(), QString());
     EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "first_最初"}));
 }
@@ -400,7 +400,7 @@ TEST_F(WordBookSessionTest, TheCopyWaitsForAPauseButNeverLongerThanTheLongestWai
         type(QStringLiteral("more_%1").arg(++typed));
         return QFileInfo::exists(copyPath());
     }, 20000));
-    session->waitForAutosaveCopy();
+    session->autosave().waitForCopy();
     EXPECT_EQ(loadWordBookFile(copyPath()).mid(0, 3), QStringList({"b_x", "a_1", "a_2"}));
     EXPECT_EQ(finish(), QString());
 }
@@ -443,12 +443,12 @@ TEST_F(WordBookSessionTest, ACopyThatHoldsALargeFilesLinesIsJustRemovedOnceTheFi
     saveWordBookFile(wordBookPath(), book);
     writeAutosave(copyPath(), book);
     newSession();
-    session->setHoldLoadedLines(true);
+    session->loader().setHoldLoadedLines(true);
     EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
     EXPECT_FALSE(session->restoredAutosaveCopy());
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
-    EXPECT_EQ(session->heldLineCount(), 100'000);
-    session->putHeldLines();
+    EXPECT_EQ(session->loader().heldLineCount(), 100'000);
+    session->loader().putHeldLines();
     EXPECT_EQ(lines(), book);
     EXPECT_EQ(finish(), QString());
     EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
@@ -502,8 +502,8 @@ TEST_F(WordBookSessionTest, OnAFullDiskNothingIsLostAndTheSaveCanBeTriedAgain)
     const QByteArray before = readBytes(wordBookPath());
     EXPECT_EQ(start(), QString());
     type(QStringLiteral("a_y"));
-    session->writeAutosaveCopy();
-    session->waitForAutosaveCopy();
+    session->autosave().writeCopy();
+    session->autosave().waitForCopy();
     ASSERT_TRUE(QFileInfo::exists(copyPath()));
     type(QStringLiteral("c_z"));
 
@@ -591,7 +591,7 @@ TEST_F(WordBookSessionTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextSt
         ASSERT_TRUE(QFileInfo::exists(copyPath() + QStringLiteral(".lock")));
 
         newSession();
-        QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
+        QSignalSpy loaded(&session->loader(), &WordBookLoader::linesLoaded);
         EXPECT_FALSE(session->restoredAutosaveCopy());
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
         EXPECT_EQ(session->setAsideCopyPath(), QString());
@@ -599,7 +599,7 @@ TEST_F(WordBookSessionTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextSt
         EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
         EXPECT_EQ(loaded.count(), withFile ? 2 : 1);  // the file's lines, then the copy's
         EXPECT_FALSE(document.isUndoAvailable());
-        EXPECT_FALSE(session->autosavePending());
+        EXPECT_FALSE(session->autosave().isPending());
 
         EXPECT_EQ(finish(), QString());
         EXPECT_FALSE(QFileInfo::exists(copyPath()));
@@ -661,14 +661,14 @@ TEST_F(WordBookSessionTest, ACopyThatFindsNoThreadIsWrittenTheNextRound)
             return limitNotHeld;
         } catch (const std::system_error&) {
         }
-        session->writeAutosaveCopy();
-        const bool retried = session->autosavePending() && timer->isActive();
+        session->autosave().writeCopy();
+        const bool retried = session->autosave().isPending() && timer->isActive();
         ::setrlimit(RLIMIT_NPROC, &limit);
         if (!retried)
             return notRetried;
-        session->writeAutosaveCopy();
-        session->waitForAutosaveCopy();
-        if (session->autosavePending())
+        session->autosave().writeCopy();
+        session->autosave().waitForCopy();
+        if (session->autosave().isPending())
             return stillPending;
         return loadWordBookFile(copyPath()) == QStringList({"b_x", "apple_りんご"}) ? written : wrongCopy;
     });
@@ -692,20 +692,20 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
         SCOPED_TRACE(int(then));
         saveWordBookFile(wordBookPath(), {QStringLiteral("b_x"), QStringLiteral("a_y")});
         newSession();
-        QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
-        session->setHoldLoadedLines(true);
+        QSignalSpy loaded(&session->loader(), &WordBookLoader::linesLoaded);
+        session->loader().setHoldLoadedLines(true);
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
         EXPECT_EQ(lines(), QStringList());
-        EXPECT_EQ(session->heldLineCount(), 2);
+        EXPECT_EQ(session->loader().heldLineCount(), 2);
         EXPECT_EQ(loaded.count(), 0);
 
         switch (then) {
         case Then::Put:
-            session->putHeldLines();
+            session->loader().putHeldLines();
             EXPECT_EQ(lines(), QStringList({"b_x", "a_y"}));
             EXPECT_EQ(loaded.count(), 1);
             // Putting them is no change for the autosave copy, and no edit to undo.
-            EXPECT_FALSE(session->autosavePending());
+            EXPECT_FALSE(session->autosave().isPending());
             EXPECT_FALSE(document.isUndoAvailable());
             break;
         case Then::Save:
@@ -713,16 +713,16 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
             EXPECT_EQ(finish(), QString());
             EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_y", "b_x"}));
             EXPECT_EQ(lines(), QStringList());
-            session->putHeldLines();
+            session->loader().putHeldLines();
             break;
         case Then::Autosave:
             session->wordBookChanged();
-            session->writeAutosaveCopy();
-            session->waitForAutosaveCopy();
+            session->autosave().writeCopy();
+            session->autosave().waitForCopy();
             EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "a_y"}));
             break;
         }
-        EXPECT_EQ(session->heldLineCount(), 0);
+        EXPECT_EQ(session->loader().heldLineCount(), 0);
         EXPECT_EQ(lines(), QStringList({"b_x", "a_y"}));
         EXPECT_EQ(finish(), QString());
     }
@@ -740,29 +740,29 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
         SCOPED_TRACE(int(then));
         saveWordBookFile(wordBookPath(), book);
         newSession();
-        QSignalSpy loaded(session.get(), &WordBookSession::linesLoaded);
-        QSignalSpy allPut(session.get(), &WordBookSession::heldLinesPut);
-        session->setHoldLoadedLines(true);
+        QSignalSpy loaded(&session->loader(), &WordBookLoader::linesLoaded);
+        QSignalSpy allPut(&session->loader(), &WordBookLoader::heldLinesPut);
+        session->loader().setHoldLoadedLines(true);
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
-        session->putHeldLinesInPieces();
+        session->loader().putHeldLinesInPieces();
         EXPECT_EQ(lines(), book.first(20'000));
-        EXPECT_TRUE(session->holdsLines());
+        EXPECT_TRUE(session->loader().holdsLines());
         EXPECT_EQ(loaded.count(), 1);
         EXPECT_EQ(allPut.count(), 0);
 
         switch (then) {
         case Then::Loop:
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->holdsLines(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }));
             break;
         case Then::PutAtOnce:
             QCoreApplication::processEvents();
-            session->putHeldLines();
+            session->loader().putHeldLines();
             break;
         case Then::Save:
             EXPECT_EQ(finish(), QString());
             EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
             EXPECT_EQ(lines(), book.first(20'000));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->holdsLines(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }));
             break;
         case Then::EditThenSave: {
             QTextCursor end(&document);
@@ -777,10 +777,10 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
             continue;
         }
         }
-        EXPECT_FALSE(session->holdsLines());
+        EXPECT_FALSE(session->loader().holdsLines());
         EXPECT_EQ(allPut.count(), 1);
         EXPECT_EQ(lines(), book);
-        EXPECT_FALSE(session->autosavePending());
+        EXPECT_FALSE(session->autosave().isPending());
         EXPECT_FALSE(document.isUndoAvailable());
         QCoreApplication::processEvents();  // a piece still due in the loop adds nothing
         EXPECT_EQ(lines(), book);
@@ -806,19 +806,19 @@ TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverCom
         writeBytes(wordBookPath(), foreign);
         newSession();
         QSignalSpy completed(session.get(), &WordBookSession::loadCompleted);
-        session->setHoldLoadedLines(true);
+        session->loader().setHoldLoadedLines(true);
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
-        EXPECT_GE(session->heldLineCount(), 20'000);
-        EXPECT_TRUE(session->holdsLines());
+        EXPECT_GE(session->loader().heldLineCount(), 20'000);
+        EXPECT_TRUE(session->loader().holdsLines());
 
         switch (then) {
         case Then::Pieces:
-            session->putHeldLinesInPieces();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->holdsLines(); }, 20'000));
+            session->loader().putHeldLinesInPieces();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }, 20'000));
             EXPECT_EQ(lines(), book);
             break;
         case Then::PutAtOnce:
-            session->putHeldLines();
+            session->loader().putHeldLines();
             EXPECT_EQ(lines(), book);
             break;
         case Then::SaveAtOnce:
@@ -826,9 +826,9 @@ TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverCom
             EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
             break;
         }
-        EXPECT_FALSE(session->isLoading());
+        EXPECT_FALSE(session->loader().isReading());
         EXPECT_EQ(completed.count(), 1);
-        EXPECT_FALSE(session->loadFailure());
+        EXPECT_FALSE(session->loader().loadFailure());
         EXPECT_FALSE(document.isUndoAvailable());
         const QString original = wordBookPath() + QStringLiteral(".original");
         EXPECT_EQ(session->keptOriginalPath(), original);

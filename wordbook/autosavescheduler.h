@@ -1,0 +1,59 @@
+#pragma once
+
+#include "wordbook/wordbookdocument.h"
+
+#include <QObject>
+
+#include <functional>
+#include <future>
+#include <memory>
+
+class AutosaveCopy;
+class QTimer;
+
+// When the word book's autosave copy is written: once changes pause for a moment
+// (autosaveTimer, 2 s), and while they go on no later than a while after the first
+// change the copy lacks (autosaveMaxWaitTimer, 10 s). The lines are taken in the
+// window's thread; the file is written on a thread of its own, one copy at a time.
+class AutosaveScheduler : public QObject
+{
+    Q_OBJECT
+public:
+    // linesNow gives the word book's lines as they are when a copy is to be written.
+    explicit AutosaveScheduler(std::function<WordBookDocument::Snapshot()> linesNow, QObject* parent = nullptr);
+    // Waits for a copy that is being written.
+    ~AutosaveScheduler() override;
+
+    // Writes copies to copy (claimed by this run) from now on; before, and without one,
+    // changes write nothing.
+    void claim(std::unique_ptr<AutosaveCopy> copy);
+    bool hasClaimed() const { return m_copy != nullptr; }
+
+    // The word book changed.
+    void wordBookChanged();
+    // Whether a change of the word book waits for the copy.
+    bool isPending() const { return m_pending; }
+    // Writes the copy, when the word book changed since the last one. While a copy is
+    // being written, or when no thread can be had, the next round tries again.
+    void writeCopy();
+    // Waits until the copy that is being written is on disk.
+    void waitForCopy();
+
+    // A save begins: no copy is written meanwhile; one being written is waited for.
+    void pause();
+    // The save failed and the word book is nowhere else: copying goes on.
+    void resume();
+    // The word book is safe elsewhere: the copy goes and the claim with it; no later
+    // copy is written.
+    void discard();
+
+private:
+    std::function<WordBookDocument::Snapshot()> m_linesNow;
+    QTimer* m_quietTimer = nullptr;
+    QTimer* m_maxWaitTimer = nullptr;
+    bool m_pending = false;
+    // Null until claimed, and when another run holds the copy.
+    std::unique_ptr<AutosaveCopy> m_copy;
+    // Declared after m_copy: a write still running is waited for before the claim goes.
+    std::future<void> m_write;
+};
