@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/shell.h"
 #include "learnerfiles/filelocations.h"
+#include "learnerfiles/leftovers.h"
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
 #include "platform/singlerun.h"
@@ -12,6 +13,10 @@
 
 int main(int argc, char** argv)
 {
+    // First of all: an end requested by the session (TERM, HUP, INT) while the program
+    // starts is noted, and the start then ends cleanly instead of by the signal's
+    // default action, which could cut a write short.
+    installEndRequestHandler();
     useOneMemoryPool();
     // --help and --version answer, and what the program does not know is refused,
     // before any window system is started (so also where there is no display).
@@ -33,7 +38,8 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     app.setApplicationVersion(QStringLiteral(MIMI_VERSION));
     app.setQuitOnLastWindowClosed(false);
-    // A session's request to end is noted from here on and runs the normal shut-down.
+    // A session's request to end (noted since the start) is reported from the loop and
+    // runs the normal shut-down.
     SessionEndWatcher sessionEnd;
     installFontSubstitutions();
     installJapaneseQtTexts();
@@ -53,13 +59,28 @@ int main(int argc, char** argv)
     SingleRun singleRun(files.wordBook);
     if (const std::optional<int> exitCode = singleRun.claimOrGiveWay())
         return *exitCode;
+
+    // What a run ended in the middle of a write left beside the files goes: beside the
+    // word book all of it, when no other run works on it; beside the settings, which
+    // every run writes, what no live run can be writing any more.
+    removeLeftoverTemporaryFiles(files.wordBook, singleRun.holdsClaim() ? std::chrono::seconds(0) : liveWriteAge);
+    removeLeftoverTemporaryFiles(files.settings, liveWriteAge);
+    // A portable copy whose folder cannot be written: its word book comes along into
+    // the user's folders.
+    const QString adoptedFrom = adoptWordBookBeside(QCoreApplication::applicationFilePath(), files, command.wordBook);
     QObject::connect(&app, &Application::ending, &singleRun, &SingleRun::stopAnswering);
     QObject::connect(&app, &Application::quitting, &singleRun, &SingleRun::stopAnswering);
 
     Shell windows(files.wordBook, files.settings);
+    if (!adoptedFrom.isEmpty())
+        windows.tellWordBookMoved(adoptedFrom);
     QObject::connect(&singleRun, &SingleRun::activationRequested, &windows, &Shell::bringToFront);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
+    // An end requested during the start (the session's loop has not run yet to report
+    // it): no window is shown, and the shut-down saves the word book as it was read.
+    if (endRequestedBySignal())
+        app.requestEnd();
     if (!app.isEnding())
         windows.start();
     // The start may ask the learner to read a message; an end requested meanwhile

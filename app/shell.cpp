@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "app/errorbox.h"
+#include "learnerfiles/savefailure.h"
 #include "learnerfiles/wordbookfile.h"
+#include "formats/error.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
@@ -12,6 +14,7 @@
 #include "wordbook/wordbooksession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -40,12 +43,13 @@ void importListFiles(MainWindow* window, const QStringList& paths)
 }
 
 // Tells the learner that no place took the word book; at the learner's close the
-// program stays open (programStaysOpen), so that room can be made first.
-void tellTheWordBookWasNotSaved(bool programStaysOpen)
+// program stays open (programStaysOpen), so that what stopped the save (errorNumber:
+// the system's reason, 0 when unknown) can be dealt with first.
+void tellTheWordBookWasNotSaved(bool programStaysOpen, int errorNumber)
 {
     QString text = QStringLiteral("単語帳を保存できませんでした。");
     if (programStaysOpen)
-        text += QStringLiteral("\nディスクに空きを作ってから、もう一度終了してください。入力した単語はそのまま残っています。");
+        text += QLatin1Char('\n') + saveFailureAdvice(errorNumber);
     showMessageBox(nullptr, programTitle, text, QMessageBox::Warning);
 }
 }
@@ -62,6 +66,19 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     m_session->loader().setHoldLoadedLines(true);
     runReportingErrors([&w] { w.mainWindow->loadWordBook(); });
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
+    // What came into the word book from elsewhere while the program runs is told over
+    // the main window; not while the word book is being saved for the end.
+    connect(m_session.get(), &WordBookSession::changesMergedElsewhere, this, [this](int added, int removed) {
+        tellWhatCameIn(QStringLiteral("ほかの場所で変更された単語帳を取り込みました。（追加 %1 語、削除 %2 語）")
+                           .arg(added).arg(removed));
+    });
+    connect(m_session.get(), &WordBookSession::conflictCopyTakenIn, this,
+            [this](const QString& copyName, int added, const QString& movedTo) {
+                QString text = QStringLiteral("同期ツールが作った競合コピー %1 から %2 語を取り込みました。").arg(copyName).arg(added);
+                if (!movedTo.isEmpty())
+                    text += QStringLiteral("競合コピーは backups フォルダーに移しました。");
+                tellWhatCameIn(text);
+            });
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, m_session->wordBook());
     w.testWindow = std::make_unique<TestWindow>(w.test);
     w.aboutBox = std::make_unique<AboutBox>();
@@ -131,10 +148,25 @@ void Shell::tellWhatTheStartDid()
     const QString kept = m_session->keptOriginalPath();
     if (!kept.isEmpty())
         showNotice(window, programTitle, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + kept);
+    if (!m_movedFrom.isEmpty()) {
+        showNotice(window, programTitle,
+                   QStringLiteral("プログラムのフォルダーには書き込めないため、単語帳 %1 を次の場所にコピーしました。"
+                                  "これからはこちらに保存します。\n%2")
+                       .arg(QDir::toNativeSeparators(m_movedFrom), QDir::toNativeSeparators(m_session->wordBookPath())));
+    }
     // Where the window system activates every window it shows, the main window takes
     // the focus back.
-    if (m_session->restoredAutosaveCopy() || !kept.isEmpty())
+    if (m_session->restoredAutosaveCopy() || !kept.isEmpty() || !m_movedFrom.isEmpty())
         window->takeBackFocus();
+}
+
+void Shell::tellWhatCameIn(const QString& text)
+{
+    MainWindow* window = m_windows.mainWindow.get();
+    if (m_ending || m_saving || !window || !window->isVisible())
+        return;
+    showNotice(window, programTitle, text);
+    window->takeBackFocus();
 }
 
 void Shell::showMainWindow()
@@ -182,10 +214,18 @@ void Shell::saveWordBook(bool programStaysOpenOnFailure)
 {
     m_saving = true;
     Windows& w = m_windows;
-    runReportingErrors([&w] { w.mainWindow->saveWordBook(); });
+    int errorNumber = 0;
+    runReportingErrors([&w, &errorNumber] {
+        try {
+            w.mainWindow->saveWordBook();
+        } catch (const Error& error) {
+            errorNumber = error.errorNumber();
+            throw;
+        }
+    });
     tellWhereTheWordBookWent(m_session->recoveryFilePath());
     if (!m_session->wordBookSafe())
-        tellTheWordBookWasNotSaved(programStaysOpenOnFailure && !m_ending);
+        tellTheWordBookWasNotSaved(programStaysOpenOnFailure && !m_ending, errorNumber);
     m_saving = false;
 }
 

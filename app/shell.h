@@ -25,6 +25,9 @@ public:
     // The word book's session; null once shut down.
     WordBookSession* session() const { return m_session.get(); }
 
+    // The word book was copied from moved (beside a program in a folder that cannot be
+    // written) into the word book file: the start says where it lives now.
+    void tellWordBookMoved(const QString& moved) { m_movedFrom = moved; }
     // Shows the main window; runs once. Then, from the loop, says that a word book was
     // restored from an autosave copy, and where the word book file was kept as it was.
     void start();
@@ -47,6 +50,9 @@ signals:
 
 private:
     void showMainWindow();
+    // A notice over the main window of what came into the word book from elsewhere,
+    // while the learner works (not during a save, nor once the program is ending).
+    void tellWhatCameIn(const QString& text);
     // The notices of the start, over the main window, which keeps the focus: a word
     // book restored from the autosave copy of a run that did not end, the word book
     // file kept as it was. Nothing once the program is ending.
@@ -63,4 +69,5 @@ private:
     bool m_ending = false;
     bool m_shutDown = false;
     bool m_saving = false;
+    QString m_movedFrom;
 };

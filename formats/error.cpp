@@ -65,6 +65,16 @@ QString systemReason(const QFileDevice& file)
     return text;
 }
 
+int systemErrorNumber(const QFileDevice& file)
+{
+    const QString text = file.errorString();
+    for (const Reason& reason : reasons) {
+        if (text == qt_error_string(reason.errorNumber))
+            return reason.errorNumber;
+    }
+    return file.error() == QFileDevice::PermissionsError ? EACCES : 0;
+}
+
 QString notRegularFileReason()
 {
     return QStringLiteral("通常のファイルではありません");

@@ -10,13 +10,19 @@ class QFileDevice;
 class Error : public std::exception
 {
 public:
-    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    // errorNumber: the system's error behind it, when known (0 otherwise), so that what
+    // the learner is advised to do can follow the reason (a full disk, a read-only
+    // file system), also where the message names none.
+    explicit Error(QString message, int errorNumber = 0)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_errorNumber(errorNumber) {}
     const QString& message() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
+    int errorNumber() const noexcept { return m_errorNumber; }
 
 private:
     QString m_message;
     QByteArray m_utf8;
+    int m_errorNumber = 0;
 };
 
 // The system's reason for a failed file operation, as file messages show it: in
@@ -26,6 +32,9 @@ private:
 QString systemReason(int errorNumber);
 // The same for the last error of file (the system error behind the text Qt gives).
 QString systemReason(const QFileDevice& file);
+// The system's error number behind the last error of file, found again by its text;
+// EACCES for Qt's own permission error, 0 when unknown.
+int systemErrorNumber(const QFileDevice& file);
 // The reason for a pipe, socket or device where a file was expected.
 QString notRegularFileReason();
 

@@ -201,6 +201,11 @@ int ProfileFile::readInteger(const QString& section, const QString& key, int def
 
 void ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    writeStrings({{section, key, value}});
+}
+
+void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
+{
     const QFileInfo info(m_path);
     const Error failure(QStringLiteral("%1 に書き込めません").arg(info.absoluteFilePath()));
     // The file is replaced by a new one, which would succeed even over a file the
@@ -216,30 +221,35 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
         throw failure;
     std::vector<ProfileLine> lines = splitLines(*before);
     const QByteArray lineEnd = lineEndOf(lines);
-    const QByteArray sectionBytes = Cp932::encode(section);
-    const QByteArray keyBytes = Cp932::encode(key);
-    const ProfileLine keyLine{keyBytes + '=' + Cp932::encode(value), lineEnd};
 
     auto endLastLine = [&lines, &lineEnd](qsizetype index) {
         if (index >= 0 && lines[index].end.isEmpty())
             lines[index].end = lineEnd;
     };
 
-    const SectionRange range = findSection(lines, sectionBytes);
-    if (range.header < 0) {
-        endLastLine(qsizetype(lines.size()) - 1);
-        lines.push_back({'[' + sectionBytes + ']', lineEnd});
-        lines.push_back(keyLine);
-    } else if (const qsizetype index = findKey(lines, range, keyBytes); index >= 0) {
-        lines[index] = keyLine;
-    } else {
-        // After the section's last non-blank line, so that blank lines separating it
-        // from the next section stay between them.
-        qsizetype last = range.end - 1;
-        while (last > range.header && trimmed(lines[last].text).isEmpty())
-            --last;
-        endLastLine(last);
-        lines.insert(lines.begin() + last + 1, keyLine);
+    // Each key is set in turn on the lines as the one before left them, exactly as
+    // writing them one by one would, and the file is then replaced once.
+    for (const ProfileValue& entry : values) {
+        const QByteArray sectionBytes = Cp932::encode(entry.section);
+        const QByteArray keyBytes = Cp932::encode(entry.key);
+        const ProfileLine keyLine{keyBytes + '=' + Cp932::encode(entry.value), lineEnd};
+
+        const SectionRange range = findSection(lines, sectionBytes);
+        if (range.header < 0) {
+            endLastLine(qsizetype(lines.size()) - 1);
+            lines.push_back({'[' + sectionBytes + ']', lineEnd});
+            lines.push_back(keyLine);
+        } else if (const qsizetype index = findKey(lines, range, keyBytes); index >= 0) {
+            lines[index] = keyLine;
+        } else {
+            // After the section's last non-blank line, so that blank lines separating it
+            // from the next section stay between them.
+            qsizetype last = range.end - 1;
+            while (last > range.header && trimmed(lines[last].text).isEmpty())
+                --last;
+            endLastLine(last);
+            lines.insert(lines.begin() + last + 1, keyLine);
+        }
     }
 
     QByteArray data;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 // An INI file read and written by the rules of the Windows profile functions.
 // The file is bytes in code page 932; lines end with CR LF, LF or CR. Reading:
@@ -14,6 +15,14 @@
 // only up to maxProfileFileSize: a pipe, socket or device, or a larger file, reads as
 // no file and is never written.
 inline constexpr qint64 maxProfileFileSize = 1024 * 1024;
+
+// One key's new value.
+struct ProfileValue
+{
+    QString section;
+    QString key;
+    QString value;
+};
 
 class ProfileFile
 {
@@ -35,6 +44,11 @@ public:
     // then stays as it is.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
+    // Sets the keys in this order, each by the rule of writeString on the lines the one
+    // before left, and replaces the file once: the same bytes as writing them one by
+    // one, but a failure or a kill leaves only the old file or the new one, never a
+    // file with some of the keys. Throws as writeString, the file then as it was.
+    void writeStrings(const std::vector<ProfileValue>& values);
 
 private:
     QString m_path;

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <cerrno>
 
 QString cannotCreateMessage(const QString& path, const QString& reason)
@@ -18,39 +19,65 @@ bool isReadOnlyFile(const QFileInfo& info)
             || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
 }
 
+bool isOnReadOnlyFileSystem(const QString& path)
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() && storage.isReadOnly();
+}
+
 bool isSpecialFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
+namespace {
+
+// The system's reason why writing file stopped. A write cut short (a full disk, a file
+// size limit) leaves no error behind: writing on, into the file that is thrown away
+// anyway, gives it.
+int writeFailureReason(QFileDevice& file)
+{
+    if (file.error() == QFileDevice::NoError) {
+        file.write("\n", 1);
+        file.flush();
+    }
+    return systemErrorNumber(file);
+}
+
+} // namespace
+
 void writeAtomically(const QString& path, const ContentWriter& writeContent,
                      const std::function<void()>& beforeReplace)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        throw Error(cannotCreateMessage(path, systemReason(EISDIR)));
+        throw Error(cannotCreateMessage(path, systemReason(EISDIR)), EISDIR);
     // The rename would put the new file in place of a pipe, socket or device node that
     // a link leads to (a link to /dev/null would replace the system's /dev/null).
     if (isSpecialFile(path))
         throw Error(cannotCreateMessage(path, notRegularFileReason()));
-    // Checked here so that the message gives the system's reason, not the save file's.
-    if (isReadOnlyFile(info))
-        throw Error(cannotCreateMessage(path, systemReason(EACCES)));
+    // Checked here so that the message gives the system's reason, not the save file's:
+    // a file on a read-only file system is read-only for that reason, not for its
+    // permissions.
+    if (isReadOnlyFile(info)) {
+        const int reason = isOnReadOnlyFileSystem(path) ? EROFS : EACCES;
+        throw Error(cannotCreateMessage(path, systemReason(reason)), reason);
+    }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(cannotCreateMessage(path, systemReason(file)));
+        throw Error(cannotCreateMessage(path, systemReason(file)), systemErrorNumber(file));
     // A small write only fills Qt's buffer, and commit() renames even when emptying
     // that buffer fails (a full disk): the flush is where such a write fails.
     if (!writeContent(file) || !file.flush())
-        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
+        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"), writeFailureReason(file));
     if (beforeReplace)
         beforeReplace();
     if (!file.commit()) {
         if (file.error() == QFileDevice::RenameError)
-            throw Error(cannotCreateMessage(path, systemReason(file)));
-        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
+            throw Error(cannotCreateMessage(path, systemReason(file)), systemErrorNumber(file));
+        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"), systemErrorNumber(file));
     }
 }
 

@@ -20,6 +20,9 @@ QString cannotCreateMessage(const QString& path, const QString& reason);
 // The rename would replace either as readily as any other file.
 bool isReadOnlyFile(const QFileInfo& info);
 
+// Whether the file system that holds path (its folder) takes no writes.
+bool isOnReadOnlyFileSystem(const QString& path);
+
 // Whether something other than a file or a folder is at path (a pipe, socket or
 // device; a link counts as what it points to).
 bool isSpecialFile(const QString& path);
@@ -36,7 +39,9 @@ using ContentWriter = std::function<bool(QFileDevice& file)>;
 // Throws Error("ファイル \"<path>\". <reason> を作成できません") when the file cannot be
 // created or replaced (read-only file, a folder at path, a pipe, socket or device at
 // path or where its link leads, missing or unwritable folder),
-// Error("ストリームへの書き込みに失敗しました") when writing fails (disk full, size limit).
+// Error("ストリームへの書き込みに失敗しました") when writing fails (disk full, size limit);
+// each Error carries the system's error number when known (a read-only file system's
+// read-only file: EROFS, not a missing permission).
 void writeAtomically(const QString& path, const ContentWriter& writeContent,
                      const std::function<void()>& beforeReplace = {});
 void writeAtomically(const QString& path, const QByteArray& data);

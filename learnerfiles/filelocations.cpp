@@ -1,6 +1,10 @@
 #include "learnerfiles/filelocations.h"
 
+#include "formats/error.h"
+#include "learnerfiles/atomicwrite.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -85,4 +89,35 @@ bool makeUserFolders(const FileLocations& locations)
     for (const QString& folder : locations.userFolders)
         made = QDir().mkpath(folder) && made;
     return made;
+}
+
+QString adoptWordBookBeside(const QString& executablePath, const FileLocations& locations,
+                            const QString& wordBookArgument)
+{
+    if (!wordBookArgument.isEmpty() || programFolderIsItsOwn(executablePath))
+        return {};
+    const QString beside = pathWithExtension(executablePath, QStringLiteral(".ttk"));
+    const QFileInfo target(locations.wordBook);
+    if (!QFileInfo(beside).isFile() || target.exists() || target.isSymLink()
+        || QFileInfo(beside).absoluteFilePath() == target.absoluteFilePath())
+        return {};
+    QFile source(beside);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return {};
+    // Claimed with an exclusive create: a word book that appeared meanwhile is never
+    // replaced.
+    QFile claim(locations.wordBook);
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    claim.close();
+    try {
+        writeAtomically(locations.wordBook, data);
+    } catch (const Error&) {
+        QFile::remove(locations.wordBook);
+        return {};
+    }
+    return QFileInfo(beside).absoluteFilePath();
 }

@@ -40,3 +40,13 @@ FileLocations fileLocations(const QString& executablePath, const QProcessEnviron
 // Makes the user's folders of locations that are missing. Returns false when one
 // could not be made; the save at close then reports it under the file's name.
 bool makeUserFolders(const FileLocations& locations);
+
+// A portable copy whose folder cannot be written (a read-only medium, a folder made
+// read-only) keeps the word book in the user's folders; when the word book beside the
+// executable (by the path rule) exists and the one in the user's folders does not yet,
+// the latter starts as a copy of it, so that the learner's words come along instead of
+// an empty word book. Nothing for a word book named on the command line, nor for a
+// folder of the program's own. Gives the path of the word book that was copied, or ""
+// when none was (also when the copy failed: nothing is then left).
+QString adoptWordBookBeside(const QString& executablePath, const FileLocations& locations,
+                            const QString& wordBookArgument = {});

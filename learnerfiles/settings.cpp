@@ -20,10 +20,13 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
 
 void writeSettings(const QString& path, const StoredSettings& settings)
 {
-    ProfileFile file(path);
-    file.writeInteger(QStringLiteral("Form"), QStringLiteral("Top"), settings.position.y());
-    file.writeInteger(QStringLiteral("Form"), QStringLiteral("Left"), settings.position.x());
-    file.writeInteger(QStringLiteral("M1"), QStringLiteral("MR"), settings.background.red());
-    file.writeInteger(QStringLiteral("M1"), QStringLiteral("MG"), settings.background.green());
-    file.writeInteger(QStringLiteral("M1"), QStringLiteral("MB"), settings.background.blue());
+    // All five keys in one replace of the file: a kill or a failure between two keys
+    // cannot leave a file with only the first of them.
+    ProfileFile(path).writeStrings({
+        {QStringLiteral("Form"), QStringLiteral("Top"), QString::number(settings.position.y())},
+        {QStringLiteral("Form"), QStringLiteral("Left"), QString::number(settings.position.x())},
+        {QStringLiteral("M1"), QStringLiteral("MR"), QString::number(settings.background.red())},
+        {QStringLiteral("M1"), QStringLiteral("MG"), QString::number(settings.background.green())},
+        {QStringLiteral("M1"), QStringLiteral("MB"), QString::number(settings.background.blue())},
+    });
 }

@@ -45,6 +45,10 @@ public:
     // Gives nothing when this run goes on.
     std::optional<int> claimOrGiveWay();
 
+    // Whether this run holds the word book's claim: no other run of the program works on
+    // it (false also where nothing can be claimed).
+    bool holdsClaim() const { return m_lock != nullptr; }
+
     // From now on a later run is not answered (this run is ending); the claim is kept
     // until this object goes, so the later run takes the word book over then.
     void stopAnswering();

@@ -7,6 +7,10 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +62,30 @@ inline int exitCodeAsOrdinaryUser(const std::function<int()>& body)
     });
 }
 
-inline const char* const outcomeLegend = "-1: child failed, 2: no error, 3: another message, 4: could not change user";
+#ifdef __linux__
+// The same with a file system of its own mounted on folder (a tmpfs of sizeBytes, in
+// a mount namespace of the child's, which nobody else sees): a full disk or, once
+// made read-only by readOnly(), a read-only file system. Gives noMountNamespace when
+// the child may not make one (no privilege for it).
+enum : int { noMountNamespace = 5 };
+inline int exitCodeWithFileSystemOn(const QString& folder, qint64 sizeBytes, const std::function<int()>& body)
+{
+    return exitCodeOf([&] {
+        const QByteArray path = folder.toLocal8Bit();
+        const QByteArray options = "size=" + QByteArray::number(sizeBytes);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
+            return int(noMountNamespace);
+        return body();
+    });
+}
+// Makes the file system mounted on folder (exitCodeWithFileSystemOn) read-only.
+inline bool makeReadOnly(const QString& folder)
+{
+    return ::mount(nullptr, folder.toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+#endif
+
+inline const char* const outcomeLegend = "-1: child failed, 2: no error, 3: another message, 4: could not change user, 5: no mount namespace";
 
 } // namespace childprocess

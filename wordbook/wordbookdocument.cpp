@@ -147,6 +147,44 @@ void WordBookDocument::appendText(LinePiece piece)
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
 }
 
+void WordBookDocument::removeAndAppendLines(const std::vector<qsizetype>& removed, const QStringList& added)
+{
+    if (removed.empty() && added.isEmpty())
+        return;
+    QTextDocument* document = m_document.get();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    // From the last line up, so that the numbers of the lines still to go stay.
+    for (auto line = removed.crbegin(); line != removed.crend(); ++line) {
+        const QTextBlock block = document->findBlockByNumber(int(*line));
+        const QTextBlock next = block.next();
+        if (next.isValid()) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(next.position(), QTextCursor::KeepAnchor);
+        } else {
+            // The last line without a line break: the break before it goes with it.
+            cursor.setPosition(block.position() > 0 ? block.position() - 1 : 0);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        }
+        cursor.removeSelectedText();
+    }
+    qsizetype expectedEnd = -1;
+    if (!added.isEmpty()) {
+        // As appendText: after a final line break the lines follow it and end with one;
+        // else the last line is ended first.
+        const bool endsWithBreak = document->lastBlock().length() == 1;
+        QString insertion = added.join(QLatin1Char('\n'));
+        insertion = endsWithBreak ? insertion + QLatin1Char('\n') : QLatin1Char('\n') + insertion;
+        replaceFrameMarks(insertion);
+        cursor.movePosition(QTextCursor::End);
+        expectedEnd = cursor.position() + insertion.size();
+        cursor.insertText(insertion);
+    }
+    cursor.endEditBlock();
+    if (expectedEnd >= 0 && cursor.position() != expectedEnd)
+        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+}
+
 void WordBookDocument::replaceLines(const QStringList& lines)
 {
     replaceWithText(pieceOf(lines));

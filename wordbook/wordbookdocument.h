@@ -73,6 +73,11 @@ public:
     void replaceLines(const QStringList& lines);
     // appendLines and replaceLines for lines held in one text.
     void appendText(LinePiece piece);
+    // Drops the lines at removed (line numbers, ascending) and appends added after the
+    // last line, as one edit the learner can undo in one step (a merge of another
+    // writer's version). Changing nothing leaves no undo step.
+    // Throws Error("RichEdit での行の挿入エラー") when the document did not take them whole.
+    void removeAndAppendLines(const std::vector<qsizetype>& removed, const QStringList& added);
     void replaceWithText(LinePiece piece);
 
     // Forward search, in the document's own positions (QTextCursor positions). The

@@ -4,10 +4,13 @@
 #include "formats/linesort.h"
 #include "learnerfiles/atomicwrite.h"
 #include "learnerfiles/autosave.h"
+#include "learnerfiles/datedbackups.h"
 #include "learnerfiles/keptcopies.h"
 #include "learnerfiles/recovery.h"
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
+
+#include <QDate>
 
 #include <optional>
 #include <utility>
@@ -30,9 +33,44 @@ WordBookSession::WordBookSession(std::shared_ptr<WordBookDocument> book, const Q
       }, this)
 {
     connect(&m_loader, &WordBookLoader::loadCompleted, this, &WordBookSession::readingEnded);
+
+    m_fileWatch = new WordBookFileWatch(m_book, wordBookPath, this);
+    // Nothing is merged before the document holds the loaded word book.
+    m_fileWatch->setMergesAllowed(false);
+    connect(&m_loader, &WordBookLoader::heldLinesPut, this, &WordBookSession::allowMergesOnceFilled);
+    connect(m_fileWatch, &WordBookFileWatch::changesMerged, this, &WordBookSession::changesMergedElsewhere);
+    connect(m_fileWatch, &WordBookFileWatch::conflictCopyTakenIn, this, &WordBookSession::conflictCopyTakenIn);
+    // A file that is no word book any more is kept as it is before the save replaces it.
+    connect(m_fileWatch, &WordBookFileWatch::unreadableFileFound, this, [this] {
+        if (m_keepBeforeSave == KeepBeforeSave::Nothing)
+            m_keepBeforeSave = KeepBeforeSave::Original;
+    });
 }
 
 WordBookSession::~WordBookSession() = default;
+
+void WordBookSession::setMergeBase(std::vector<QString> chunks, qsizetype lineCount)
+{
+    const WordBookFileWatch::FileState state =
+        m_loadedFileState ? *m_loadedFileState : WordBookFileWatch::stateOf(m_wordBookPath);
+    m_fileWatch->setBase(std::move(chunks), lineCount, state);
+}
+
+void WordBookSession::allowMergesOnceFilled()
+{
+    if (!m_loader.holdsLines() && !m_loader.isReading())
+        m_fileWatch->setMergesAllowed(true);
+}
+
+WordBookFileWatch::FileState WordBookSession::mergeChangesBeforeSave()
+{
+    if (m_fileWatch->hasBase() && !m_fileWatch->fileUnchanged()) {
+        // The merge works on the document's lines: all of them.
+        m_loader.putHeldLines();
+        m_fileWatch->mergeChanges(true);
+    }
+    return WordBookFileWatch::stateOf(m_wordBookPath);
+}
 
 WordBookSession::Settings WordBookSession::readSettings(QSize displaySize, QSize windowSize,
                                                         const QColor& background) const
@@ -50,10 +88,17 @@ void WordBookSession::loadWordBook()
     try {
         fileLoaded = loadWordBookFile();
     } catch (const Error&) {
+        // What the file holds is not known: it is never merged.
+        m_fileWatch->forgetBase();
         restoreAutosave(false);
+        allowMergesOnceFilled();
         throw;
     }
+    // No file: whatever appears there later is all new.
+    if (!fileLoaded)
+        setMergeBase({}, 0);
     restoreAutosave(fileLoaded);
+    allowMergesOnceFilled();
 }
 
 bool WordBookSession::loadWordBookFile()
@@ -62,6 +107,8 @@ bool WordBookSession::loadWordBookFile()
         return false;
     // Until the whole file is read, a save keeps it as it is.
     m_keepBeforeSave = KeepBeforeSave::Unreadable;
+    // Taken before the read: a change while it reads is a change.
+    m_loadedFileState = WordBookFileWatch::stateOf(m_wordBookPath);
     QByteArray data = readWordBookBytes(m_wordBookPath);
     if (m_loader.holdsLoadedLines() && data.size() >= backgroundLoadBytes && isRtfWordBook(data)) {
         m_loader.readInBackground(std::move(data));
@@ -69,6 +116,8 @@ bool WordBookSession::loadWordBookFile()
     }
     const LoadedWordBook loaded = wordBookOf(data);
     data = QByteArray();  // not kept while the document fills
+    LinePiece base = pieceOf(loaded.lines);
+    setMergeBase({std::move(base.text)}, base.lineCount);
     m_loader.loadLines(loaded.lines);
     keepFileIfNotSavedAsRead(loaded.savesAsRead);
     return true;
@@ -76,9 +125,16 @@ bool WordBookSession::loadWordBookFile()
 
 void WordBookSession::readingEnded()
 {
-    // A file not read to its end stays as it is beside the saved word book.
-    if (!m_loader.loadFailure())
+    // A file not read to its end stays as it is beside the saved word book, and is
+    // never merged. One read whole is the base of the merges: the loader holds its lines.
+    if (!m_loader.loadFailure()) {
         keepFileIfNotSavedAsRead(m_loader.savesAsRead());
+        const WordBookDocument::Snapshot read = m_loader.wordBookLines();
+        setMergeBase(read.chunks, read.lineCount);
+    } else {
+        m_fileWatch->forgetBase();
+    }
+    allowMergesOnceFilled();
     emit loadCompleted();
 }
 
@@ -129,10 +185,6 @@ void WordBookSession::saveWordBook(const Settings& settings)
     m_autosave.pause();
     m_recoveryFilePath.clear();
     m_wordBookSafe = false;
-    // The lines are sorted and written as views into the few large texts that hold
-    // them, without a string for each.
-    const WordBookDocument::Snapshot book = m_loader.wordBookLines();
-    const std::vector<QStringView> lines = sortedLineViews(lineViewsOf(book.chunks, book.lineCount));
     // Once the word book is safe in the file or a recovery file, the autosave copy
     // has done its work, and no later copy is written; otherwise it stays for the
     // next start, and changes made after this save go on being copied.
@@ -140,27 +192,52 @@ void WordBookSession::saveWordBook(const Settings& settings)
         m_wordBookSafe = true;
         m_autosave.discard();
     };
-    try {
-        // The copy of a file that the save must not simply replace is made once the
-        // new content is safely written, so a folder that takes no files is reported
-        // under the word book's own name and leaves no copy behind.
-        saveWordBookFileFromViews(m_wordBookPath, lines, [this] {
-            if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
-                keepUnreadableFile(m_wordBookPath);
-            else if (m_keepBeforeSave == KeepBeforeSave::Original)
-                keepOriginalFile(m_wordBookPath);
-            m_keepBeforeSave = KeepBeforeSave::Nothing;
-        });
-    } catch (const Error&) {
+    // Another writer's version of the file that came since it was last read or written
+    // is merged first, so that the save never overwrites it. One that comes while the
+    // new file is being written is merged in turn and the save made again (a few times
+    // at most: then the document's lines are written, and hold the last merge).
+    struct ChangedMeanwhile {};
+    constexpr int mergesBeforeSave = 3;
+    for (int attempt = 0;; ++attempt) {
+        const WordBookFileWatch::FileState merged = mergeChangesBeforeSave();
+        // The lines are sorted and written as views into the few large texts that hold
+        // them, without a string for each.
+        const WordBookDocument::Snapshot book = m_loader.wordBookLines();
+        const std::vector<QStringView> lines = sortedLineViews(lineViewsOf(book.chunks, book.lineCount));
         try {
-            m_recoveryFilePath = writeRecoveryFileFromViews(lines);
-            discardAutosave();
+            // The copy of a file that the save must not simply replace is made once the
+            // new content is safely written, so a folder that takes no files is reported
+            // under the word book's own name and leaves no copy behind.
+            saveWordBookFileFromViews(m_wordBookPath, lines, [&] {
+                if (attempt < mergesBeforeSave && m_fileWatch->hasBase()
+                    && WordBookFileWatch::stateOf(m_wordBookPath) != merged)
+                    throw ChangedMeanwhile{};
+                if (m_keepBeforeSave == KeepBeforeSave::Unreadable)
+                    keepUnreadableFile(m_wordBookPath);
+                else if (m_keepBeforeSave == KeepBeforeSave::Original)
+                    keepOriginalFile(m_wordBookPath);
+                m_keepBeforeSave = KeepBeforeSave::Nothing;
+                // The day's first save keeps the file as it was; a backup that cannot be
+                // made stops nothing.
+                keepDatedBackup(m_wordBookPath, QDate::currentDate());
+            });
+        } catch (const ChangedMeanwhile&) {
+            continue;
         } catch (const Error&) {
-            // The save's own error is the one the learner is told about; the word
-            // book stays only in the document (wordBookSafe() tells).
-            m_autosave.resume();
+            try {
+                m_recoveryFilePath = writeRecoveryFileFromViews(lines);
+                discardAutosave();
+            } catch (const Error&) {
+                // The save's own error is the one the learner is told about; the word
+                // book stays only in the document (wordBookSafe() tells).
+                m_autosave.resume();
+            }
+            throw;
         }
-        throw;
+        // What was written is what the file holds now: the base of the next merge.
+        if (m_fileWatch->hasBase())
+            m_fileWatch->setBase(book.chunks, book.lineCount, WordBookFileWatch::stateOf(m_wordBookPath));
+        break;
     }
     discardAutosave();
     writeSettings(m_settingsPath, {settings.position, settings.background});

@@ -2,6 +2,7 @@
 
 #include "wordbook/autosavescheduler.h"
 #include "wordbook/wordbookdocument.h"
+#include "wordbook/wordbookfilewatch.h"
 #include "wordbook/wordbookloader.h"
 
 #include <QColor>
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The word book's life from start to end, around the document that holds it while
 // the program runs (shared with the windows that show it):
@@ -20,8 +22,12 @@
 //   document;
 // - while it runs: the autosave copy (autosave()), written in the background shortly
 //   after the last change, and every little while as long as changes go on;
-// - end: the atomic save of the sorted word book, keeping a file that the save must
-//   not simply replace, a recovery file when the save fails, and the settings.
+// - from the load on, the word book file is followed (fileWatch()): what another
+//   writer puts there (the learner's other machine's version, through a sync tool) is
+//   merged into the document, and sync tools' conflict copies are taken in;
+// - end: the atomic save of the sorted word book, merging the file's changes first,
+//   keeping a file that the save must not simply replace and the day's first backup,
+//   a recovery file when the save fails, and the settings.
 // Windows ask it and show what it gives; it shows nothing itself.
 class WordBookSession : public QObject
 {
@@ -102,10 +108,21 @@ public:
     // Whether the last saveWordBook put the word book in its file or a recovery file.
     bool wordBookSafe() const { return m_wordBookSafe; }
 
+    // Follows the word book file from the load on: what another writer puts there while
+    // the program runs is merged into the document (changesMergedElsewhere), as the save
+    // does before it writes; conflict copies beside it are taken in (conflictCopyTakenIn).
+    WordBookFileWatch& fileWatch() { return *m_fileWatch; }
+
 signals:
     // A word book file read in the background has been read to its end, and what the
     // save keeps of it is decided.
     void loadCompleted();
+    // Another writer's changes of the word book file are in the document: lines added
+    // and removed. During a save too: the learner need not be told then.
+    void changesMergedElsewhere(int added, int removed);
+    // A sync tool's conflict copy's lines that the document lacked are in it; the copy
+    // moved to movedTo ("" when it could not be moved).
+    void conflictCopyTakenIn(const QString& copyName, int added, const QString& movedTo);
 
 private:
     // Loads the word book file's lines, when there is a file; gives whether there was one.
@@ -116,6 +133,14 @@ private:
     // Decides what the first save keeps of a word book file read whole.
     void keepFileIfNotSavedAsRead(bool savesAsRead);
     void readingEnded();
+    // The lines the file held as read (texts of lines each followed by "\n", the first
+    // lineCount of them) are the base of the merges with what another writer puts there.
+    void setMergeBase(std::vector<QString> chunks, qsizetype lineCount);
+    // Merges may change the document once it holds every loaded line.
+    void allowMergesOnceFilled();
+    // Merges what another writer put in the file since it was last read or written into
+    // the document; gives the file's state after it.
+    WordBookFileWatch::FileState mergeChangesBeforeSave();
 
     const std::shared_ptr<WordBookDocument> m_book;
     QString m_wordBookPath;
@@ -132,4 +157,7 @@ private:
     bool m_wordBookSafe = false;
     WordBookLoader m_loader;
     AutosaveScheduler m_autosave;
+    WordBookFileWatch* m_fileWatch = nullptr;
+    // What the file was (size, time) before the load read it.
+    std::optional<WordBookFileWatch::FileState> m_loadedFileState;
 };

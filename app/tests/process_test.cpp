@@ -5,9 +5,13 @@
 #include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -334,7 +339,10 @@ TEST(Program, InAFolderTheUserCannotWriteKeepsTheFilesInTheUserFolders)
     // text file kept as it was before the first save replaced it.
     QFile::setPermissions(programFolder, openToAll);
     EXPECT_EQ(entriesOf(programFolder), QStringList{"mimi"});
-    EXPECT_EQ(entriesOf(dataFolder), (QStringList{"mimi.ttk", "mimi.ttk.original"}));
+    // The day's first save over a file kept it in the backups folder.
+    EXPECT_EQ(entriesOf(dataFolder), (QStringList{"backups", "mimi.ttk", "mimi.ttk.original"}));
+    EXPECT_EQ(entriesOf(dataFolder + QStringLiteral("/backups")),
+              QStringList{QStringLiteral("mimi-%1.ttk").arg(QDate::currentDate().toString(Qt::ISODate))});
 }
 
 // `mimi PATH` loads and saves the word book at PATH (".ttk" added to a name without
@@ -366,11 +374,155 @@ TEST(Program, WordBookNamedOnTheCommandLineIsLoadedAndSavedThere)
         EXPECT_EQ(loadWordBookFile(path), c.saved);
         // A plain text word book is kept as it was before the first save.
         QStringList inBooks{QString::fromLatin1(c.file)};
-        if (!c.before.isNull())
+        if (!c.before.isNull()) {
             inBooks << QString::fromLatin1(c.file) + QStringLiteral(".original");
+            // And the day's first save over it kept it in the backups folder.
+            inBooks.prepend(QStringLiteral("backups"));
+        }
         EXPECT_EQ(entriesOf(books), inBooks);
         // The settings are the usual ones; no word book beside the program.
         EXPECT_EQ(entriesOf(folder.path()), (QStringList{"books", "home", "mimi", "mimi.ini"}));
     }
 }
 }
+
+namespace {
+
+// Writes lines as the other machine's sync tool brings them: a new file renamed over
+// the word book.
+void replaceByRename(const QString& path, const QStringList& lines)
+{
+    const QString incoming = QFileInfo(path).absoluteDir().filePath(QStringLiteral(".syncing.tmp"));
+    saveWordBookFile(incoming, lines);
+    ASSERT_EQ(::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// The word book file replaced while the program runs (the learner's other machine's
+// version arriving), and the session's end at once: the save merges before it writes,
+// so the file holds the other machine's new line and not the line it removed.
+TEST(Program, AWordBookReplacedWhileTheProgramRunsIsMergedByTheSaveAtTheEnd)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = copyProgramInto(folder.path());
+    ASSERT_FALSE(program.isEmpty());
+    const QString wordBookPath = folder.filePath(QStringLiteral("mimi.ttk"));
+    saveWordBookFile(wordBookPath, {"a_x", "b_y", "c_z"});
+    const QString home = folder.filePath(QStringLiteral("home"));
+    const pid_t pid = startProgram(program, {}, programEnvironment(home), false);
+    ASSERT_GT(pid, 0);
+    // The program has read the word book once it has claimed its autosave copy.
+    QDeadlineTimer deadline(20000);
+    const auto claimed = [&home] {
+        QDirIterator locks(home, {QStringLiteral("autosave-*.ttk.lock")}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        return locks.hasNext();
+    };
+    while (!deadline.hasExpired() && !claimed())
+        QTest::qWait(10);
+    ASSERT_TRUE(claimed());
+    replaceByRename(wordBookPath, {"a_x", "c_z", "new_よそ"});
+    EXPECT_EQ(endBySigterm(pid), 0);
+    EXPECT_EQ(loadWordBookFile(wordBookPath), QStringList({"a_x", "c_z", "new_よそ"}));
+    // The file's content before the day's first save is kept in the backups.
+    const QString backups = folder.filePath(QStringLiteral("backups"));
+    EXPECT_EQ(entriesOf(backups),
+              QStringList{QStringLiteral("mimi-%1.ttk").arg(QDate::currentDate().toString(Qt::ISODate))});
+}
+
+} // namespace
+
+namespace {
+
+// The session's end as soon as the program can take it, before its window exists:
+// the program ends with 0 through the normal shut-down, and the word book it read is
+// saved with the same lines.
+TEST(Program, AnEndRequestedDuringTheStartEndsItCleanly)
+{
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString program = copyProgramInto(folder.path());
+        ASSERT_FALSE(program.isEmpty());
+        const QString wordBookPath = folder.filePath(QStringLiteral("mimi.ttk"));
+        const QStringList lines = {"a_x", "b_y", "c_z"};
+        saveWordBookFile(wordBookPath, lines);
+        const pid_t pid = startProgram(program, {}, programEnvironment(folder.filePath(QStringLiteral("home"))), false);
+        ASSERT_GT(pid, 0);
+        // The handler is the program's first step: the signal comes while it starts.
+        QDeadlineTimer deadline(20000);
+        while (!signalMaskHolds(pid, "SigCgt:", signalNumber) && !deadline.hasExpired())
+            QTest::qSleep(1);
+        ::kill(pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(loadWordBookFile(wordBookPath), lines);
+        EXPECT_TRUE(readBytes(folder.filePath(QStringLiteral("mimi.ini"))).startsWith("[Form]\r\nTop="));
+    }
+}
+
+// What a run killed in the middle of a save left beside the word book and the settings
+// is removed at the next start; a temporary file beside the settings that another live
+// run may be writing (changed just now) stays, and so do the learner's own files.
+TEST(Program, LeftoversOfAKilledWriteAreRemovedAtTheNextStart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = copyProgramInto(folder.path());
+    ASSERT_FALSE(program.isEmpty());
+    const QString killedBook = folder.filePath(QStringLiteral("mimi.ttk.qWeRtY"));
+    const QString killedSettings = folder.filePath(QStringLiteral("mimi.ini.aSdFgH"));
+    const QString liveSettings = folder.filePath(QStringLiteral("mimi.ini.ZxCvBn"));
+    const QString own = folder.filePath(QStringLiteral("mimi.ttk.backup"));
+    for (const QString& path : {killedBook, killedSettings, liveSettings, own})
+        writeBytes(path, "{\\rtf1 half");
+    for (const QString& path : {killedSettings, own}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(folder.filePath(QStringLiteral("home"))), false)),
+              0);
+    EXPECT_FALSE(QFileInfo::exists(killedBook));
+    EXPECT_FALSE(QFileInfo::exists(killedSettings));
+    EXPECT_TRUE(QFileInfo::exists(liveSettings));
+    EXPECT_TRUE(QFileInfo::exists(own));
+}
+
+} // namespace
+
+namespace {
+
+// A portable copy whose folder became read-only, with its word book beside it: the
+// program loads that word book and saves it into the user's data folder, leaving the
+// one beside the program as it was.
+TEST(Program, APortableCopyInAReadOnlyFolderBringsItsWordBookAlong)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), readAndEnter | QFile::WriteOwner));
+    const QString programFolder = folder.filePath(QStringLiteral("portable"));
+    const QString home = folder.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(programFolder));
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_TRUE(QFile::setPermissions(home, openToAll));
+    const QString program = copyProgramInto(programFolder);
+    ASSERT_FALSE(program.isEmpty());
+    const QString beside = programFolder + QStringLiteral("/mimi.ttk");
+    saveWordBookFile(beside, {"b_x", "a_y"});
+    const QByteArray besideBytes = readBytes(beside);
+    ASSERT_TRUE(QFile::setPermissions(program, readAndEnter));
+    ASSERT_TRUE(QFile::setPermissions(beside, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(programFolder, readAndEnter));
+
+    EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(home), true)), 0);
+    const QString wordBook = home + QStringLiteral("/data/mimi/mimi.ttk");
+    EXPECT_EQ(loadWordBookFile(wordBook), QStringList({"a_y", "b_x"}));
+    EXPECT_EQ(readBytes(beside), besideBytes);
+    QFile::setPermissions(programFolder, openToAll);
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -113,6 +115,15 @@ protected:
                 shown.append({box->windowTitle(), box->text(), box->icon(), box->isModal()});
         }
         return shown;
+    }
+
+    // Another machine's version arrives as sync tools bring it: a new file renamed over
+    // the word book.
+    void replaceFileByRename(const QStringList& lines)
+    {
+        const QString incoming = path(QStringLiteral(".syncing.tmp"));
+        saveWordBookFile(incoming, lines);
+        ASSERT_EQ(::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(wordBookPath()).constData()), 0);
     }
 
     QStringList recoveryFiles() const
@@ -603,8 +614,10 @@ TEST_F(ShellTest, TheLearnersCloseIsRefusedWhileTheWordBookCanBePutNowhere)
         EXPECT_EQ(answerer.boxes[before].text, saveError);
         const MessageBoxAnswerer::Box notSaved = answerer.boxes[before + 1];
         EXPECT_EQ(notSaved.caption, QStringLiteral("ミミズク帳"));
-        EXPECT_EQ(notSaved.text, QStringLiteral("単語帳を保存できませんでした。\nディスクに空きを作ってから、"
-                                                "もう一度終了してください。入力した単語はそのまま残っています。"));
+        // The advice follows the reason: the file is read-only, the disk is not full.
+        EXPECT_EQ(notSaved.text, QStringLiteral("単語帳を保存できませんでした。\n単語帳ファイルとそのフォルダーに"
+                                                "書き込めるようにしてから、もう一度終了してください。"
+                                                "入力した単語はそのまま残っています。"));
         EXPECT_TRUE(notSaved.visibleWindows.contains(QStringLiteral("mainWindow")));
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
     }
@@ -770,5 +783,75 @@ TEST_F(ShellTest, TheCopyOfALargeFileOfAnotherWriterIsToldOnceTheFileIsRead)
     shell->shutDown();
     EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
     EXPECT_TRUE(answerer.boxes.isEmpty());
+}
+
+// Another machine's version of the word book arrives by a rename while the learner
+// works: it is merged into the editor (one line added, one removed), the learner is
+// told, the entry typed here stays, and the close saves all of it.
+TEST_F(ShellTest, ChangesMadeElsewhereAreMergedWhileTheProgramRuns)
+{
+    saveWordBookFile(wordBookPath(), {"a_x", "b_y", "c_z"});
+    startShell();
+    typeEntry(QStringLiteral("typed"), QStringLiteral("ここ"));
+    replaceFileByRename({"a_x", "c_z", "new_よそ"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 15000));
+    EXPECT_EQ(notices()[0].text, QStringLiteral("ほかの場所で変更された単語帳を取り込みました。（追加 1 語、削除 1 語）"));
+    EXPECT_FALSE(notices()[0].modal);
+    MainWindow* main = shell->windows().mainWindow.get();
+    EXPECT_EQ(main->wordBook().lines(), QStringList({"a_x", "c_z", "typed_ここ", "new_よそ"}));
+    EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　4 語"));
+    QTest::mouseClick(main->endButton, Qt::LeftButton);
+    shell->shutDown();
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "c_z", "new_よそ", "typed_ここ"}));
+}
+
+// The same version arriving just as the learner closes, before the program noticed
+// it: the save merges it before writing.
+TEST_F(ShellTest, AFileReplacedAsTheCloseBeginsIsMergedByTheSave)
+{
+    saveWordBookFile(wordBookPath(), {"a_x", "b_y", "c_z"});
+    startShell();
+    typeEntry(QStringLiteral("typed"), QStringLiteral("ここ"));
+    replaceFileByRename({"a_x", "c_z", "new_よそ"});
+    QTest::mouseClick(shell->windows().mainWindow->endButton, Qt::LeftButton);
+    shell->shutDown();
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "c_z", "new_よそ", "typed_ここ"}));
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+}
+
+// A sync tool's conflict copy beside the word book at start: its lines that the word
+// book lacks come in, a notice names it, and it moves into the backups folder.
+TEST_F(ShellTest, AConflictCopyIsTakenInAtStart)
+{
+    saveWordBookFile(wordBookPath(), {"a_x", "b_y"});
+    const QString name = QStringLiteral("mimi.sync-conflict-20261218-093012-ABCDEF7.ttk");
+    saveWordBookFile(path(name), {"a_x", "d_w"});
+    QFile copy(path(name));
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    copy.close();
+    startShell();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 15000));
+    EXPECT_EQ(notices()[0].text, QStringLiteral("同期ツールが作った競合コピー %1 から 1 語を取り込みました。"
+                                                "競合コピーは backups フォルダーに移しました。").arg(name));
+    EXPECT_EQ(shell->windows().mainWindow->wordBook().lines(), QStringList({"a_x", "b_y", "d_w"}));
+    EXPECT_FALSE(QFileInfo::exists(path(name)));
+    EXPECT_EQ(loadWordBookFile(path(QStringLiteral("backups/")) + name), QStringList({"a_x", "d_w"}));
+    shell->shutDown();
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "b_y", "d_w"}));
+}
+
+// The day's first save keeps the file as it was in the backups folder.
+TEST_F(ShellTest, TheDaysFirstSaveKeepsABackup)
+{
+    saveWordBookFile(wordBookPath(), {"b_y"});
+    const QByteArray before = readBytes(wordBookPath());
+    startShell();
+    typeEntry(QStringLiteral("a"), QStringLiteral("x"));
+    shell->shutDown();
+    const QString backup =
+        path(QStringLiteral("backups/mimi-%1.ttk").arg(QDate::currentDate().toString(Qt::ISODate)));
+    EXPECT_EQ(readBytes(backup), before);
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "b_y"}));
 }
 }

@@ -223,4 +223,68 @@ TEST(FileLocations, UserFoldersAreMadeWhenMissing)
     const QProcessEnvironment blockedEnvironment = environmentOf({{"HOME", blocked.path().toUtf8().constData()}});
     EXPECT_FALSE(makeUserFolders(fileLocations(QStringLiteral("/usr/bin/mimi"), blockedEnvironment)));
 }
+
+#ifdef Q_OS_UNIX
+// A portable copy in a folder that became read-only: its word book comes along into
+// the user's data folder once, and never replaces a word book there.
+TEST(AdoptWordBookBeside, CopiesTheWordBookOfAReadOnlyFolderOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString programFolder = folder.filePath(QStringLiteral("portable"));
+    const QString dataFolder = folder.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkdir(programFolder));
+    ASSERT_TRUE(QDir().mkdir(dataFolder));
+    const QString program = programFolder + QStringLiteral("/mimi");
+    const QString beside = programFolder + QStringLiteral("/mimi.ttk");
+    const QByteArray words = "{\\rtf1 a_x\\par}";
+    {
+        QFile file(beside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(words);
+    }
+    const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                            | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions openToAll = readAndEnter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(programFolder, readAndEnter));
+    ASSERT_TRUE(QFile::setPermissions(dataFolder, openToAll));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), openToAll));
+
+    enum : int { adopted = 0, besideUsed = 10, notCopied = 11, wrongCopy = 12, copiedTwice = 13, namedCopied = 14 };
+    const int outcome = childprocess::exitCodeAsOrdinaryUser([&] {
+        const QProcessEnvironment environment =
+            environmentOf({{"HOME", "/nowhere"}, {"XDG_DATA_HOME", dataFolder.toUtf8().constData()}});
+        const FileLocations locations = fileLocations(program, environment);
+        if (locations.wordBook == beside)
+            return int(besideUsed);
+        makeUserFolders(locations);
+        // Named on the command line: nothing comes along.
+        if (!adoptWordBookBeside(program, locations, QStringLiteral("other.ttk")).isEmpty())
+            return int(namedCopied);
+        if (adoptWordBookBeside(program, locations) != beside)
+            return int(notCopied);
+        QFile copy(locations.wordBook);
+        if (!copy.open(QIODevice::ReadOnly) || copy.readAll() != words)
+            return int(wrongCopy);
+        // The next start finds the word book in the user's folders and copies nothing.
+        return adoptWordBookBeside(program, locations).isEmpty() ? int(adopted) : int(copiedTwice);
+    });
+    EXPECT_EQ(outcome, adopted) << "10: beside, 11: not copied, 12: wrong copy, 13: copied twice, "
+                                   "14: copied for a named word book, "
+                                << childprocess::outcomeLegend;
+    QFile::setPermissions(programFolder, openToAll);
+}
+#endif
+
+// A folder of the program's own keeps its word book where it is.
+TEST(AdoptWordBookBeside, NothingForAFolderOfItsOwn)
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("mimi"));
+    QFile file(folder.filePath(QStringLiteral("mimi.ttk")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const FileLocations locations = fileLocations(program, userFolders);
+    EXPECT_EQ(adoptWordBookBeside(program, locations), QString());
+}
 }

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <climits>
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include "testsupport/childprocess.h"
@@ -580,5 +583,69 @@ TEST(ProfileWrite, KeepsTheFilePermissions)
     const auto ownerGroupOther = QFile::Permissions(0x7077);  // without the current user's bits
     EXPECT_EQ(QFileInfo(path).permissions() & ownerGroupOther, permissions);
 }
+
+// The settings are written in one replace of the file, with exactly the bytes that
+// writing the five keys one by one gives, whatever the file held before.
+TEST(ProfileWrite, AllKeysAtOnceGiveTheBytesOfKeyByKeyWrites)
+{
+    const QByteArray befores[] = {
+        "",
+        "; notes\n[form]\r\nLeft = 0x10 \r\nExtra=1\r\n\r\n[Other]\r\nTop=9",
+        "[M1]\rMB=7\rmb=8\r[Form]\rTop=1\r[M1]\rMR=4\r",
+        "[M1]\n\n\n[Form]\n\n",
+        "orphan=1",
+    };
+    for (const QByteArray& before : befores) {
+        QTemporaryDir folder;
+        const QString once = folder.filePath(QStringLiteral("once.ini"));
+        const QString keyByKey = folder.filePath(QStringLiteral("keys.ini"));
+        writeBytes(once, before);
+        writeBytes(keyByKey, before);
+        const StoredSettings settings{QPoint(-7, 1234), QColor(255, 0, 17)};
+        writeSettings(once, settings);
+        ProfileFile file(keyByKey);
+        file.writeInteger(QStringLiteral("Form"), QStringLiteral("Top"), 1234);
+        file.writeInteger(QStringLiteral("Form"), QStringLiteral("Left"), -7);
+        file.writeInteger(QStringLiteral("M1"), QStringLiteral("MR"), 255);
+        file.writeInteger(QStringLiteral("M1"), QStringLiteral("MG"), 0);
+        file.writeInteger(QStringLiteral("M1"), QStringLiteral("MB"), 17);
+        EXPECT_EQ(readBytes(once), readBytes(keyByKey)) << before.toStdString();
+    }
+}
+
+#ifdef Q_OS_LINUX
+// What the folder sees while the settings are written: the file is put in place by
+// exactly one rename, so a kill at any moment leaves the old file or the new one.
+TEST(ProfileWrite, TheFileIsReplacedOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    writeBytes(path, "[Form]\r\nTop=1\r\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
+
+    int renamesOntoTheFile = 0;
+    int writesOfTheFileInPlace = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t size; (size = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && std::strcmp(event->name, "mimi.ini") == 0) {
+                if (event->mask & IN_MOVED_TO)
+                    ++renamesOntoTheFile;
+                if (event->mask & IN_CLOSE_WRITE)
+                    ++writesOfTheFileInPlace;
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(renamesOntoTheFile, 1);
+    EXPECT_EQ(writesOfTheFileInPlace, 0);
+    EXPECT_EQ(readBytes(path), QByteArray("[Form]\r\nTop=6\r\nLeft=5\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n"));
+}
+#endif
 
 } // namespace

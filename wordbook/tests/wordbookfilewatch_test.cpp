@@ -1,0 +1,160 @@
+// Following the word book file while the program runs: another writer's version is
+// merged into the editor's document three ways, as one undo step; what cannot be a
+// whole word book is never merged; sync tools' conflict copies are taken in.
+#include "wordbook/wordbookfilewatch.h"
+
+#include "learnerfiles/wordbookfile.h"
+#include "testsupport/filebytes.h"
+#include "wordbook/wordbookdocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WordBookFileWatchTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    std::shared_ptr<WordBookDocument> book = std::make_shared<WordBookDocument>();
+    QString path() const { return folder.filePath(QStringLiteral("mimi.ttk")); }
+
+    // The file and the document hold lines, the base of the merges.
+    std::unique_ptr<WordBookFileWatch> watchOver(const QStringList& lines)
+    {
+        saveWordBookFile(path(), lines);
+        book->replaceLines(lines);
+        auto watch = std::make_unique<WordBookFileWatch>(book, path());
+        const LinePiece base = pieceOf(lines);
+        watch->setBase({base.text}, base.lineCount, WordBookFileWatch::stateOf(path()));
+        return watch;
+    }
+    void type(const QString& line) { book->appendLines({line}); }
+    QStringList lines() { return book->lines(); }
+    // Another writer replaces the file by a rename, as sync tools do.
+    void replaceFileByRename(const QStringList& lines)
+    {
+        const QString incoming = folder.filePath(QStringLiteral(".incoming.tmp"));
+        saveWordBookFile(incoming, lines);
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData());
+    }
+};
+
+TEST_F(WordBookFileWatchTest, AnotherWritersChangesAreMergedAsOneUndoStep)
+{
+    const auto watch = watchOver({"a_x", "b_y", "c_z"});
+    type(QStringLiteral("typed_ここ"));
+    replaceFileByRename({"a_x", "c_z", "new_よそ"});
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    EXPECT_FALSE(watch->fileUnchanged());
+    EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
+    EXPECT_EQ(lines(), QStringList({"a_x", "c_z", "typed_ここ", "new_よそ"}));
+    ASSERT_EQ(merged.count(), 1);
+    EXPECT_EQ(merged[0][0].toInt(), 1);  // added
+    EXPECT_EQ(merged[0][1].toInt(), 1);  // removed
+    // Merging the same file again brings nothing: it is the base now.
+    EXPECT_TRUE(watch->fileUnchanged());
+    EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Unchanged);
+    // One undo takes the whole merge back, and only the merge.
+    book->document()->undo();
+    EXPECT_EQ(lines(), QStringList({"a_x", "b_y", "c_z", "typed_ここ"}));
+}
+
+TEST_F(WordBookFileWatchTest, RemovingTheLastLineAndLinesBesideEachOther)
+{
+    const auto watch = watchOver({"a", "b", "c", "d"});
+    replaceFileByRename({"a", "b"});
+    EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
+    EXPECT_EQ(lines(), QStringList({"a", "b"}));
+    replaceFileByRename({"b"});
+    EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
+    EXPECT_EQ(lines(), QStringList({"b"}));
+}
+
+TEST_F(WordBookFileWatchTest, WhatCannotBeAWholeWordBookIsNeverMerged)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        WordBookFileWatch::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"binary data", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), WordBookFileWatch::Outcome::Unreadable},
+        {"an RTF document still being written", "{\\rtf1\\ansi a_x\\par b_", WordBookFileWatch::Outcome::NotReady},
+        {"an empty file", "", WordBookFileWatch::Outcome::NotReady},
+    };
+    for (const Case& c : cases) {
+        const auto watch = watchOver({"a_x", "b_y"});
+        QSignalSpy unreadable(watch.get(), &WordBookFileWatch::unreadableFileFound);
+        writeBytes(path(), c.bytes);
+        EXPECT_EQ(watch->mergeChanges(true), c.outcome) << c.what;
+        EXPECT_EQ(lines(), QStringList({"a_x", "b_y"})) << c.what;
+        EXPECT_EQ(unreadable.count(), c.outcome == WordBookFileWatch::Outcome::Unreadable ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(WordBookFileWatchTest, AFileChangedAMomentAgoWaitsUnlessTheSaveAsks)
+{
+    const auto watch = watchOver({"a"});
+    replaceFileByRename({"a", "b"});
+    EXPECT_EQ(watch->mergeChanges(), WordBookFileWatch::Outcome::NotReady);
+    EXPECT_EQ(lines(), QStringList({"a"}));
+    EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
+    EXPECT_EQ(lines(), QStringList({"a", "b"}));
+}
+
+// The watcher notices a rename in the folder by itself and merges once the file has
+// settled; while merges are not allowed (the document is being filled), it waits.
+TEST_F(WordBookFileWatchTest, TheWatcherMergesFromTheEventLoop)
+{
+    const auto watch = watchOver({"a", "b"});
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->setMergesAllowed(false);
+    replaceFileByRename({"a", "c"});
+    EXPECT_FALSE(merged.wait(2500));
+    EXPECT_EQ(lines(), QStringList({"a", "b"}));
+    watch->setMergesAllowed(true);
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({"a", "c"}));
+    // The new file is watched in turn.
+    replaceFileByRename({"a", "c", "d"});
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({"a", "c", "d"}));
+}
+
+TEST_F(WordBookFileWatchTest, ConflictCopiesAreTakenInAsAUnionAndMovedToTheBackups)
+{
+    const auto watch = watchOver({"a_x", "b_y"});
+    const QString name = QStringLiteral("mimi (Hanako's conflicted copy 2026-12-18).ttk");
+    const QString copy = folder.filePath(name);
+    saveWordBookFile(copy, {"a_x", "c_z", "c_z"});
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    QSignalSpy takenIn(watch.get(), &WordBookFileWatch::conflictCopyTakenIn);
+    watch->takeInConflictCopies();
+    EXPECT_EQ(lines(), QStringList({"a_x", "b_y", "c_z", "c_z"}));
+    ASSERT_EQ(takenIn.count(), 1);
+    EXPECT_EQ(takenIn[0][0].toString(), name);
+    EXPECT_EQ(takenIn[0][1].toInt(), 2);
+    const QString moved = folder.filePath(QStringLiteral("backups/") + name);
+    EXPECT_EQ(takenIn[0][2].toString(), moved);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(loadWordBookFile(moved), QStringList({"a_x", "c_z", "c_z"}));
+    book->document()->undo();
+    EXPECT_EQ(lines(), QStringList({"a_x", "b_y"}));
+    // Nothing more to take in.
+    watch->takeInConflictCopies();
+    EXPECT_EQ(takenIn.count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QFileSystemWatcher;
+class QTimer;
+class WordBookDocument;
+
+// Follows the word book file while the program runs, so that what another writer puts
+// there (a sync tool bringing the learner's other machine's version, by a rename; an
+// editor) is never overwritten: it remembers what it last read from or wrote to the
+// file (the base), and when the file changes it merges the file's lines into the
+// document three ways (base, the document's lines, the file's lines; mergeLines), as
+// one step the learner can undo. Sync tools' conflict copies beside the file are taken
+// in as a union of lines and moved into the backups folder.
+// The file's size and modification time tell a change cheaply; a file that is still
+// being written (it changed a moment ago, or an RTF document not closed) waits.
+class WordBookFileWatch : public QObject
+{
+    Q_OBJECT
+public:
+    WordBookFileWatch(std::shared_ptr<WordBookDocument> book, const QString& wordBookPath, QObject* parent = nullptr);
+    ~WordBookFileWatch() override;
+
+    // What tells a change of the file cheaply.
+    struct FileState
+    {
+        bool exists = false;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState stateOf(const QString& path);
+
+    // What the file held when it was in state (taken before it was read, or once it
+    // was written), as lines (chunks: lines each followed by "\n", the first lineCount
+    // of them): the base of the next merge. Starts watching.
+    void setBase(std::vector<QString> chunks, qsizetype lineCount, const FileState& state);
+    // The file is not merged from now on (it could not be loaded: its content is not
+    // known). Conflict copies are still taken in.
+    void forgetBase();
+    bool hasBase() const { return m_hasBase; }
+
+    // Whether the document may be changed now; while not, a change is merged once it may
+    // again (the document is being filled with loaded lines). Allowing merges looks at
+    // the file and its conflict copies a moment later.
+    void setMergesAllowed(bool allowed);
+
+    enum class Outcome {
+        Unchanged,   // the file is what was last read or written (or gone)
+        Merged,      // its changes are in the document (changesMerged told how many)
+        Unreadable,  // it cannot be read as a word book: never merged (unreadableFileFound)
+        NotReady,    // it is being written, or cannot be opened just now: tried again later
+    };
+    // Merges the file's changes into the document now, when it changed since the base;
+    // ready: the file is taken as it is, even when it changed a moment ago (the save at
+    // the end). Never throws.
+    Outcome mergeChanges(bool evenWhileBeingWritten = false);
+    // Whether the file is still what was last read or written, by its size and time.
+    bool fileUnchanged() const;
+    // Takes in the conflict copies beside the file: the lines the document lacks are
+    // added (one step to undo for each copy), and the copy moves into the backups folder.
+    void takeInConflictCopies();
+
+signals:
+    // Another writer's changes are in the document: lines added and removed.
+    void changesMerged(int added, int removed);
+    // A conflict copy's lines that the document lacked are in it (added of them), and
+    // the copy was moved to movedTo ("" when it could not be moved).
+    void conflictCopyTakenIn(const QString& copyName, int added, const QString& movedTo);
+    // The file changed into something that is no word book: the save keeps it as it is
+    // before it writes the document's lines.
+    void unreadableFileFound();
+
+private:
+    void watch();
+    void scheduleCheck();
+    void check();
+    // Whether the file at path was changed too short a while ago to be whole.
+    static bool changedJustNow(const QDateTime& modified);
+
+    const std::shared_ptr<WordBookDocument> m_book;
+    QString m_path;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_checkTimer = nullptr;
+    bool m_hasBase = false;
+    bool m_mergesAllowed = true;
+    bool m_checkPending = false;
+    std::vector<QString> m_baseChunks;
+    qsizetype m_baseLineCount = 0;
+    FileState m_known;
+    QStringList m_copiesTakenIn;
+};
