@@ -15,9 +15,9 @@ constexpr bool isTrailByte(quint8 byte)
 }
 
 // Index of a lead byte among the 60 lead bytes.
-constexpr int leadIndex(quint8 lead)
+constexpr std::size_t leadIndex(quint8 lead)
 {
-    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 0x1F;
+    return lead <= 0x9F ? std::size_t(lead - 0x81) : std::size_t(lead - 0xE0 + 0x1F);
 }
 
 struct Tables
@@ -90,7 +90,7 @@ Tables::Tables()
     if (decoder.get() == iconv_t(-1) || encoder.get() == iconv_t(-1)) {
         // Without the glibc converter only ASCII is known; this never happens on
         // a system with glibc's gconv modules installed.
-        for (int byte = 0; byte < 0x80; ++byte) {
+        for (std::size_t byte = 0; byte < 0x80; ++byte) {
             singleByte[byte] = char16_t(byte);
             code[byte] = quint16(byte);
         }
@@ -116,17 +116,17 @@ Tables::Tables()
 
     singleByte[0] = 0;
     code[0] = 0;
-    for (int byte = 1; byte < 256; ++byte) {
+    for (std::size_t byte = 1; byte < 256; ++byte) {
         if (Cp932::isLeadByte(quint8(byte)))
             continue;
         const char in = char(byte);
         if (const char16_t character = decodeWithIconv(iconv_t(decoder.get()), &in, 1))
             singleByte[byte] = character;
     }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    for (std::size_t lead = 0x81; lead <= 0xFC; ++lead) {
         if (!Cp932::isLeadByte(quint8(lead)))
             continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        for (std::size_t trail = 0x40; trail <= 0xFC; ++trail) {
             if (!isTrailByte(quint8(trail)))
                 continue;
             const char in[2] = {char(lead), char(trail)};
@@ -134,7 +134,7 @@ Tables::Tables()
                 pair[leadIndex(quint8(lead))][trail] = character;
         }
     }
-    for (int byte = 1; byte < 256; ++byte) {
+    for (std::size_t byte = 1; byte < 256; ++byte) {
         if (singleByte[byte] != replacementCharacter)
             remember(singleByte[byte]);
     }
@@ -190,7 +190,7 @@ QByteArray encodeText(QStringView text, Unencodable unencodable)
         }
         char32_t codePoint = unit;
         if (isHighSurrogate(unit) && i + 1 < size && isLowSurrogate(units[i + 1])) {
-            codePoint = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            codePoint = char32_t(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         }
         if (unencodable == Unencodable::QuestionMark) {

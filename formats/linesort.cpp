@@ -109,7 +109,7 @@ struct ItemOrder
                                       QByteArrayView(bKeys + b.offset, b.length));
         if (order != 0)
             return order < 0;
-        const int text = lines[a.index].compare(lines[b.index]);
+        const int text = lines[size_t(a.index)].compare(lines[size_t(b.index)]);
         return text != 0 ? text < 0 : a.index < b.index;
     }
 };
@@ -119,13 +119,13 @@ void sortRun(SortedRun& run, const std::vector<QStringView>& lines, qsizetype fi
 {
     qsizetype textSize = 0;
     for (qsizetype i = first; i < last; ++i)
-        textSize += lines[i].size();
+        textSize += lines[size_t(i)].size();
     run.keys.reserve(textSize * 2);
     run.items.reserve(size_t(last - first));
     const quint16* codes = Cp932::sortCodeTable();
     for (qsizetype i = first; i < last; ++i) {
         const qsizetype offset = run.keys.size();
-        appendSortKey(run.keys, lines[i], codes);
+        appendSortKey(run.keys, lines[size_t(i)], codes);
         const qsizetype length = run.keys.size() - offset;
         run.items.push_back({prefixOf(run.keys.constData() + offset, length), offset, length, i});
     }

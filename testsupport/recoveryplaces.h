@@ -24,7 +24,7 @@ public:
 
     RecoveryPlaces()
     {
-        for (int place = 0; place < count; ++place) {
+        for (std::size_t place = 0; place < count; ++place) {
             const QByteArray name = variables[place];
             m_saved[place] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
             QDir().mkpath(root(Place(place)));
@@ -33,7 +33,7 @@ public:
     }
     ~RecoveryPlaces()
     {
-        for (int place = 0; place < count; ++place) {
+        for (std::size_t place = 0; place < count; ++place) {
             if (m_saved[place])
                 qputenv(variables[place], *m_saved[place]);
             else

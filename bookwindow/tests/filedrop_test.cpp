@@ -27,13 +27,13 @@ TEST_P(DroppedFiles, AreTheLocalFilesOfTheUrls)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DroppedFiles, testing::Values(
-    DropCase{"OneFile", {QUrl("file:///home/a/list.csv")}, nullptr, {"/home/a/list.csv"}},
-    DropCase{"FilesInTheirOrder", {QUrl("file:///b.tsv"), QUrl("file:///a%20b/%E5%8D%98%E8%AA%9E.csv")}, "/b.tsv",
-             {"/b.tsv", "/a b/単語.csv"}},
+    DropCase{"OneFile", {QUrl(u"file:///home/a/list.csv"_qs)}, nullptr, {u"/home/a/list.csv"_qs}},
+    DropCase{"FilesInTheirOrder", {QUrl(u"file:///b.tsv"_qs), QUrl(u"file:///a%20b/%E5%8D%98%E8%AA%9E.csv"_qs)}, "/b.tsv",
+             {u"/b.tsv"_qs, u"/a b/単語.csv"_qs}},
     DropCase{"TextOnly", {}, "/home/a/list.csv", {}},
-    DropCase{"Link", {QUrl("https://example.org/list.csv")}, "https://example.org/list.csv", {}},
-    DropCase{"FileAndLink", {QUrl("file:///a.csv"), QUrl("https://example.org/b.csv")}, nullptr, {}}),
-    [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    DropCase{"Link", {QUrl(u"https://example.org/list.csv"_qs)}, "https://example.org/list.csv", {}},
+    DropCase{"FileAndLink", {QUrl(u"file:///a.csv"_qs), QUrl(u"https://example.org/b.csv"_qs)}, nullptr, {}}),
+    [](const testing::TestParamInfo<DropCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DroppedFiles, NoDataIsNoFiles)
 {

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"fullWidthTilde", u"～"_qs, bytes("\x81\x60")},
         CodecCase{"greek", u"Ω"_qs, bytes("\x83\xb6")},
         CodecCase{"nul", QString(QChar(0)), QByteArray(1, '\0')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct UnencodableCase
 {
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnencodableCase{"loneHighSurrogate", u"\xD83Dx"_qs, bytes("?x"),
                         QByteArray("\xff\0\0\xd8\x3dx", 6)},
         UnencodableCase{"loneLowSurrogate", QString(QChar(0xDE00)), bytes("?"), QByteArray("\xff\0\0\xde\0", 5)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Characters the table maps one way only: encoding must not turn them into another
 // character (\ or the full-width tilde), but in the sort key they take the code
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         OneWayCase{"pound", u'\u00A3', bytes("\x81\x92"), u'\uFFE1'},
         OneWayCase{"notSign", u'\u00AC', bytes("\x81\xca"), u'\uFFE2'},
         OneWayCase{"overline", u'\u203E', bytes("\x7e"), u'~'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Cp932, OnlyTheOneWayCharactersHaveASortCodeOfTheirOwn)
 {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"undefinedPairHighTrailTaken", bytes("\x85\x9f!"), u"\uFFFD!"_qs},
         InvalidCase{"undefinedSingleBytes", bytes("\x80\xa0\xfd\xfe\xff"), u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"_qs},
         InvalidCase{"leadThenAsciiBelowTrail", bytes("\x82\x3f"), u"\uFFFD?"_qs}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Cp932, EveryEncodableUnitDecodesBackToItself)
 {

@@ -31,9 +31,9 @@ TEST(LinePieces, TextGivesAtMostTheLinesAskedFor)
 {
     QStringList lines;
     EXPECT_EQ(appendLinesOfText(lines, u"a\nb\n\n", 2), 2);
-    EXPECT_EQ(lines, QStringList({"a", "b"}));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(appendLinesOfText(lines, u"c\nunended", 5), 1);  // a line needs its "\n"
-    EXPECT_EQ(lines, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 } // namespace

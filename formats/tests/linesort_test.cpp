@@ -72,7 +72,7 @@ TEST(SortedLines, WaveDashSortsWithTheFullWidthTildeAndOnlyEqualLinesCompareEqua
 {
     // 〜 (U+301C, typed on Linux) and ～ (U+FF5E) share the code 0x8160: the text
     // after them decides, and between equal keys the UTF-16 text.
-    const QStringList ascending = {
+    const QStringList tildeLines = {
         QStringLiteral("～あ"),
         QStringLiteral("\u301Cから"),
         QStringLiteral("\uFF5Eから"),
@@ -80,15 +80,15 @@ TEST(SortedLines, WaveDashSortsWithTheFullWidthTildeAndOnlyEqualLinesCompareEqua
         QStringLiteral("\uFF5Eまで"),
         QStringLiteral("\U0001F600"),
     };
-    for (qsizetype i = 0; i + 1 < ascending.size(); ++i) {
-        EXPECT_EQ(compareLines(ascending[i], ascending[i + 1]), -1) << i;
-        EXPECT_EQ(compareLines(ascending[i + 1], ascending[i]), 1) << i;
+    for (qsizetype i = 0; i + 1 < tildeLines.size(); ++i) {
+        EXPECT_EQ(compareLines(tildeLines[i], tildeLines[i + 1]), -1) << i;
+        EXPECT_EQ(compareLines(tildeLines[i + 1], tildeLines[i]), 1) << i;
     }
     QRandomGenerator random(301);
     for (int round = 0; round < 10; ++round) {
-        QStringList shuffled = ascending;
+        QStringList shuffled = tildeLines;
         std::shuffle(shuffled.begin(), shuffled.end(), random);
-        EXPECT_EQ(sortedLines(shuffled), ascending) << "round " << round;
+        EXPECT_EQ(sortedLines(shuffled), tildeLines) << "round " << round;
     }
 }
 

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"controlCharacters", {u"a\x01\x1F\x7F"_qs, QString(QChar(0)) + QStringLiteral("z")}},
         RoundTripCase{"onlyLongestEscapes", {QString(5000, QChar(0xD55C)), u"한_한"_qs}},
         RoundTripCase{"questionMarksNextToUnicode", {u"?😀?é?"_qs, u"1é2"_qs, u"é9"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 QString randomLine(std::mt19937& random)
 {
@@ -104,8 +104,9 @@ TEST(RtfWriter, ALargeBookIsTheParagraphsOfItsLinesInOrder)
     EXPECT_TRUE(readRtfInPieces(rtf, 1000, [&](QStringList&& piece) { readPieces.push_back(std::move(piece)); }));
     QStringList joinedLines;
     for (size_t i = 0; i < readPieces.size(); ++i) {
-        if (i + 1 < readPieces.size())
+        if (i + 1 < readPieces.size()) {
             EXPECT_EQ(readPieces[i].size(), 1000);
+        }
         joinedLines += readPieces[i];
     }
     EXPECT_EQ(readPieces.size(), 61u);
@@ -201,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"highestUnit", u"\uFFFF"_qs, "\\u-1?"},
         // The longest escape a unit can take: nine bytes.
         EscapeCase{"fiveDigitNegative", u"한"_qs, "\\u-10916?"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RtfWriter, WritesOnlyAscii)
 {
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainTextCase{"halfWidthKatakanaIsNoUtf8", "\xb1\xb2", {u"ｱｲ"_qs}},
         PlainTextCase{"utf8BomDamagedByteKeepsLineEnd", "\xef\xbb\xbf" "a\xe3\nb", {u"a\uFFFD"_qs, u"b"_qs}},
         PlainTextCase{"utf16LeOddByteAtEnd", QByteArray("\xff\xfe" "a\0\n\0b\0c", 9), {u"a"_qs, u"b\uFFFD"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Bytes that a lax UTF-8 check would take, but that are no valid UTF-8: the text is
 // code page 932 then, even where one character of it would decode as UTF-8.

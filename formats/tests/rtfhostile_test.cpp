@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"loneSurrogateUnits", "{\\rtf1 \\u-10179?a\\u-8704?}", {u"\xD83D" "a\xDE00"_qs}},
         HostileCase{"closingBraceFirst", "{\\rtf}}}}x", {}},
         HostileCase{"onlyBackslashes", "{\\rtf1 \\\\\\\\\\", {u"\\\\"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RtfHostile, LongControlWordsAndNumbersAreConsumed)
 {

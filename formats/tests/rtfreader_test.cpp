@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"unknownCodePageIs1252", "{\\rtf1\\ansi\\ansicpg77777 \\'e9}", {u"é"_qs}},
         // A raw trail byte 0x5C would be a backslash, which is why writers escape them.
         ReadCase{"rawEightBitBytes", "{\\rtf1\\ansi\\ansicpg932 \x82\xa0\x83\x41\xb1}", {u"あアｱ"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     LineRules, RtfReader,
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"crLfAreNoText", "{\\rtf1 ab\r\ncd\re\nf}", {u"abcdef"_qs}},
         ReadCase{"escapedCrLfEndLines", "{\\rtf1 a\\'0d\\'0ab\\'0ac\\u13?d}", {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}},
         ReadCase{"groupsKeepText", "{\\rtf1 {a{\\b b}}{}c\\par}", {u"abc"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Syntax, RtfReader,
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"plainBackToDefaultFont",
                  "{\\rtf1{\\fonttbl{\\f0\\fcharset128 A;}{\\f1\\fcharset0 B;}}\\f1\\'e9\\plain\\'82\\'a0}",
                  {u"éあ"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Unicode, RtfReader,
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"skipStopsAtGroupStart", "{\\rtf1\\uc3 \\u12354{x}y}", {u"あxy"_qs}},
         ReadCase{"controlWordCountsAsOne", "{\\rtf1\\uc2 \\u12354\\b x b}", {u"あ b"_qs}},
         ReadCase{"outOfRangeDropped", "{\\rtf1 a\\u99999999999?b\\u-70000?c\\u65536?d}", {u"abcd"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // An old writer's raw Shift-JIS: a lead byte takes the next byte as its trail byte
 // before any RTF syntax, whether that byte is \\, {, } or _.
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"leadAtTheEnd", "{\\rtf1\\ansicpg932 a\x83", {u"a\uFFFD"_qs}},
         // Taken before the syntax: a backslash after a raw lead byte is its trail byte.
         ReadCase{"backslashAfterLeadIsNoEscape", "{\\rtf1\\ansicpg932 \x83\\'5c}", {u"ソ'5c"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Damaged, RtfReader,
@@ -183,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"truncatedTwoByteCharacter", "{\\rtf1\\ansicpg932 a\\'82", {u"a\uFFFD"_qs}},
         ReadCase{"truncatedInFontTable", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS", {}},
         ReadCase{"onlyTheOpening", "{\\rtf", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -86,13 +86,13 @@ TEST_P(PlainTextLoad, ReadsLinesOfAFileThatIsNoRtf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlainTextLoad, testing::Values(
-    PlainCase{"LF", "b_x\n\na_y\n", {"b_x", "", "a_y"}},
-    PlainCase{"CRLF", "b_x\r\na_y", {"b_x", "a_y"}},
-    PlainCase{"CR", "b_x\ra_y\r", {"b_x", "a_y"}},
-    PlainCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5f_da\r\n", {"apple_りんご", "ダ_da"}},
-    PlainCase{"BraceIsNoRtf", "{not rtf}\n", {"{not rtf}"}},
+    PlainCase{"LF", "b_x\n\na_y\n", {u"b_x"_qs, u""_qs, u"a_y"_qs}},
+    PlainCase{"CRLF", "b_x\r\na_y", {u"b_x"_qs, u"a_y"_qs}},
+    PlainCase{"CR", "b_x\ra_y\r", {u"b_x"_qs, u"a_y"_qs}},
+    PlainCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5f_da\r\n", {u"apple_りんご"_qs, u"ダ_da"_qs}},
+    PlainCase{"BraceIsNoRtf", "{not rtf}\n", {u"{not rtf}"_qs}},
     PlainCase{"Empty", "", {}}),
-    [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlainCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Whether a save would write the file's own bytes again decides whether the
 // original is kept before the first save.
@@ -117,17 +117,17 @@ TEST_P(WordBookRead, TellsWhetherSavingWritesTheFileAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WordBookRead, testing::Values(
-    ReadCase{"OwnRtf", writeRtf({"a_y", "b_x"}), {"a_y", "b_x"}, true},
+    ReadCase{"OwnRtf", writeRtf({u"a_y"_qs, u"b_x"_qs}), {u"a_y"_qs, u"b_x"_qs}, true},
     ReadCase{"OwnEmptyRtf", writeRtf({}), {}, true},
-    ReadCase{"OtherWritersRtf", "{\\rtf1\\ansi{\\b a_y}\\par b_x\\par}", {"a_y", "b_x"}, false},
-    ReadCase{"TextAfterTheDocument", writeRtf({"a_y"}) + "lost?", {"a_y"}, false},
-    ReadCase{"Utf8BomBeforeRtf", "\xEF\xBB\xBF" + writeRtf({"a_y"}), {"a_y"}, false},
-    ReadCase{"PlainCp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n", {"apple_りんご"}, false},
-    ReadCase{"PlainUtf8", "apple_\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\nbook_\xe6\x9c\xac\n", {"apple_りんご", "book_本"}, false},
-    ReadCase{"PlainUtf8WithBom", "\xEF\xBB\xBF" "cat_\xe7\x8c\xab\n", {"cat_猫"}, false},
-    ReadCase{"NeitherCp932NorUtf8", "a_\xff\nb_x\n", {"a_\uFFFD", "b_x"}, false},
+    ReadCase{"OtherWritersRtf", "{\\rtf1\\ansi{\\b a_y}\\par b_x\\par}", {u"a_y"_qs, u"b_x"_qs}, false},
+    ReadCase{"TextAfterTheDocument", writeRtf({u"a_y"_qs}) + "lost?", {u"a_y"_qs}, false},
+    ReadCase{"Utf8BomBeforeRtf", "\xEF\xBB\xBF" + writeRtf({u"a_y"_qs}), {u"a_y"_qs}, false},
+    ReadCase{"PlainCp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n", {u"apple_りんご"_qs}, false},
+    ReadCase{"PlainUtf8", "apple_\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\nbook_\xe6\x9c\xac\n", {u"apple_りんご"_qs, u"book_本"_qs}, false},
+    ReadCase{"PlainUtf8WithBom", "\xEF\xBB\xBF" "cat_\xe7\x8c\xab\n", {u"cat_猫"_qs}, false},
+    ReadCase{"NeitherCp932NorUtf8", "a_\xff\nb_x\n", {u"a_\uFFFD"_qs, u"b_x"_qs}, false},
     ReadCase{"EmptyFile", "", {}, true}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReadCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // --- the encoding of plain text ---
 
@@ -157,8 +157,8 @@ QStringList repeatedLines(const QString& line, int times)
 const QByteArray utf8AlsoCp932 =
     "dog_\xe7\x8a\xac\ncat_\xe7\x8c\xab\nwater_\xe6\xb0\xb4\nbird_\xe9\xb3\xa5\ntree_\xe6\x9c\xa8\n"
     "mountain_\xe5\xb1\xb1\nfire_\xe7\x81\xab\nbook_\xe6\x9c\xac\nflower_\xe8\x8a\xb1\nrain_\xe9\x9b\xa8\n";
-const QStringList utf8AlsoCp932Lines = {"dog_犬", "cat_猫", "water_水", "bird_鳥", "tree_木",
-                                        "mountain_山", "fire_火", "book_本", "flower_花", "rain_雨"};
+const QStringList utf8AlsoCp932Lines = {u"dog_犬"_qs, u"cat_猫"_qs, u"water_水"_qs, u"bird_鳥"_qs, u"tree_木"_qs,
+                                        u"mountain_山"_qs, u"fire_火"_qs, u"book_本"_qs, u"flower_花"_qs, u"rain_雨"_qs};
 
 struct EncodingCase
 {
@@ -192,25 +192,25 @@ TEST_P(PlainTextEncoding, DecidesTheEncodingAndSavesTheLinesBackAsRtf)
 INSTANTIATE_TEST_SUITE_P(Table, PlainTextEncoding, testing::Values(
     EncodingCase{"Utf8ThatIsAlsoCp932", utf8AlsoCp932, utf8AlsoCp932Lines},
     EncodingCase{"Utf8WithBom", "\xEF\xBB\xBF" "apple_\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\r\n",
-                 {"apple_りんご"}},
-    EncodingCase{"Utf8BomBeforeAsciiOnly", "\xEF\xBB\xBF" "a_b\n", {"a_b"}},
+                 {u"apple_りんご"_qs}},
+    EncodingCase{"Utf8BomBeforeAsciiOnly", "\xEF\xBB\xBF" "a_b\n", {u"a_b"_qs}},
     EncodingCase{"Utf8BomOnly", "\xEF\xBB\xBF", {}},
     EncodingCase{"Utf16LeWithBom", utf16(u"apple_りんご\r\nsmile_😀\r\nソ_\\"_qs, QStringConverter::Utf16LE),
-                 {"apple_りんご", "smile_😀", "ソ_\\"}},
+                 {u"apple_りんご"_qs, u"smile_😀"_qs, u"ソ_\\"_qs}},
     EncodingCase{"Utf16BeWithBom", utf16(u"apple_りんご\nsmile_😀\n"_qs, QStringConverter::Utf16BE),
-                 {"apple_りんご", "smile_😀"}},
-    EncodingCase{"Cp932ValidUtf8OnlyInAscii", "dog_inu\r\ncat_neko\r\n", {"dog_inu", "cat_neko"}},
+                 {u"apple_りんご"_qs, u"smile_😀"_qs}},
+    EncodingCase{"Cp932ValidUtf8OnlyInAscii", "dog_inu\r\ncat_neko\r\n", {u"dog_inu"_qs, u"cat_neko"_qs}},
     EncodingCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5c\x83\x74\x83\x67_soft\r\n",
-                 {"apple_りんご", "ソフト_soft"}},
-    EncodingCase{"ShortCp932", "\xb1", {"ｱ"}},
-    EncodingCase{"ShortUtf8", "\xe3\x81\x82", {"あ"}},
+                 {u"apple_りんご"_qs, u"ソフト_soft"_qs}},
+    EncodingCase{"ShortCp932", "\xb1", {u"ｱ"_qs}},
+    EncodingCase{"ShortUtf8", "\xe3\x81\x82", {u"あ"_qs}},
     // The whole file decides, not its beginning: UTF-8 only at the very end ...
     EncodingCase{"LongUtf8", repeated("word_meaning\n", 5000) + "dog_\xe7\x8a\xac\n",
-                 repeatedLines("word_meaning", 5000) + QStringList{"dog_犬"}},
+                 repeatedLines(u"word_meaning"_qs, 5000) + QStringList{u"dog_犬"_qs}},
     // ... and CP932 whose beginning is valid UTF-8 (e7 8a ac), proved no UTF-8 at the end.
     EncodingCase{"LongCp932", "\xe7\x8a\xac\n" + repeated("word_meaning\n", 5000) + "\x82\xa0\n",
-                 QStringList{"迥ｬ"} + repeatedLines("word_meaning", 5000) + QStringList{"あ"}}),
-    [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+                 QStringList{u"迥ｬ"_qs} + repeatedLines(u"word_meaning"_qs, 5000) + QStringList{u"あ"_qs}}),
+    [](const testing::TestParamInfo<EncodingCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // --- characters the CP932 table maps one way only ---
 
@@ -229,11 +229,11 @@ TEST_P(OneWaySort, SortsByItsCodeAndIsSavedAsTyped)
 {
     const QString c = GetParam().character;
     const QString same = GetParam().sameCode;
-    const QStringList ascending = {same + "a", c + "b", same + "c", "\U0001F600"};
+    const QStringList ascending = {same + u"a"_qs, c + u"b"_qs, same + u"c"_qs, u"\U0001F600"_qs};
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
 
-    saveWordBookFile(path, sortedLines({"\U0001F600", same + "c", c + "b", same + "a"}));
+    saveWordBookFile(path, sortedLines({u"\U0001F600"_qs, same + u"c"_qs, c + u"b"_qs, same + u"a"_qs}));
 
     const QByteArray file = readBytes(path);
     EXPECT_TRUE(file.contains("\\u" + QByteArray::number(GetParam().character.unicode()) + "?b"))
@@ -241,8 +241,8 @@ TEST_P(OneWaySort, SortsByItsCodeAndIsSavedAsTyped)
     const LoadedWordBook loaded = readWordBookFile(path);
     EXPECT_EQ(loaded.lines, ascending);
     EXPECT_TRUE(loaded.savesAsRead);
-    EXPECT_EQ(compareLines(c + "b", same + "a"), 1);
-    EXPECT_EQ(compareLines(c + "b", same + "c"), -1);
+    EXPECT_EQ(compareLines(c + u"b"_qs, same + u"a"_qs), 1);
+    EXPECT_EQ(compareLines(c + u"b"_qs, same + u"c"_qs), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OneWaySort, testing::Values(
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OneWaySort, testing::Values(
     OneWayCase{"Pound", QChar(0x00A3), QChar(0xFFE1)},
     OneWayCase{"NotSign", QChar(0x00AC), QChar(0xFFE2)},
     OneWayCase{"Overline", QChar(0x203E), QChar(u'~')}),
-    [](const testing::TestParamInfo<OneWayCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OneWayCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(KeepOriginalFile, CopiesToAFreeNameBeside)
 {
@@ -349,7 +349,7 @@ TEST(WordBookFile, PlainTextIsWrittenBackSortedAsRtf)
     saveWordBookFile(path, sortedLines(loadWordBookFile(path)));
 
     EXPECT_TRUE(isRtf(readBytes(path)));
-    EXPECT_EQ(loadWordBookFile(path), QStringList({"", "a_y", "b_x"}));
+    EXPECT_EQ(loadWordBookFile(path), QStringList({u""_qs, u"a_y"_qs, u"b_x"_qs}));
 }
 
 TEST(WordBookFile, RtfRoundTripKeepsEveryLine)

@@ -14,7 +14,7 @@ TEST(SessionEndWatcher, EachEndSignalIsReportedFromTheEventLoop)
     QSignalSpy ended(&watcher, &SessionEndWatcher::endRequested);
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signalNumber);
-        const int before = ended.count();
+        const qsizetype before = ended.count();
         ASSERT_EQ(::raise(signalNumber), 0);  // the process lives on
         EXPECT_EQ(ended.count(), before);     // nothing happens inside the handler
         EXPECT_TRUE(ended.wait(5000));

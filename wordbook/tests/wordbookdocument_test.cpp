@@ -38,15 +38,15 @@ TEST_P(CountRule, CountsLinesReadsEachAndTheWholeText)
 
 INSTANTIATE_TEST_SUITE_P(Table, CountRule, testing::Values(
     CountCase{"", {}},
-    CountCase{"a_b", {"a_b"}},
-    CountCase{"a_b\n", {"a_b"}},
-    CountCase{"a_b\nc_d", {"a_b", "c_d"}},
-    CountCase{"a_b\n\n", {"a_b", ""}},
-    CountCase{"\n", {""}},
-    CountCase{"\na_b", {"", "a_b"}},
-    CountCase{"動詞\nrun_走る", {"動詞", "run_走る"}},
+    CountCase{"a_b", {u"a_b"_qs}},
+    CountCase{"a_b\n", {u"a_b"_qs}},
+    CountCase{"a_b\nc_d", {u"a_b"_qs, u"c_d"_qs}},
+    CountCase{"a_b\n\n", {u"a_b"_qs, u""_qs}},
+    CountCase{"\n", {u""_qs}},
+    CountCase{"\na_b", {u""_qs, u"a_b"_qs}},
+    CountCase{"動詞\nrun_走る", {u"動詞"_qs, u"run_走る"_qs}},
     // A no-break space and a tab stay as they are.
-    CountCase{"no\u00a0break_x\ntab\t_y", {"no\u00a0break_x", "tab\t_y"}}));
+    CountCase{"no\u00a0break_x\ntab\t_y", {u"no\u00a0break_x"_qs, u"tab\t_y"_qs}}));
 
 TEST(WordBook, WholeTextEndsWithLineBreakWhenTheEditorTextDoesNot)
 {
@@ -176,11 +176,11 @@ TEST_P(AppendLines, AddsTheLinesAfterTheLastAsOneUndoStep)
 
 // Each "before" gets a typed "t" at its end first.
 INSTANTIATE_TEST_SUITE_P(Table, AppendLines, testing::Values(
-    AppendLinesCase{"", {"a_あ", "b_い"}, "t\na_あ\nb_い", 3},
-    AppendLinesCase{"x_y", {"a_あ"}, "x_yt\na_あ", 2},
-    AppendLinesCase{"x_y\n", {"a_あ", "動詞", "c_う"}, "x_y\nt\na_あ\n動詞\nc_う", 5},
+    AppendLinesCase{"", {u"a_あ"_qs, u"b_い"_qs}, "t\na_あ\nb_い", 3},
+    AppendLinesCase{"x_y", {u"a_あ"_qs}, "x_yt\na_あ", 2},
+    AppendLinesCase{"x_y\n", {u"a_あ"_qs, u"動詞"_qs, u"c_う"_qs}, "x_y\nt\na_あ\n動詞\nc_う", 5},
     // The typed "t" ends the text with a line, so an empty line ends it first.
-    AppendLinesCase{"x_y\n\n", {"a_あ"}, "x_y\n\nt\na_あ", 4}));
+    AppendLinesCase{"x_y\n\n", {u"a_あ"_qs}, "x_y\n\nt\na_あ", 4}));
 
 TEST(WordBook, AppendedLinesFollowAFinalLineBreakAndEndWithOne)
 {
@@ -190,7 +190,7 @@ TEST(WordBook, AppendedLinesFollowAFinalLineBreakAndEndWithOne)
     document.setPlainText(QStringLiteral("x_y\n"));
     book.appendLines({QStringLiteral("a_あ"), QStringLiteral("b_い")});
     EXPECT_EQ(document.toPlainText(), QStringLiteral("x_y\na_あ\nb_い\n"));
-    EXPECT_EQ(book.lines(), (QStringList{"x_y", "a_あ", "b_い"}));
+    EXPECT_EQ(book.lines(), (QStringList{u"x_y"_qs, u"a_あ"_qs, u"b_い"_qs}));
     document.undo();
     EXPECT_EQ(document.toPlainText(), QStringLiteral("x_y\n"));
 }
