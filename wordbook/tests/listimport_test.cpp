@@ -53,57 +53,57 @@ TEST_P(ListImport, ReadsTheFileAsEntries)
 }
 
 INSTANTIATE_TEST_SUITE_P(TabSeparated, ListImport, testing::Values(
-    ImportCase{"Tsv", "apple\t\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\nbook\t\xe6\x9c\xac\n", {"apple_りんご", "book_本"}},
-    ImportCase{"HeaderRowIsAnEntry", "English\tJapanese\r\napple\t\xe3\x82\x8a\r\n", {"English_Japanese", "apple_り"}},
-    ImportCase{"ThirdColumnStaysAfterATab", "apple\t\xe3\x82\x8a\tfruit\n", {"apple_り\tfruit"}},
+    ImportCase{"Tsv", "apple\t\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\nbook\t\xe6\x9c\xac\n", {u"apple_りんご"_qs, u"book_本"_qs}},
+    ImportCase{"HeaderRowIsAnEntry", "English\tJapanese\r\napple\t\xe3\x82\x8a\r\n", {u"English_Japanese"_qs, u"apple_り"_qs}},
+    ImportCase{"ThirdColumnStaysAfterATab", "apple\t\xe3\x82\x8a\tfruit\n", {u"apple_り\tfruit"_qs}},
     // The file is tab-separated: its commas are text, also in a line without a TAB.
     ImportCase{"CommasAreTextInATabSeparatedFile", "see you, later\tmatane\nHello, world\n",
-               {"see you, later_matane", "Hello, world"}},
-    ImportCase{"QuotedFieldWithTabAndLineBreak", "\"a\tb\nc\"\td\n", {"a\tb c_d"}},
-    ImportCase{"EmptyEnglish", "\tonly\n", {"_only"}},
-    ImportCase{"RowsOfEmptyCellsSkipped", "a\tb\n\t\n \t \t\n\n", {"a_b"}},
-    ImportCase{"Utf16LeWithBom", utf16le(u"apple\tりんご\r\nsmile\t😀\r\n"_qs), {"apple_りんご", "smile_😀"}},
-    ImportCase{"Cp932", "soft\t\x83\x5c\x83\x74\x83\x67\r\nda\t\x83\x5f\r\n", {"soft_ソフト", "da_ダ"}}),
-    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+               {u"see you, later_matane"_qs, u"Hello, world"_qs}},
+    ImportCase{"QuotedFieldWithTabAndLineBreak", "\"a\tb\nc\"\td\n", {u"a\tb c_d"_qs}},
+    ImportCase{"EmptyEnglish", "\tonly\n", {u"_only"_qs}},
+    ImportCase{"RowsOfEmptyCellsSkipped", "a\tb\n\t\n \t \t\n\n", {u"a_b"_qs}},
+    ImportCase{"Utf16LeWithBom", utf16le(u"apple\tりんご\r\nsmile\t😀\r\n"_qs), {u"apple_りんご"_qs, u"smile_😀"_qs}},
+    ImportCase{"Cp932", "soft\t\x83\x5c\x83\x74\x83\x67\r\nda\t\x83\x5f\r\n", {u"soft_ソフト"_qs, u"da_ダ"_qs}}),
+    [](const testing::TestParamInfo<ImportCase>& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CommaSeparated, ListImport, testing::Values(
-    ImportCase{"Csv", "apple,\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\r\nbook,\xe6\x9c\xac", {"apple_りんご", "book_本"}},
+    ImportCase{"Csv", "apple,\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\r\nbook,\xe6\x9c\xac", {u"apple_りんご"_qs, u"book_本"_qs}},
     ImportCase{"Cp932", "apple,\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5c\x83\x74\x83\x67,soft\r\n",
-               {"apple_りんご", "ソフト_soft"}},
-    ImportCase{"Utf8WithBom", "\xEF\xBB\xBF" "English,Japanese\r\ncat,\xe7\x8c\xab\r\n", {"English_Japanese", "cat_猫"}},
-    ImportCase{"OnlyTheFirstCommaSeparates", "apple,\xe3\x82\x8a,fruit,red\n", {"apple_り,fruit,red"}},
-    ImportCase{"CommaInQuotes", "\"apple, red\",\"aka, ringo\"\n", {"apple, red_aka, ringo"}},
-    ImportCase{"DoubledQuoteIsAQuote", "\"say \"\"hi\"\"\",aisatsu\n\"\"\"\",quote\n", {"say \"hi\"_aisatsu", "\"_quote"}},
+               {u"apple_りんご"_qs, u"ソフト_soft"_qs}},
+    ImportCase{"Utf8WithBom", "\xEF\xBB\xBF" "English,Japanese\r\ncat,\xe7\x8c\xab\r\n", {u"English_Japanese"_qs, u"cat_猫"_qs}},
+    ImportCase{"OnlyTheFirstCommaSeparates", "apple,\xe3\x82\x8a,fruit,red\n", {u"apple_り,fruit,red"_qs}},
+    ImportCase{"CommaInQuotes", "\"apple, red\",\"aka, ringo\"\n", {u"apple, red_aka, ringo"_qs}},
+    ImportCase{"DoubledQuoteIsAQuote", "\"say \"\"hi\"\"\",aisatsu\n\"\"\"\",quote\n", {u"say \"hi\"_aisatsu"_qs, u"\"_quote"_qs}},
     ImportCase{"LineBreaksInQuotesBecomeSpaces", "\"line\nbreak\",kaigyo\r\n\"a\r\nb\rc\",d\n\"e\r\n\r\nf\",g\n",
-               {"line break_kaigyo", "a b c_d", "e  f_g"}},
-    ImportCase{"EmptyQuotedField", "\"\",x\nw,\"\"\n", {"_x", "w_"}},
-    ImportCase{"QuotedTabMakesNoTabSeparatedFile", "\"a\tb\",c\n", {"a\tb_c"}},
-    ImportCase{"TextAfterClosingQuote", "\"big\" apple,nyc\n", {"big apple_nyc"}},
-    ImportCase{"QuoteInsideAFieldIsText", "5\" disk,x\n", {"5\" disk_x"}},
+               {u"line break_kaigyo"_qs, u"a b c_d"_qs, u"e  f_g"_qs}},
+    ImportCase{"EmptyQuotedField", "\"\",x\nw,\"\"\n", {u"_x"_qs, u"w_"_qs}},
+    ImportCase{"QuotedTabMakesNoTabSeparatedFile", "\"a\tb\",c\n", {u"a\tb_c"_qs}},
+    ImportCase{"TextAfterClosingQuote", "\"big\" apple,nyc\n", {u"big apple_nyc"_qs}},
+    ImportCase{"QuoteInsideAFieldIsText", "5\" disk,x\n", {u"5\" disk_x"_qs}},
     // A quote never closed is text, so it cannot swallow the rest of the file.
-    ImportCase{"UnclosedQuote", "\"apple,ringo\nbook,hon\n", {"\"apple_ringo", "book_hon"}},
+    ImportCase{"UnclosedQuote", "\"apple,ringo\nbook,hon\n", {u"\"apple_ringo"_qs, u"book_hon"_qs}},
     // ... while quotes at the start of two lines pair up, as the format says.
-    ImportCase{"QuotesPairAcrossLines", "\"apple,ringo\nbook\",hon\n", {"apple,ringo book_hon"}},
-    ImportCase{"TrailingEmptyFieldsDropped", "apple,ringo,,\nbanana,\n", {"apple_ringo", "banana_"}},
-    ImportCase{"OneField", "apple\nbook\n", {"apple", "book"}},
-    ImportCase{"BlankLinesAndEmptyRowsSkipped", "apple,ringo\n\n,,\n  \r\n\"\",\"\"\nbook,hon", {"apple_ringo", "book_hon"}},
-    ImportCase{"DosEndOfFileMark", "apple,ringo\r\n\x1a", {"apple_ringo"}}),
-    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+    ImportCase{"QuotesPairAcrossLines", "\"apple,ringo\nbook\",hon\n", {u"apple,ringo book_hon"_qs}},
+    ImportCase{"TrailingEmptyFieldsDropped", "apple,ringo,,\nbanana,\n", {u"apple_ringo"_qs, u"banana_"_qs}},
+    ImportCase{"OneField", "apple\nbook\n", {u"apple"_qs, u"book"_qs}},
+    ImportCase{"BlankLinesAndEmptyRowsSkipped", "apple,ringo\n\n,,\n  \r\n\"\",\"\"\nbook,hon", {u"apple_ringo"_qs, u"book_hon"_qs}},
+    ImportCase{"DosEndOfFileMark", "apple,ringo\r\n\x1a", {u"apple_ringo"_qs}}),
+    [](const testing::TestParamInfo<ImportCase>& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(WordBooks, ListImport, testing::Values(
-    ImportCase{"Rtf", writeRtf({"apple_りんご", "", "ソ_so, \"comma\"", "a\tb_tab", "  "}),
-               {"apple_りんご", "ソ_so, \"comma\"", "a\tb_tab"}},
-    ImportCase{"RtfAfterUtf8Bom", "\xEF\xBB\xBF" + writeRtf({"x_y"}), {"x_y"}},
+    ImportCase{"Rtf", writeRtf({u"apple_りんご"_qs, u""_qs, u"ソ_so, \"comma\""_qs, u"a\tb_tab"_qs, u"  "_qs}),
+               {u"apple_りんご"_qs, u"ソ_so, \"comma\""_qs, u"a\tb_tab"_qs}},
+    ImportCase{"RtfAfterUtf8Bom", "\xEF\xBB\xBF" + writeRtf({u"x_y"_qs}), {u"x_y"_qs}},
     // Plain text in the word book's own form: commas and quotes are its text.
-    ImportCase{"PlainWordBook", "I see_\xe3\x82\x8f, naruhodo\n\n\"quote\"_inyo\n", {"I see_わ, naruhodo", "\"quote\"_inyo"}}),
-    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+    ImportCase{"PlainWordBook", "I see_\xe3\x82\x8f, naruhodo\n\n\"quote\"_inyo\n", {u"I see_わ, naruhodo"_qs, u"\"quote\"_inyo"_qs}}),
+    [](const testing::TestParamInfo<ImportCase>& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Nothing, ListImport, testing::Values(
     ImportCase{"EmptyFile", "", {}},
     ImportCase{"OnlyBlankLines", "\n\r\n  \n", {}},
     ImportCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", {}},
     ImportCase{"EmptyRtf", writeRtf({}), {}}),
-    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ImportCase>& testInfo) { return std::string(testInfo.param.name); });
 
 struct BinaryCase
 {
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ListImportOfBinary, testing::Values(
     BinaryCase{"NulAfterTheFirstBytesRead", QByteArray(100000, 'a') + QByteArray(1, '\0') + "b,c\n"},
     BinaryCase{"Utf16HoldingNul", utf16le(u"apple\tringo\r\n"_qs + QChar(0) + u"x"_qs)},
     BinaryCase{"Utf16WithoutByteOrderMark", QByteArray("a\0p\0,\0b\0", 8)}),
-    [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BinaryCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ListImport, MissingFileFailsWithTheOpenMessage)
 {
@@ -204,7 +204,7 @@ TEST(AppendListFile, AppendsTheEntriesAsOneUndoStep)
 
     EXPECT_EQ(appendListFile(book, path), 2);
 
-    EXPECT_EQ(book.lines(), (QStringList{"dog_犬", "apple_りんご, 林檎", "run_走る"}));
+    EXPECT_EQ(book.lines(), (QStringList{u"dog_犬"_qs, u"apple_りんご, 林檎"_qs, u"run_走る"_qs}));
     document.undo();
     EXPECT_EQ(document.toPlainText(), QStringLiteral("dog_犬\n"));
 }

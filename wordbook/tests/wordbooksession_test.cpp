@@ -140,7 +140,7 @@ TEST_F(WordBookSessionTest, AFirstRunStartsFromTheDefaultsAndWritesBothFiles)
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList());
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredWhite.position, Qt::white));
     EXPECT_EQ(session->recoveryFilePath(), QString());
-    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs}));
 }
 
 TEST_F(WordBookSessionTest, StoredSettingsAreReadAndWrittenBackAsTheyWere)
@@ -169,14 +169,14 @@ TEST_F(WordBookSessionTest, TheSaveKeepsAFileItWouldNotWriteBackAsItWas)
     const QByteArray ownRtf = writeRtf({QStringLiteral("b_x")});
     const Case cases[] = {
         // The plain text file the program turns into RTF is kept as it was.
-        {"plain text", "b_x\n\na_y\n", false, {"", "a_y", "apple_りんご", "b_x"},
-         {"mimi.ini", "mimi.ttk", "mimi.ttk.original"}},
+        {"plain text", "b_x\n\na_y\n", false, {u""_qs, u"a_y"_qs, u"apple_りんご"_qs, u"b_x"_qs},
+         {u"mimi.ini"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs}},
         // A word book file the program wrote itself is replaced without a copy.
-        {"own RTF", ownRtf, false, {"apple_りんご", "b_x"}, {"mimi.ini", "mimi.ttk"}},
-        {"no file", {}, false, {"apple_りんご"}, {"mimi.ini", "mimi.ttk"}},
+        {"own RTF", ownRtf, false, {u"apple_りんご"_qs, u"b_x"_qs}, {u"mimi.ini"_qs, u"mimi.ttk"_qs}},
+        {"no file", {}, false, {u"apple_りんご"_qs}, {u"mimi.ini"_qs, u"mimi.ttk"_qs}},
         // Removed while the program ran: created anew; the start had kept the original.
-        {"removed during the run", "b_x\n", true, {"apple_りんご", "b_x"},
-         {"mimi.ini", "mimi.ttk", "mimi.ttk.original"}},
+        {"removed during the run", "b_x\n", true, {u"apple_りんご"_qs, u"b_x"_qs},
+         {u"mimi.ini"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +219,7 @@ TEST_F(WordBookSessionTest, AFileTheSaveWillReplaceIsKeptAtTheStartOncePerConten
     EXPECT_EQ(session->keptOriginalPath(), original);
     EXPECT_EQ(readBytes(original), QByteArray("b_x\n"));
     EXPECT_EQ(finish(), QString());
-    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs}));
 
     // The program's own file: nothing kept, nothing to tell.
     EXPECT_EQ(start(), QString());
@@ -232,7 +232,7 @@ TEST_F(WordBookSessionTest, AFileTheSaveWillReplaceIsKeptAtTheStartOncePerConten
         EXPECT_EQ(start(), QString());
         EXPECT_EQ(session->keptOriginalPath(), original);
         EXPECT_EQ(finish(), QString());
-        EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+        EXPECT_EQ(filesBesideTheWordBook(), QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs}));
     }
 
     // Another content gets a copy of its own.
@@ -243,7 +243,7 @@ TEST_F(WordBookSessionTest, AFileTheSaveWillReplaceIsKeptAtTheStartOncePerConten
     EXPECT_EQ(readBytes(original), QByteArray("b_x\n"));
     EXPECT_EQ(finish(), QString());
     EXPECT_EQ(filesBesideTheWordBook(),
-              QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original", "mimi.ttk.original-2"}));
+              QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs, u"mimi.ttk.original-2"_qs}));
 
     // A file changed on disk while the program ran is kept as the save found it.
     writeBytes(wordBookPath(), "d_z\n");
@@ -260,9 +260,9 @@ TEST_F(WordBookSessionTest, AReadOnlyFileIsNotKept)
     writeBytes(wordBookPath(), "b_x\n");
     ASSERT_TRUE(QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     EXPECT_EQ(start(), QString());
-    EXPECT_EQ(lines(), QStringList({"b_x"}));
+    EXPECT_EQ(lines(), QStringList({u"b_x"_qs}));
     EXPECT_EQ(session->keptOriginalPath(), QString());
-    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ttk"}));
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({u"mimi.ttk"_qs}));
 }
 
 TEST_F(WordBookSessionTest, AnUnreadableWordBookFileIsNeverReplaced)
@@ -282,7 +282,7 @@ TEST_F(WordBookSessionTest, AnUnreadableWordBookFileIsNeverReplaced)
     EXPECT_TRUE(message.endsWith(QStringLiteral(" を作成できません"))) << message.toStdString();
     EXPECT_EQ(QFileInfo(wordBookPath()).symLinkTarget(), QStringLiteral("/proc/self/mem"));
     EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
-    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"new_新しい"}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({u"new_新しい"_qs}));
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
     EXPECT_FALSE(QFileInfo::exists(kept));
 }
@@ -302,7 +302,7 @@ TEST_F(WordBookSessionTest, AReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToAR
     EXPECT_EQ(readBytes(wordBookPath()), original);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
     EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
-    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"a_y", "b_x", "c_し"}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({u"a_y"_qs, u"b_x"_qs, u"c_し"_qs}));
     // The entries are in the recovery file: the autosave copy has done its work.
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
 }
@@ -324,7 +324,7 @@ TEST_F(WordBookSessionTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copyPath()); }, 5000));
     session->autosave().waitForCopy();
     EXPECT_FALSE(session->autosave().isPending());
-    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "apple_りんご"}));
+    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
 
     // A copy still being written as the program ends is never left behind.
     type(QStringLiteral("cat_ねこ"));
@@ -333,7 +333,7 @@ TEST_F(WordBookSessionTest, ChangesAreCopiedAWhileLaterAndTheCopyGoesAtACleanEnd
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
     QTest::qWait(50);
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x", "cat_ねこ"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"apple_りんご"_qs, u"b_x"_qs, u"cat_ねこ"_qs}));
 }
 
 TEST_F(WordBookSessionTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
@@ -343,12 +343,12 @@ TEST_F(WordBookSessionTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInst
     makeOlderThanNow(copyPath());
 
     EXPECT_EQ(start(), QString());
-    EXPECT_EQ(lines(), QStringList({"b_x"}));
+    EXPECT_EQ(lines(), QStringList({u"b_x"_qs}));
     const QStringList recovered = recoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
     EXPECT_EQ(session->setAsideCopyPath(), recovered[0]);
     EXPECT_FALSE(session->restoredAutosaveCopy());
-    EXPECT_EQ(loadWordBookFile(recovered[0]), QStringList({"old_古い"}));
+    EXPECT_EQ(loadWordBookFile(recovered[0]), QStringList({u"old_古い"_qs}));
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
 }
 
@@ -360,12 +360,12 @@ TEST_F(WordBookSessionTest, ASecondRunOnTheSameWordBookLeavesTheFirstRunsCopyAlo
     ASSERT_TRUE(firstRun.tryLock(0));
 
     EXPECT_EQ(start(), QString());
-    EXPECT_EQ(lines(), QStringList({"b_x"}));
+    EXPECT_EQ(lines(), QStringList({u"b_x"_qs}));
     EXPECT_FALSE(session->restoredAutosaveCopy());
     type(QStringLiteral("second_二番目"));
     EXPECT_FALSE(session->autosave().isPending());
     EXPECT_EQ(finish(), QString());
-    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "first_最初"}));
+    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({u"b_x"_qs, u"first_最初"_qs}));
 }
 
 // While the learner goes on typing, each change puts the copy off until a pause, but
@@ -401,7 +401,7 @@ TEST_F(WordBookSessionTest, TheCopyWaitsForAPauseButNeverLongerThanTheLongestWai
         return QFileInfo::exists(copyPath());
     }, 20000));
     session->autosave().waitForCopy();
-    EXPECT_EQ(loadWordBookFile(copyPath()).mid(0, 3), QStringList({"b_x", "a_1", "a_2"}));
+    EXPECT_EQ(loadWordBookFile(copyPath()).mid(0, 3), QStringList({u"b_x"_qs, u"a_1"_qs, u"a_2"_qs}));
     EXPECT_EQ(finish(), QString());
 }
 
@@ -411,9 +411,9 @@ TEST_F(WordBookSessionTest, ACopyThatHoldsTheFilesLinesIsJustRemoved)
 {
     struct Case { const char* name; QStringList copy; bool olderThanFile; };
     const Case cases[] = {
-        {"the same lines, older", {"b_x", "a_y"}, true},
-        {"the same lines, newer", {"a_y", "b_x"}, false},
-        {"the same lines unsorted, newer", {"b_x", "a_y"}, false},
+        {"the same lines, older", {u"b_x"_qs, u"a_y"_qs}, true},
+        {"the same lines, newer", {u"a_y"_qs, u"b_x"_qs}, false},
+        {"the same lines unsorted, newer", {u"b_x"_qs, u"a_y"_qs}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,13 +425,13 @@ TEST_F(WordBookSessionTest, ACopyThatHoldsTheFilesLinesIsJustRemoved)
             makeOlderThanNow(copyPath());
 
         EXPECT_EQ(start(), QString());
-        EXPECT_EQ(lines(), QStringList({"a_y", "b_x"}));
+        EXPECT_EQ(lines(), QStringList({u"a_y"_qs, u"b_x"_qs}));
         EXPECT_EQ(session->setAsideCopyPath(), QString());
         EXPECT_FALSE(QFileInfo::exists(copyPath()));
         EXPECT_EQ(finish(), QString());
         // Nothing else was made of it: no recovery file, no kept original.
         EXPECT_EQ(recoveryFiles(), QStringList());
-        EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+        EXPECT_EQ(filesBesideTheWordBook(), QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs}));
     }
 }
 
@@ -439,9 +439,9 @@ TEST_F(WordBookSessionTest, ACopyThatHoldsTheFilesLinesIsJustRemoved)
 // the whole of it.
 TEST_F(WordBookSessionTest, ACopyThatHoldsALargeFilesLinesIsJustRemovedOnceTheFileIsRead)
 {
-    const QStringList book = numberedWordBook(100'000);
-    saveWordBookFile(wordBookPath(), book);
-    writeAutosave(copyPath(), book);
+    const QStringList fileLines = numberedWordBook(100'000);
+    saveWordBookFile(wordBookPath(), fileLines);
+    writeAutosave(copyPath(), fileLines);
     newSession();
     session->loader().setHoldLoadedLines(true);
     EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
@@ -449,9 +449,9 @@ TEST_F(WordBookSessionTest, ACopyThatHoldsALargeFilesLinesIsJustRemovedOnceTheFi
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
     EXPECT_EQ(session->loader().heldLineCount(), 100'000);
     session->loader().putHeldLines();
-    EXPECT_EQ(lines(), book);
+    EXPECT_EQ(lines(), fileLines);
     EXPECT_EQ(finish(), QString());
-    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ini", "mimi.ttk"}));
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs}));
 }
 
 // The save fails (a read-only word book file); the recovery file goes to the first of
@@ -476,7 +476,7 @@ TEST_F(WordBookSessionTest, TheRecoveryFileGoesToTheFirstPlaceThatTakesIt)
     EXPECT_FALSE(session->wordBookSafe());
     EXPECT_EQ(session->recoveryFilePath(), QString());
     EXPECT_EQ(places.allRecoveryFiles(), QStringList());
-    EXPECT_EQ(lines(), QStringList({"b_x", "c_し"}));
+    EXPECT_EQ(lines(), QStringList({u"b_x"_qs, u"c_し"_qs}));
     EXPECT_EQ(readBytes(wordBookPath()), original);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 
@@ -486,7 +486,7 @@ TEST_F(WordBookSessionTest, TheRecoveryFileGoesToTheFirstPlaceThatTakesIt)
     EXPECT_TRUE(session->wordBookSafe());
     EXPECT_EQ(places.allRecoveryFiles(), QStringList({session->recoveryFilePath()}));
     EXPECT_EQ(QFileInfo(session->recoveryFilePath()).absolutePath(), places.folder(RecoveryPlaces::Temp));
-    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"b_x", "c_し"}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({u"b_x"_qs, u"c_し"_qs}));
     EXPECT_EQ(readBytes(wordBookPath()), original);
 }
 
@@ -522,13 +522,13 @@ TEST_F(WordBookSessionTest, OnAFullDiskNothingIsLostAndTheSaveCanBeTriedAgain)
             return otherMessage;
         if (session->wordBookSafe() || !session->recoveryFilePath().isEmpty() || !places.allRecoveryFiles().isEmpty())
             return reportedSafe;
-        if (lines() != QStringList({"b_x", "a_y", "c_z"}) || readBytes(wordBookPath()) != before
-            || loadWordBookFile(copyPath()) != QStringList({"b_x", "a_y"}))
+        if (lines() != QStringList({u"b_x"_qs, u"a_y"_qs, u"c_z"_qs}) || readBytes(wordBookPath()) != before
+            || loadWordBookFile(copyPath()) != QStringList({u"b_x"_qs, u"a_y"_qs}))
             return wordsLost;
         ::setrlimit(RLIMIT_FSIZE, &room);
         if (!finish().isEmpty() || !session->wordBookSafe())
             return notSavedWithRoom;
-        return loadWordBookFile(wordBookPath()) == QStringList({"a_y", "b_x", "c_z"}) && !QFileInfo::exists(copyPath())
+        return loadWordBookFile(wordBookPath()) == QStringList({u"a_y"_qs, u"b_x"_qs, u"c_z"_qs}) && !QFileInfo::exists(copyPath())
             ? savedAfterRoomWasMade : wrongFile;
     });
     EXPECT_EQ(outcome, savedAfterRoomWasMade)
@@ -560,7 +560,7 @@ TEST_F(WordBookSessionTest, AFileThatCouldNotBeLoadedIsKeptBeforeTheSaveReplaces
         type(QStringLiteral("a_y"));
         if (!finish().isEmpty())
             return saveFailed;
-        if (loadWordBookFile(wordBookPath()) != QStringList({"a_y"}))
+        if (loadWordBookFile(wordBookPath()) != QStringList({u"a_y"_qs}))
             return wrongFile;
         return readBytes(wordBookPath() + QStringLiteral(".unreadable")) == unread ? kept : wrongCopy;
     });
@@ -596,14 +596,14 @@ TEST_F(WordBookSessionTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextSt
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
         EXPECT_EQ(session->setAsideCopyPath(), QString());
         EXPECT_TRUE(session->restoredAutosaveCopy());
-        EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
+        EXPECT_EQ(lines(), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
         EXPECT_EQ(loaded.count(), withFile ? 2 : 1);  // the file's lines, then the copy's
         EXPECT_FALSE(document.isUndoAvailable());
         EXPECT_FALSE(session->autosave().isPending());
 
         EXPECT_EQ(finish(), QString());
         EXPECT_FALSE(QFileInfo::exists(copyPath()));
-        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x"}));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"apple_りんご"_qs, u"b_x"_qs}));
         // What the file held before stays beside it.
         if (withFile) {
             EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), before);
@@ -620,7 +620,7 @@ TEST_F(WordBookSessionTest, ACopyLeftIsLoadedInPlaceOfAPipeAndSavedBesideIt)
     writeAutosave(copyPath(), {QStringLiteral("b_x"), QStringLiteral("apple_りんご")});
 
     EXPECT_EQ(start(), QStringLiteral("ファイル \"%1\". 通常のファイルではありません は開けません").arg(wordBookPath()));
-    EXPECT_EQ(lines(), QStringList({"b_x", "apple_りんご"}));
+    EXPECT_EQ(lines(), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
     EXPECT_EQ(session->setAsideCopyPath(), QString());
     EXPECT_TRUE(session->restoredAutosaveCopy());
 
@@ -629,9 +629,9 @@ TEST_F(WordBookSessionTest, ACopyLeftIsLoadedInPlaceOfAPipeAndSavedBesideIt)
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(wordBookPath()).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
-    EXPECT_EQ(filesBesideTheWordBook(), QStringList({"mimi.ttk"}));
+    EXPECT_EQ(filesBesideTheWordBook(), QStringList({u"mimi.ttk"_qs}));
     EXPECT_EQ(recoveryFiles(), QStringList({session->recoveryFilePath()}));
-    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({"apple_りんご", "b_x"}));
+    EXPECT_EQ(loadWordBookFile(session->recoveryFilePath()), QStringList({u"apple_りんご"_qs, u"b_x"_qs}));
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
 }
 
@@ -670,7 +670,7 @@ TEST_F(WordBookSessionTest, ACopyThatFindsNoThreadIsWrittenTheNextRound)
         session->autosave().waitForCopy();
         if (session->autosave().isPending())
             return stillPending;
-        return loadWordBookFile(copyPath()) == QStringList({"b_x", "apple_りんご"}) ? written : wrongCopy;
+        return loadWordBookFile(copyPath()) == QStringList({u"b_x"_qs, u"apple_りんご"_qs}) ? written : wrongCopy;
     });
     if (outcome == childprocess::noOtherUser || outcome == limitNotHeld)
         GTEST_SKIP() << "no ordinary user, or no process limit for one";
@@ -702,7 +702,7 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
         switch (then) {
         case Then::Put:
             session->loader().putHeldLines();
-            EXPECT_EQ(lines(), QStringList({"b_x", "a_y"}));
+            EXPECT_EQ(lines(), QStringList({u"b_x"_qs, u"a_y"_qs}));
             EXPECT_EQ(loaded.count(), 1);
             // Putting them is no change for the autosave copy, and no edit to undo.
             EXPECT_FALSE(session->autosave().isPending());
@@ -711,7 +711,7 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
         case Then::Save:
             // Saved as they are, without waiting for the document to take them.
             EXPECT_EQ(finish(), QString());
-            EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_y", "b_x"}));
+            EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_y"_qs, u"b_x"_qs}));
             EXPECT_EQ(lines(), QStringList());
             session->loader().putHeldLines();
             break;
@@ -719,11 +719,11 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
             session->wordBookChanged();
             session->autosave().writeCopy();
             session->autosave().waitForCopy();
-            EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({"b_x", "a_y"}));
+            EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({u"b_x"_qs, u"a_y"_qs}));
             break;
         }
         EXPECT_EQ(session->loader().heldLineCount(), 0);
-        EXPECT_EQ(lines(), QStringList({"b_x", "a_y"}));
+        EXPECT_EQ(lines(), QStringList({u"b_x"_qs, u"a_y"_qs}));
         EXPECT_EQ(finish(), QString());
     }
 }
@@ -734,18 +734,18 @@ TEST_F(WordBookSessionTest, LinesHeldByTheLoadAreTheWordBookUntilTheyArePut)
 // lets them go on coming; one after an edit of the document keeps the edit.
 TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
 {
-    const QStringList book = numberedWordBook(50'001);
+    const QStringList fileLines = numberedWordBook(50'001);
     enum class Then { Loop, PutAtOnce, Save, EditThenSave };
     for (const Then then : {Then::Loop, Then::PutAtOnce, Then::Save, Then::EditThenSave}) {
         SCOPED_TRACE(int(then));
-        saveWordBookFile(wordBookPath(), book);
+        saveWordBookFile(wordBookPath(), fileLines);
         newSession();
         QSignalSpy loaded(&session->loader(), &WordBookLoader::linesLoaded);
         QSignalSpy allPut(&session->loader(), &WordBookLoader::heldLinesPut);
         session->loader().setHoldLoadedLines(true);
         EXPECT_EQ(errorOf([&] { session->loadWordBook(); }), QString());
         session->loader().putHeldLinesInPieces();
-        EXPECT_EQ(lines(), book.first(20'000));
+        EXPECT_EQ(lines(), fileLines.first(20'000));
         EXPECT_TRUE(session->loader().holdsLines());
         EXPECT_EQ(loaded.count(), 1);
         EXPECT_EQ(allPut.count(), 0);
@@ -760,8 +760,8 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
             break;
         case Then::Save:
             EXPECT_EQ(finish(), QString());
-            EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
-            EXPECT_EQ(lines(), book.first(20'000));
+            EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(fileLines));
+            EXPECT_EQ(lines(), fileLines.first(20'000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }));
             break;
         case Then::EditThenSave: {
@@ -770,7 +770,7 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
             end.insertText(QStringLiteral("zz_新\n"));
             document.clearUndoRedoStacks();
             EXPECT_EQ(finish(), QString());
-            const QStringList edited = book.first(20'000) + QStringList{QStringLiteral("zz_新")} + book.sliced(20'000);
+            const QStringList edited = fileLines.first(20'000) + QStringList{QStringLiteral("zz_新")} + fileLines.sliced(20'000);
             EXPECT_EQ(lines(), edited);
             EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(edited));
             EXPECT_EQ(finish(), QString());
@@ -779,11 +779,11 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
         }
         EXPECT_FALSE(session->loader().holdsLines());
         EXPECT_EQ(allPut.count(), 1);
-        EXPECT_EQ(lines(), book);
+        EXPECT_EQ(lines(), fileLines);
         EXPECT_FALSE(session->autosave().isPending());
         EXPECT_FALSE(document.isUndoAvailable());
         QCoreApplication::processEvents();  // a piece still due in the loop adds nothing
-        EXPECT_EQ(lines(), book);
+        EXPECT_EQ(lines(), fileLines);
         EXPECT_EQ(loaded.count(), 1);
         EXPECT_EQ(finish(), QString());
     }
@@ -795,8 +795,8 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
 // another writer's file) is done once it is read.
 TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverComesFirst)
 {
-    const QStringList book = numberedWordBook(100'000);
-    const QByteArray foreign = otherWritersRtf(book);
+    const QStringList fileLines = numberedWordBook(100'000);
+    const QByteArray foreign = otherWritersRtf(fileLines);
     ASSERT_GT(foreign.size(), 1 << 20);
     enum class Then { Pieces, PutAtOnce, SaveAtOnce };
     for (const Then then : {Then::Pieces, Then::PutAtOnce, Then::SaveAtOnce}) {
@@ -815,15 +815,15 @@ TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverCom
         case Then::Pieces:
             session->loader().putHeldLinesInPieces();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }, 20'000));
-            EXPECT_EQ(lines(), book);
+            EXPECT_EQ(lines(), fileLines);
             break;
         case Then::PutAtOnce:
             session->loader().putHeldLines();
-            EXPECT_EQ(lines(), book);
+            EXPECT_EQ(lines(), fileLines);
             break;
         case Then::SaveAtOnce:
             EXPECT_EQ(finish(), QString());
-            EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
+            EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(fileLines));
             break;
         }
         EXPECT_FALSE(session->loader().isReading());
@@ -834,7 +834,7 @@ TEST_F(WordBookSessionTest, ALargeFileReadInTheBackgroundLosesNothingWhateverCom
         EXPECT_EQ(session->keptOriginalPath(), original);
         EXPECT_TRUE(readBytes(original) == foreign);
         EXPECT_EQ(finish(), QString());
-        EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(fileLines));
     }
 }
 
