@@ -51,14 +51,14 @@ struct TableCase
 TEST(makePairTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
 {
     const TableCase cases[] = {
-        {"no underscore", {"apple", "りんご", ""}, {}},
-        {"underscore alone", {"_"}, {{"", ""}}},
-        {"trailing underscore", {"apple_"}, {{"apple", ""}}},
-        {"several underscores", {"a_b_c_"}, {{"a", "b_c_"}}},
-        {"nothing trimmed", {" apple _ りんご "}, {{" apple ", " りんご "}}},
+        {"no underscore", {u"apple"_qs, u"りんご"_qs, u""_qs}, {}},
+        {"underscore alone", {u"_"_qs}, {{u""_qs, u""_qs}}},
+        {"trailing underscore", {u"apple_"_qs}, {{u"apple"_qs, u""_qs}}},
+        {"several underscores", {u"a_b_c_"_qs}, {{u"a"_qs, u"b_c_"_qs}}},
+        {"nothing trimmed", {u" apple _ りんご "_qs}, {{u" apple "_qs, u" りんご "_qs}}},
         {"duplicates and other lines",
-         {"dog_犬", "note", "dog_犬", "", "cat_猫"},
-         {{"dog", "犬"}, {"dog", "犬"}, {"cat", "猫"}}},
+         {u"dog_犬"_qs, u"note"_qs, u"dog_犬"_qs, u""_qs, u"cat_猫"_qs},
+         {{u"dog"_qs, u"犬"_qs}, {u"dog"_qs, u"犬"_qs}, {u"cat"_qs, u"猫"_qs}}},
     };
     for (const TableCase& c : cases) {
         WordTest test;
@@ -66,8 +66,8 @@ TEST(makePairTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
         makePairTable(test, c.lines);
         ASSERT_EQ(test.WordCount, int(c.pairs.size())) << c.name;
         for (int i = 0; i < test.WordCount; ++i) {
-            EXPECT_EQ(test.pairs.pair(i).english, c.pairs[i].first) << c.name;
-            EXPECT_EQ(test.pairs.pair(i).japanese, c.pairs[i].second) << c.name;
+            EXPECT_EQ(test.pairs.pair(i).english, c.pairs[static_cast<std::size_t>(i)].first) << c.name;
+            EXPECT_EQ(test.pairs.pair(i).japanese, c.pairs[static_cast<std::size_t>(i)].second) << c.name;
         }
     }
 }
@@ -90,8 +90,8 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
         QStringList lines;
     };
     const DocumentCase cases[] = {
-        {QStringLiteral("one_一\nplain\ntwo_二\n"), {"one_一", "plain", "two_二"}},
-        {QStringLiteral("one_一\n\ntwo_二"), {"one_一", "", "two_二"}},
+        {QStringLiteral("one_一\nplain\ntwo_二\n"), {u"one_一"_qs, u"plain"_qs, u"two_二"_qs}},
+        {QStringLiteral("one_一\n\ntwo_二"), {u"one_一"_qs, u""_qs, u"two_二"_qs}},
         // No-break spaces stay as they are, unlike in the document's plain text.
         {QStringLiteral("nbsp\u00a0_\u00a0間"), {QStringLiteral("nbsp\u00a0_\u00a0間")}},
         {QString(), {}},
@@ -168,8 +168,8 @@ TEST(makePairTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
     };
     const CutCase cases[] = {
         {"short", QStringLiteral("りんご"), QStringLiteral("りんご")},
-        {"255 ASCII bytes", QString(255, 'x'), QString(255, 'x')},
-        {"256 ASCII bytes", QString(256, 'x'), QString(255, 'x')},
+        {"255 ASCII bytes", QString(255, u'x'), QString(255, u'x')},
+        {"256 ASCII bytes", QString(256, u'x'), QString(255, u'x')},
         {"two-byte characters ending on 255", QStringLiteral("x") + a.repeated(127),
          QStringLiteral("x") + a.repeated(127)},
         {"cut would split a two-byte character", a.repeated(128), a.repeated(127)},
@@ -186,7 +186,7 @@ TEST(makePairTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
 
     // The English half is never cut.
     WordTest test;
-    makePairTable(test, {QString(400, 'e') + QStringLiteral("_") + a});
+    makePairTable(test, {QString(400, u'e') + QStringLiteral("_") + a});
     EXPECT_EQ(test.pairs.pair(0).english.size(), 400);
 }
 
@@ -271,12 +271,12 @@ TEST(nextQuestion, PresentsThePairByDirection)
         QString answer;
     };
     const DirectionCase cases[] = {
-        {0, "apple", 16, 12, QStringLiteral("次の英語に対応する日本語を答えなさい。"), AnswerInput::Hiragana,
+        {0, u"apple"_qs, 16, 12, QStringLiteral("次の英語に対応する日本語を答えなさい。"), AnswerInput::Hiragana,
          QStringLiteral("りんご")},
         {1, QStringLiteral("りんご"), 12, 16, QStringLiteral("次の日本語に対応する英語を答えなさい。"),
-         AnswerInput::Direct, "apple"},
+         AnswerInput::Direct, u"apple"_qs},
         {2, QStringLiteral("りんご"), 12, 16, QStringLiteral("次の日本語に対応する英語を答えなさい。"),
-         AnswerInput::Direct, "apple"},
+         AnswerInput::Direct, u"apple"_qs},
     };
     for (const DirectionCase& c : cases) {
         WordTest test;
@@ -317,22 +317,22 @@ TEST(Judge, TrimsOnlyControlsAndSpacesAndComparesExactly)
     };
     const QString right = QStringLiteral(" 正解です！");
     const JudgeCase cases[] = {
-        {"apple", "apple", right},
-        {" \tapple \r\n", "apple", right},
-        {QStringLiteral("\x01" "apple\x1f"), "apple", right},
-        {"apple", "  apple\t", right},
-        {"Apple", "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
-        {QStringLiteral("ａｐｐｌｅ"), "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {u"apple"_qs, u"apple"_qs, right},
+        {u" \tapple \r\n"_qs, u"apple"_qs, right},
+        {QStringLiteral("\x01" "apple\x1f"), u"apple"_qs, right},
+        {u"apple"_qs, u"  apple\t"_qs, right},
+        {u"Apple"_qs, u"apple"_qs, QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {QStringLiteral("ａｐｐｌｅ"), u"apple"_qs, QStringLiteral(" 残念！ 正解は [ apple ]")},
         {QStringLiteral("りんご　"), QStringLiteral("りんご"), QStringLiteral(" 残念！ 正解は [ りんご ]")},
         {QStringLiteral("　りんご"), QStringLiteral("りんご"), QStringLiteral(" 残念！ 正解は [ りんご ]")},
-        {QStringLiteral("apple\u00a0"), "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
-        {"   ", "apple", QStringLiteral(" 残念！ 正解は [ apple ]")},
-        {"", "apple", QStringLiteral(" 正解は [ apple ]")},
-        {"", " x ", QStringLiteral(" 正解は [  x  ]")},
-        {"x", " x ", right},
-        {"", "", right},
-        {"   ", "", right},
-        {" ", " \t", right},
+        {QStringLiteral("apple\u00a0"), u"apple"_qs, QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {u"   "_qs, u"apple"_qs, QStringLiteral(" 残念！ 正解は [ apple ]")},
+        {u""_qs, u"apple"_qs, QStringLiteral(" 正解は [ apple ]")},
+        {u""_qs, u" x "_qs, QStringLiteral(" 正解は [  x  ]")},
+        {u"x"_qs, u" x "_qs, right},
+        {u""_qs, u""_qs, right},
+        {u"   "_qs, u""_qs, right},
+        {u" "_qs, u" \t"_qs, right},
     };
     for (const JudgeCase& c : cases) {
         const Verdict verdict = judge(c.typed, c.expected);
@@ -385,14 +385,14 @@ TEST(Judge, OneJudgementPerQuestion)
     startTest(test);
     nextQuestion(test, Direction::JapaneseToEnglish);
 
-    const std::optional<Verdict> first = judgeAnswer(test, "word2");
+    const std::optional<Verdict> first = judgeAnswer(test, u"word2"_qs);
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(first->correct);
-    EXPECT_FALSE(judgeAnswer(test, "word2").has_value());
+    EXPECT_FALSE(judgeAnswer(test, u"word2"_qs).has_value());
     EXPECT_EQ(test.CorrectCount, 1);
 
     nextQuestion(test, Direction::JapaneseToEnglish);
-    const std::optional<Verdict> second = judgeAnswer(test, "wrong");
+    const std::optional<Verdict> second = judgeAnswer(test, u"wrong"_qs);
     ASSERT_TRUE(second.has_value());
     EXPECT_FALSE(second->correct);
     EXPECT_EQ(test.CorrectCount, 1);
@@ -432,9 +432,9 @@ QString runTest(WordTest& test, Direction direction, const std::set<QString>& wr
 {
     while (!isLastQuestion(test)) {
         nextQuestion(test, direction);
-        const int index = test.AskedIndex[test.QuestionCount - 1];
+        const int index = test.AskedIndex[static_cast<std::size_t>(test.QuestionCount - 1)];
         const bool miss = wrong.count(test.pairs.pair(index).english) > 0;
-        judgeAnswer(test, miss ? QString(empty ? "" : "x") : test.Answer);
+        judgeAnswer(test, miss ? (empty ? u""_qs : u"x"_qs) : test.Answer);
     }
     return finishTest(test);
 }
@@ -454,7 +454,7 @@ TEST(MissedPairs, AreTheWronglyAnsweredPairsInTheOrderAsked)
     makePairTable(test, entryLines(12));
     test.randomSource = QueuedSource({11, 4, 7, 0, 9, 1, 2, 3, 5, 6});
     startTest(test);
-    const QString line = runTest(test, Direction::EnglishToJapanese, {"word7", "word9", "word5"});
+    const QString line = runTest(test, Direction::EnglishToJapanese, {u"word7"_qs, u"word9"_qs, u"word5"_qs});
     EXPECT_EQ(line, QStringLiteral("7 問正解  70 点です。"));
     EXPECT_EQ(test.missedPairs, pairsOf({7, 9, 5}));
 
@@ -477,9 +477,9 @@ TEST(MissedPairs, APracticeAsksEachMissedPairOnceInTheDrawnOrderAndScoresOnItsCo
         QString practiceLine;
     };
     const PracticeCase cases[] = {
-        {{"word4"}, {"word4"}, QStringLiteral("0 問正解  0 点です。")},
-        {{"word1", "word2", "word3"}, {"word2"}, QStringLiteral("2 問正解  66 点です。")},
-        {{"word0", "word1", "word2", "word3", "word4", "word5", "word6", "word7", "word8"}, {},
+        {{u"word4"_qs}, {u"word4"_qs}, QStringLiteral("0 問正解  0 点です。")},
+        {{u"word1"_qs, u"word2"_qs, u"word3"_qs}, {u"word2"_qs}, QStringLiteral("2 問正解  66 点です。")},
+        {{u"word0"_qs, u"word1"_qs, u"word2"_qs, u"word3"_qs, u"word4"_qs, u"word5"_qs, u"word6"_qs, u"word7"_qs, u"word8"_qs}, {},
          QStringLiteral("9 問正解  100 点です。")},
     };
     for (const Direction direction : {Direction::EnglishToJapanese, Direction::JapaneseToEnglish}) {
@@ -504,7 +504,7 @@ TEST(MissedPairs, APracticeAsksEachMissedPairOnceInTheDrawnOrderAndScoresOnItsCo
             std::vector<WordPair> asked;
             while (!isLastQuestion(test)) {
                 const QuestionView view = nextQuestion(test, direction);
-                const WordPair& pair = asked.emplace_back(test.pairs.pair(test.AskedIndex[test.QuestionCount - 1]));
+                const WordPair& pair = asked.emplace_back(test.pairs.pair(test.AskedIndex[static_cast<std::size_t>(test.QuestionCount - 1)]));
                 EXPECT_EQ(view.question, direction == Direction::EnglishToJapanese ? pair.english : pair.japanese);
                 judgeAnswer(test, c.missedInPractice.count(pair.english) ? QStringLiteral("x") : test.Answer);
             }
@@ -523,11 +523,11 @@ TEST(MissedPairs, APracticeAfterAPracticeAsksWhatIsStillMissedUntilNothingIs)
     makePairTable(test, entryLines(15));
     test.randomSource = QueuedSource({});  // always pair 0, else the first pair left: pairs 0 to 9
     startTest(test);
-    runTest(test, Direction::JapaneseToEnglish, {"word0", "word5", "word9"});
+    runTest(test, Direction::JapaneseToEnglish, {u"word0"_qs, u"word5"_qs, u"word9"_qs});
     EXPECT_EQ(test.missedPairs, pairsOf({0, 5, 9}));
 
     ASSERT_TRUE(startPractice(test));
-    EXPECT_EQ(runTest(test, Direction::JapaneseToEnglish, {"word9"}), QStringLiteral("2 問正解  66 点です。"));
+    EXPECT_EQ(runTest(test, Direction::JapaneseToEnglish, {u"word9"_qs}), QStringLiteral("2 問正解  66 点です。"));
     EXPECT_EQ(test.missedPairs, pairsOf({9}));
 
     ASSERT_TRUE(startPractice(test));
