@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, WholeGuidedEntryAppendsTheLineAndStartsOver)
     EXPECT_EQ(window->wordBook().count(), 1);  // the confirming commit appends nothing
 
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(window->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
+    EXPECT_EQ(window->wordBook().lines(), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　2 語"));
     EXPECT_TRUE(window->englishBox->text().isEmpty());
     EXPECT_TRUE(window->japaneseBox->text().isEmpty());
@@ -129,11 +129,11 @@ TEST_F(MainWindowTest, EnterInJapAppendsWhateverTheBoxesHold)
 {
     struct Case { QString english; QString japanese; QString line; };
     const Case cases[] = {
-        {"", "", "_"},
-        {"", "りんご", "_りんご"},
-        {"apple", "", "apple_"},
-        {"to_go", "行く", "to_go_行く"},
-        {" run ", " 走る ", " run _ 走る "},
+        {u""_qs, u""_qs, u"_"_qs},
+        {u""_qs, u"りんご"_qs, u"_りんご"_qs},
+        {u"apple"_qs, u""_qs, u"apple_"_qs},
+        {u"to_go"_qs, u"行く"_qs, u"to_go_行く"_qs},
+        {u" run "_qs, u" 走る "_qs, u" run _ 走る "_qs},
     };
     open();
     int count = 0;
@@ -199,20 +199,20 @@ TEST_F(MainWindowTest, CompositionConfirmedWithEnterAppendsNothing)
     EXPECT_EQ(focused(), window->japaneseBox);
 
     pressKey(Qt::Key_Return);  // the learner's own Enter
-    EXPECT_EQ(window->wordBook().lines(), QStringList({"_林檎"}));
+    EXPECT_EQ(window->wordBook().lines(), QStringList({u"_林檎"_qs}));
 }
 
 TEST_F(MainWindowTest, CountFollowsDirectEditsInTheEditor)
 {
     struct Step { Qt::Key key; QString text; int count; };
     const Step steps[] = {
-        {Qt::Key_unknown, "a", 1},
-        {Qt::Key_Return, "", 1},  // a final line break starts no line
-        {Qt::Key_unknown, "b", 2},
-        {Qt::Key_Backspace, "", 1},
-        {Qt::Key_Backspace, "", 1},  // the break itself: "a" again
-        {Qt::Key_Return, "", 1},
-        {Qt::Key_Return, "", 2},  // an empty line is a line
+        {Qt::Key_unknown, u"a"_qs, 1},
+        {Qt::Key_Return, u""_qs, 1},  // a final line break starts no line
+        {Qt::Key_unknown, u"b"_qs, 2},
+        {Qt::Key_Backspace, u""_qs, 1},
+        {Qt::Key_Backspace, u""_qs, 1},  // the break itself: "a" again
+        {Qt::Key_Return, u""_qs, 1},
+        {Qt::Key_Return, u""_qs, 2},  // an empty line is a line
     };
     open();
     window->editor->setFocus();
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, UndoTakesBackTheLastEditAndDisablesItself)
     ASSERT_TRUE(window->undoButton->isEnabled());
 
     QTest::mouseClick(window->undoButton, Qt::LeftButton);
-    EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x"}));
+    EXPECT_EQ(window->wordBook().lines(), QStringList({u"a_x"_qs}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
     EXPECT_FALSE(window->undoButton->isEnabled());
     // The focus the click gave the button goes back to the editor, not on to 背景色.
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, UndoTakesBackTheLastEditAndDisablesItself)
     window->undoButton->setEnabled(true);
     window->undoButton->setFocus();
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x"}));
+    EXPECT_EQ(window->wordBook().lines(), QStringList({u"a_x"_qs}));
     EXPECT_FALSE(window->undoButton->isEnabled());
     EXPECT_EQ(focused(), window->editor);
 }
@@ -346,7 +346,7 @@ TEST_F(MainWindowTest, ShowingAgainSelectsWhatEngHolds)
     // button took the focus); back in the window, englishBox has the focus with its text
     // selected, as whenever it is sent the focus.
     struct Case { QString typed; QString selected; };
-    const Case cases[] = {{"apple", "apple"}, {"", ""}};
+    const Case cases[] = {{u"apple"_qs, u"apple"_qs}, {u""_qs, u""_qs}};
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -381,7 +381,7 @@ TEST_F(MainWindowTest, StaysUsableWhileTheFindDialogAndTheHelpAreOpen)
     pressKey(Qt::Key_Return);
     commitText(QStringLiteral("本"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(window->wordBook().lines(), QStringList({"a_x", "book_本"}));
+    EXPECT_EQ(window->wordBook().lines(), QStringList({u"a_x"_qs, u"book_本"_qs}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　2 語"));
     EXPECT_TRUE(findDialog->isVisible());
     EXPECT_TRUE(window->helpViewer()->isVisible());
@@ -412,7 +412,7 @@ TEST_F(MainWindowTest, ScreenReadersHearTheVisibleTextsAndWhatEachBoxIsFor)
     }
     EXPECT_EQ(labels, 5);  // englishLabel, japaneseLabel, promptLabel, countLabel and the caption of countPanel
     struct Box { QWidget* box; QString name; };
-    const Box boxes[] = {{window->editor, "単語帳"}, {window->englishBox, "英語"}, {window->japaneseBox, "日本語"}};
+    const Box boxes[] = {{window->editor, u"単語帳"_qs}, {window->englishBox, u"英語"_qs}, {window->japaneseBox, u"日本語"_qs}};
     for (const Box& box : boxes)
         EXPECT_EQ(spoken(box.box), box.name) << box.box->objectName().toStdString();
 }
@@ -460,10 +460,10 @@ TEST_F(MainWindowTest, ControlsTakeThePlacesOfTheLayout)
     EXPECT_EQ(window->countLabel->pos(), QPoint(220, 3));
     struct Font { QWidget* control; QString face; int pixelSize; };
     const Font fonts[] = {
-        {window.get(), "ＭＳ ゴシック", 12},  {window->endButton, "ＭＳ ゴシック", 12},
-        {window->editor, "ＭＳ ゴシック", 16},    {window->englishBox, "ＭＳ ゴシック", 16},
-        {window->englishLabel, "ＭＳ ゴシック", 15}, {window->promptLabel, "ＭＳ Ｐ明朝", 19},
-        {window->countLabel, "ＭＳ ゴシック", 13},
+        {window.get(), u"ＭＳ ゴシック"_qs, 12},  {window->endButton, u"ＭＳ ゴシック"_qs, 12},
+        {window->editor, u"ＭＳ ゴシック"_qs, 16},    {window->englishBox, u"ＭＳ ゴシック"_qs, 16},
+        {window->englishLabel, u"ＭＳ ゴシック"_qs, 15}, {window->promptLabel, u"ＭＳ Ｐ明朝"_qs, 19},
+        {window->countLabel, u"ＭＳ ゴシック"_qs, 13},
     };
     for (const Font& font : fonts) {
         EXPECT_EQ(font.control->font().family(), font.face) << font.control->objectName().toStdString();
