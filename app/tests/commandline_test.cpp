@@ -22,13 +22,13 @@ TEST(CommandLine, RunsWithTheWordBookNamedOrNone)
     struct Case { QStringList words; QString wordBook; };
     const Case cases[] = {
         {{}, {}},
-        {{"単語帳"}, "単語帳"},
-        {{"/home/learner/words.ttk"}, "/home/learner/words.ttk"},
-        {{"--", "-starts-with-a-dash"}, "-starts-with-a-dash"},
+        {{u"単語帳"_qs}, u"単語帳"_qs},
+        {{u"/home/learner/words.ttk"_qs}, u"/home/learner/words.ttk"_qs},
+        {{u"--"_qs, u"-starts-with-a-dash"_qs}, u"-starts-with-a-dash"_qs},
         // Qt's own options and their values are the application object's, not a word book.
-        {{"-platform", "offscreen", "words"}, "words"},
-        {{"--style=Fusion", "-session", "1234_5", "-reverse", "words"}, "words"},
-        {{"-qwindowgeometry", "100x100+0+0"}, {}},
+        {{u"-platform"_qs, u"offscreen"_qs, u"words"_qs}, u"words"_qs},
+        {{u"--style=Fusion"_qs, u"-session"_qs, u"1234_5"_qs, u"-reverse"_qs, u"words"_qs}, u"words"_qs},
+        {{u"-qwindowgeometry"_qs, u"100x100+0+0"_qs}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
@@ -43,13 +43,13 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWell)
 {
     struct Case { QStringList words; Action action; };
     const Case cases[] = {
-        {{"--help"}, Action::ShowHelp},
-        {{"-h"}, Action::ShowHelp},
-        {{"-help"}, Action::ShowHelp},
-        {{"words", "--help"}, Action::ShowHelp},
-        {{"--version", "--help"}, Action::ShowHelp},
-        {{"--version"}, Action::ShowVersion},
-        {{"-v"}, Action::ShowVersion},
+        {{u"--help"_qs}, Action::ShowHelp},
+        {{u"-h"_qs}, Action::ShowHelp},
+        {{u"-help"_qs}, Action::ShowHelp},
+        {{u"words"_qs, u"--help"_qs}, Action::ShowHelp},
+        {{u"--version"_qs, u"--help"_qs}, Action::ShowHelp},
+        {{u"--version"_qs}, Action::ShowVersion},
+        {{u"-v"_qs}, Action::ShowVersion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
@@ -72,11 +72,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithExitCodeTwo)
 {
     struct Case { QStringList words; QString firstLine; };
     const Case cases[] = {
-        {{"--bogus"}, "mimi: オプション --bogus はありません。"},
-        {{"-x", "words"}, "mimi: オプション -x はありません。"},
-        {{"--help", "--bogus"}, "mimi: オプション --bogus はありません。"},
-        {{"one", "two"}, "mimi: 開ける単語帳は一つだけです。"},
-        {{""}, "mimi: 単語帳の名前が空です。"},
+        {{u"--bogus"_qs}, u"mimi: オプション --bogus はありません。"_qs},
+        {{u"-x"_qs, u"words"_qs}, u"mimi: オプション -x はありません。"_qs},
+        {{u"--help"_qs, u"--bogus"_qs}, u"mimi: オプション --bogus はありません。"_qs},
+        {{u"one"_qs, u"two"_qs}, u"mimi: 開ける単語帳は一つだけです。"_qs},
+        {{u""_qs}, u"mimi: 単語帳の名前が空です。"_qs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());

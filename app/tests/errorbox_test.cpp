@@ -15,15 +15,15 @@ TEST(ErrorBoxText, AppendsAFullStopOnlyAfterACharacterAboveIt)
 {
     struct Case { QString message; QString text; };
     const Case cases[] = {
-        {"abc.", "abc."},
-        {"abc!", "abc!"},
-        {"abc-", "abc-"},  // '-' (0x2D) is below '.'
-        {"abc/", "abc/."},  // '/' (0x2F) is above it
-        {"ファイル \"/x/mimi.ttk\". Permission denied は開けません",
-         "ファイル \"/x/mimi.ttk\". Permission denied は開けません."},
-        {"/x/mimi.ini に書き込めません", "/x/mimi.ini に書き込めません."},
-        {"", ""},
-        {"a ", "a "},
+        {u"abc."_qs, u"abc."_qs},
+        {u"abc!"_qs, u"abc!"_qs},
+        {u"abc-"_qs, u"abc-"_qs},  // '-' (0x2D) is below '.'
+        {u"abc/"_qs, u"abc/."_qs},  // '/' (0x2F) is above it
+        {u"ファイル \"/x/mimi.ttk\". Permission denied は開けません"_qs,
+         u"ファイル \"/x/mimi.ttk\". Permission denied は開けません."_qs},
+        {u"/x/mimi.ini に書き込めません"_qs, u"/x/mimi.ini に書き込めません."_qs},
+        {u""_qs, u""_qs},
+        {u"a "_qs, u"a "_qs},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorBoxText(c.message), c.text) << c.message.toStdString();

@@ -66,7 +66,7 @@ TEST(Program, SigtermRunsTheNormalShutDown)
     struct Case { const char* name; QString wordBook; QStringList saved; };
     const Case cases[] = {
         {"first run", {}, {}},
-        {"plain text word book", "b_x\nGo_行く\na_y\n", {"Go_行く", "a_y", "b_x"}},
+        {"plain text word book", u"b_x\nGo_行く\na_y\n"_qs, {u"Go_行く"_qs, u"a_y"_qs, u"b_x"_qs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST(Program, ASecondStartOnTheSameWordBookEndsAndTheFirstRunsOn)
     ASSERT_TRUE(first.waitForFinished(20000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_EQ(loadWordBookFile(wordBookPath), QStringList({"a_y", "b_x"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath), QStringList({u"a_y"_qs, u"b_x"_qs}));
     // The run's claim goes with it.
     EXPECT_FALSE(listening());
 }
@@ -215,7 +215,7 @@ TEST(Program, HelpAndVersionAnswerOnStandardOutputAndOpenNothing)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.out.startsWith(c.start)) << run.out.toStdString();
         EXPECT_EQ(run.err, QByteArray());
-        EXPECT_EQ(entriesOf(folder.path()), QStringList{"mimi"});
+        EXPECT_EQ(entriesOf(folder.path()), QStringList{u"mimi"_qs});
     }
 }
 
@@ -229,7 +229,7 @@ TEST(Program, UnknownOptionIsRefusedOnStandardErrorWithExitCodeTwoOpeningNothing
     EXPECT_EQ(QString::fromUtf8(run.err),
               QStringLiteral("mimi: オプション --bogus はありません。\n使い方は mimi --help で表示されます。\n"));
     // No word book, settings, data or autosave copy: the program never started.
-    EXPECT_EQ(entriesOf(folder.path()), QStringList{"mimi"});
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{u"mimi"_qs});
 }
 }
 
@@ -332,15 +332,15 @@ TEST(Program, InAFolderTheUserCannotWriteKeepsTheFilesInTheUserFolders)
     // The next run loads what is there and saves it sorted.
     writeBytes(wordBook, Cp932::encode(u"b_x\na_y\n"));
     EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(home), true)), 0);
-    EXPECT_EQ(loadWordBookFile(wordBook), (QStringList{"a_y", "b_x"}));
+    EXPECT_EQ(loadWordBookFile(wordBook), (QStringList{u"a_y"_qs, u"b_x"_qs}));
     EXPECT_TRUE(readBytes(wordBook).startsWith("{\\rtf"));
 
     // Nothing beside the program; no recovery file and no copy left, only the plain
     // text file kept as it was before the first save replaced it.
     QFile::setPermissions(programFolder, openToAll);
-    EXPECT_EQ(entriesOf(programFolder), QStringList{"mimi"});
+    EXPECT_EQ(entriesOf(programFolder), QStringList{u"mimi"_qs});
     // The day's first save over a file kept it in the backups folder.
-    EXPECT_EQ(entriesOf(dataFolder), (QStringList{"backups", "mimi.ttk", "mimi.ttk.original"}));
+    EXPECT_EQ(entriesOf(dataFolder), (QStringList{u"backups"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs}));
     EXPECT_EQ(entriesOf(dataFolder + QStringLiteral("/backups")),
               QStringList{QStringLiteral("mimi-%1.ttk").arg(QDate::currentDate().toString(Qt::ISODate))});
 }
@@ -351,8 +351,8 @@ TEST(Program, WordBookNamedOnTheCommandLineIsLoadedAndSavedThere)
 {
     struct Case { const char* name; const char* argument; const char* file; QString before; QStringList saved; };
     const Case cases[] = {
-        {"existing, extension added", "words", "words.ttk", "b_x\na_y\n", {"a_y", "b_x"}},
-        {"own extension kept", "words.txt", "words.txt", "b_x\na_y\n", {"a_y", "b_x"}},
+        {"existing, extension added", "words", "words.ttk", u"b_x\na_y\n"_qs, {u"a_y"_qs, u"b_x"_qs}},
+        {"own extension kept", "words.txt", "words.txt", u"b_x\na_y\n"_qs, {u"a_y"_qs, u"b_x"_qs}},
         {"missing", "new.ttk", "new.ttk", {}, {}},
     };
     for (const Case& c : cases) {
@@ -368,7 +368,7 @@ TEST(Program, WordBookNamedOnTheCommandLineIsLoadedAndSavedThere)
             writeBytes(path, Cp932::encode(c.before));
 
         const QString argument = books + QLatin1Char('/') + QString::fromLatin1(c.argument);
-        EXPECT_EQ(endBySigterm(startProgram(program, {argument}, programEnvironment(folder.filePath("home")), false)),
+        EXPECT_EQ(endBySigterm(startProgram(program, {argument}, programEnvironment(folder.filePath(u"home"_qs)), false)),
                   0);
         EXPECT_TRUE(readBytes(path).startsWith("{\\rtf"));
         EXPECT_EQ(loadWordBookFile(path), c.saved);
@@ -381,7 +381,7 @@ TEST(Program, WordBookNamedOnTheCommandLineIsLoadedAndSavedThere)
         }
         EXPECT_EQ(entriesOf(books), inBooks);
         // The settings are the usual ones; no word book beside the program.
-        EXPECT_EQ(entriesOf(folder.path()), (QStringList{"books", "home", "mimi", "mimi.ini"}));
+        EXPECT_EQ(entriesOf(folder.path()), (QStringList{u"books"_qs, u"home"_qs, u"mimi"_qs, u"mimi.ini"_qs}));
     }
 }
 }
@@ -407,7 +407,7 @@ TEST(Program, AWordBookReplacedWhileTheProgramRunsIsMergedByTheSaveAtTheEnd)
     const QString program = copyProgramInto(folder.path());
     ASSERT_FALSE(program.isEmpty());
     const QString wordBookPath = folder.filePath(QStringLiteral("mimi.ttk"));
-    saveWordBookFile(wordBookPath, {"a_x", "b_y", "c_z"});
+    saveWordBookFile(wordBookPath, {u"a_x"_qs, u"b_y"_qs, u"c_z"_qs});
     const QString home = folder.filePath(QStringLiteral("home"));
     const pid_t pid = startProgram(program, {}, programEnvironment(home), false);
     ASSERT_GT(pid, 0);
@@ -421,9 +421,9 @@ TEST(Program, AWordBookReplacedWhileTheProgramRunsIsMergedByTheSaveAtTheEnd)
     while (!deadline.hasExpired() && !claimed())
         QTest::qWait(10);
     ASSERT_TRUE(claimed());
-    replaceByRename(wordBookPath, {"a_x", "c_z", "new_よそ"});
+    replaceByRename(wordBookPath, {u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs});
     EXPECT_EQ(endBySigterm(pid), 0);
-    EXPECT_EQ(loadWordBookFile(wordBookPath), QStringList({"a_x", "c_z", "new_よそ"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath), QStringList({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs}));
     // The file's content before the day's first save is kept in the backups.
     const QString backups = folder.filePath(QStringLiteral("backups"));
     EXPECT_EQ(entriesOf(backups),
@@ -446,7 +446,7 @@ TEST(Program, AnEndRequestedDuringTheStartEndsItCleanly)
         const QString program = copyProgramInto(folder.path());
         ASSERT_FALSE(program.isEmpty());
         const QString wordBookPath = folder.filePath(QStringLiteral("mimi.ttk"));
-        const QStringList lines = {"a_x", "b_y", "c_z"};
+        const QStringList lines = {u"a_x"_qs, u"b_y"_qs, u"c_z"_qs};
         saveWordBookFile(wordBookPath, lines);
         const pid_t pid = startProgram(program, {}, programEnvironment(folder.filePath(QStringLiteral("home"))), false);
         ASSERT_GT(pid, 0);
@@ -512,7 +512,7 @@ TEST(Program, APortableCopyInAReadOnlyFolderBringsItsWordBookAlong)
     const QString program = copyProgramInto(programFolder);
     ASSERT_FALSE(program.isEmpty());
     const QString beside = programFolder + QStringLiteral("/mimi.ttk");
-    saveWordBookFile(beside, {"b_x", "a_y"});
+    saveWordBookFile(beside, {u"b_x"_qs, u"a_y"_qs});
     const QByteArray besideBytes = readBytes(beside);
     ASSERT_TRUE(QFile::setPermissions(program, readAndEnter));
     ASSERT_TRUE(QFile::setPermissions(beside, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -520,7 +520,7 @@ TEST(Program, APortableCopyInAReadOnlyFolderBringsItsWordBookAlong)
 
     EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(home), true)), 0);
     const QString wordBook = home + QStringLiteral("/data/mimi/mimi.ttk");
-    EXPECT_EQ(loadWordBookFile(wordBook), QStringList({"a_y", "b_x"}));
+    EXPECT_EQ(loadWordBookFile(wordBook), QStringList({u"a_y"_qs, u"b_x"_qs}));
     EXPECT_EQ(readBytes(beside), besideBytes);
     QFile::setPermissions(programFolder, openToAll);
 }

@@ -194,7 +194,7 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
 
     EXPECT_TRUE(answerer.boxes.isEmpty());
     EXPECT_TRUE(readBytes(wordBookPath()).startsWith("{\\rtf"));
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"", "a_y", "apple_りんご", "b_x"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u""_qs, u"a_y"_qs, u"apple_りんご"_qs, u"b_x"_qs}));
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
     // The plain text file the program turned into RTF is kept as it was.
     EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), QByteArray("b_x\n\na_y\n"));
@@ -203,7 +203,7 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     startShell();
     shell->shutDown();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
-              QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+              QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs}));
 }
 
 // Each window asks the window manager for the decorations of its table: the system
@@ -311,7 +311,7 @@ TEST_F(ShellTest, WhereTheOriginalWasKeptIsToldOnceAfterTheMainWindowShows)
     EXPECT_EQ(notices()[0].text, told);
     shell->shutDown();
     EXPECT_TRUE(answerer.boxes.isEmpty());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"mimi.ini", "mimi.ttk", "mimi.ttk.original"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({u"mimi.ini"_qs, u"mimi.ttk"_qs, u"mimi.ttk.original"_qs}));
 }
 
 TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
@@ -326,11 +326,11 @@ TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
 
     startShell();
     QCoreApplication::processEvents();
-    EXPECT_EQ(shell->windows().mainWindow->wordBook().lines(), QStringList({"b_x"}));
+    EXPECT_EQ(shell->windows().mainWindow->wordBook().lines(), QStringList({u"b_x"_qs}));
     const QStringList recovered = recoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
     const QString recoveryPath = QDir(recoveryFolder).filePath(recovered[0]);
-    EXPECT_EQ(loadWordBookFile(recoveryPath), QStringList({"old_古い"}));
+    EXPECT_EQ(loadWordBookFile(recoveryPath), QStringList({u"old_古い"_qs}));
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath);
     EXPECT_FALSE(QFileInfo::exists(copy));
@@ -367,7 +367,7 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         EXPECT_TRUE(answerer.boxes.isEmpty());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
         EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->englishBox; }));
-        EXPECT_EQ(main->wordBook().lines(), QStringList({"b_x", "apple_りんご"}));
+        EXPECT_EQ(main->wordBook().lines(), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
         EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　2 語"));
         EXPECT_FALSE(main->undoButton->isEnabled());
         // Loading is no change; an entry typed in the window is one, for the next copy.
@@ -379,7 +379,7 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
 
         shell->shutDown();
         EXPECT_FALSE(QFileInfo::exists(copy));
-        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"apple_りんご", "b_x", "cat_ねこ"}));
+        EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"apple_りんご"_qs, u"b_x"_qs, u"cat_ねこ"_qs}));
         // What the file held before stays beside it.
         if (withFile)
             EXPECT_EQ(readBytes(wordBookPath() + QStringLiteral(".original")), before);
@@ -494,7 +494,7 @@ TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
         struct ShowCounter : QObject
         {
             int& count;
-            explicit ShowCounter(int& count) : count(count) {}
+            explicit ShowCounter(int& shown) : count(shown) {}
             bool eventFilter(QObject*, QEvent* event) override
             {
                 if (event->type() == QEvent::Show)
@@ -549,7 +549,7 @@ TEST_F(ShellTest, UnreadableWordBookFileIsReportedBeforeTheMainWindowAndNeverRep
     const QStringList recovered = recoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
     const QString recoveryPath = QDir(recoveryFolder).filePath(recovered[0]);
-    EXPECT_EQ(loadWordBookFile(recoveryPath), QStringList({"new_新しい"}));
+    EXPECT_EQ(loadWordBookFile(recoveryPath), QStringList({u"new_新しい"_qs}));
     EXPECT_EQ(answerer.boxes[2].text, QStringLiteral("単語帳を次のファイルに保存しました。\n") + recoveryPath);
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 }
@@ -576,7 +576,7 @@ TEST_F(ShellTest, ReadOnlyWordBookFileStaysAsItWasAndTheEntriesGoToARecoveryFile
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
     const QStringList recovered = recoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
-    EXPECT_EQ(loadWordBookFile(QDir(recoveryFolder).filePath(recovered[0])), QStringList({"a_y", "b_x", "c_し"}));
+    EXPECT_EQ(loadWordBookFile(QDir(recoveryFolder).filePath(recovered[0])), QStringList({u"a_y"_qs, u"b_x"_qs, u"c_し"_qs}));
     EXPECT_TRUE(answerer.boxes[1].text.endsWith(recovered[0]));
 }
 
@@ -609,7 +609,7 @@ TEST_F(ShellTest, TheLearnersCloseIsRefusedWhileTheWordBookCanBePutNowhere)
         close();
         EXPECT_EQ(ending.count(), 0);
         EXPECT_TRUE(w.mainWindow->isVisible());
-        EXPECT_EQ(w.mainWindow->wordBook().lines(), QStringList({"b_x", "c_し"}));
+        EXPECT_EQ(w.mainWindow->wordBook().lines(), QStringList({u"b_x"_qs, u"c_し"_qs}));
         ASSERT_EQ(answerer.boxes.size(), before + 2);
         EXPECT_EQ(answerer.boxes[before].text, saveError);
         const MessageBoxAnswerer::Box notSaved = answerer.boxes[before + 1];
@@ -635,7 +635,7 @@ TEST_F(ShellTest, TheLearnersCloseIsRefusedWhileTheWordBookCanBePutNowhere)
     EXPECT_FALSE(w.mainWindow->isVisible());
     shell->shutDown();
     EXPECT_EQ(answerer.boxes.size(), before);
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"b_x", "c_し", "d_で"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"b_x"_qs, u"c_し"_qs, u"d_で"_qs}));
     EXPECT_EQ(readBytes(settingsPath()), settingsFile(centredMainWindow(), Qt::white));
 }
 
@@ -658,7 +658,7 @@ TEST_F(ShellTest, TheLearnerIsToldWhichPlaceTookTheWordBook)
     const QStringList recovered = places.allRecoveryFiles();
     ASSERT_EQ(recovered.size(), 1);
     EXPECT_EQ(QFileInfo(recovered[0]).absolutePath(), places.folder(RecoveryPlaces::Temp));
-    EXPECT_EQ(loadWordBookFile(recovered[0]), QStringList({"b_x", "c_し"}));
+    EXPECT_EQ(loadWordBookFile(recovered[0]), QStringList({u"b_x"_qs, u"c_し"_qs}));
     ASSERT_EQ(answerer.boxes.size(), 2);
     EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(answerer.boxes[1].text, QStringLiteral("単語帳を次のファイルに保存しました。\n") + recovered[0]);
@@ -705,7 +705,7 @@ TEST_F(ShellTest, AnEntryIsCopiedShortlyAfterItIsTyped)
     const QString copy = autosavePath(wordBookPath());
     EXPECT_TRUE(QTest::qWaitFor([&copy] { return QFileInfo::exists(copy); }, 20000));
     session->autosave().waitForCopy();
-    EXPECT_EQ(loadWordBookFile(copy), QStringList({"cat_ねこ"}));
+    EXPECT_EQ(loadWordBookFile(copy), QStringList({u"cat_ねこ"_qs}));
     shell->shutDown();
     EXPECT_FALSE(QFileInfo::exists(copy));
 }
@@ -790,32 +790,32 @@ TEST_F(ShellTest, TheCopyOfALargeFileOfAnotherWriterIsToldOnceTheFileIsRead)
 // told, the entry typed here stays, and the close saves all of it.
 TEST_F(ShellTest, ChangesMadeElsewhereAreMergedWhileTheProgramRuns)
 {
-    saveWordBookFile(wordBookPath(), {"a_x", "b_y", "c_z"});
+    saveWordBookFile(wordBookPath(), {u"a_x"_qs, u"b_y"_qs, u"c_z"_qs});
     startShell();
     typeEntry(QStringLiteral("typed"), QStringLiteral("ここ"));
-    replaceFileByRename({"a_x", "c_z", "new_よそ"});
+    replaceFileByRename({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 15000));
     EXPECT_EQ(notices()[0].text, QStringLiteral("ほかの場所で変更された単語帳を取り込みました。（追加 1 語、削除 1 語）"));
     EXPECT_FALSE(notices()[0].modal);
     MainWindow* main = shell->windows().mainWindow.get();
-    EXPECT_EQ(main->wordBook().lines(), QStringList({"a_x", "c_z", "typed_ここ", "new_よそ"}));
+    EXPECT_EQ(main->wordBook().lines(), QStringList({u"a_x"_qs, u"c_z"_qs, u"typed_ここ"_qs, u"new_よそ"_qs}));
     EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　4 語"));
     QTest::mouseClick(main->endButton, Qt::LeftButton);
     shell->shutDown();
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "c_z", "new_よそ", "typed_ここ"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs, u"typed_ここ"_qs}));
 }
 
 // The same version arriving just as the learner closes, before the program noticed
 // it: the save merges it before writing.
 TEST_F(ShellTest, AFileReplacedAsTheCloseBeginsIsMergedByTheSave)
 {
-    saveWordBookFile(wordBookPath(), {"a_x", "b_y", "c_z"});
+    saveWordBookFile(wordBookPath(), {u"a_x"_qs, u"b_y"_qs, u"c_z"_qs});
     startShell();
     typeEntry(QStringLiteral("typed"), QStringLiteral("ここ"));
-    replaceFileByRename({"a_x", "c_z", "new_よそ"});
+    replaceFileByRename({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs});
     QTest::mouseClick(shell->windows().mainWindow->endButton, Qt::LeftButton);
     shell->shutDown();
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "c_z", "new_よそ", "typed_ここ"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs, u"typed_ここ"_qs}));
     EXPECT_TRUE(answerer.boxes.isEmpty());
 }
 
@@ -823,9 +823,9 @@ TEST_F(ShellTest, AFileReplacedAsTheCloseBeginsIsMergedByTheSave)
 // book lacks come in, a notice names it, and it moves into the backups folder.
 TEST_F(ShellTest, AConflictCopyIsTakenInAtStart)
 {
-    saveWordBookFile(wordBookPath(), {"a_x", "b_y"});
+    saveWordBookFile(wordBookPath(), {u"a_x"_qs, u"b_y"_qs});
     const QString name = QStringLiteral("mimi.sync-conflict-20261218-093012-ABCDEF7.ttk");
-    saveWordBookFile(path(name), {"a_x", "d_w"});
+    saveWordBookFile(path(name), {u"a_x"_qs, u"d_w"_qs});
     QFile copy(path(name));
     ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
     ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
@@ -834,17 +834,17 @@ TEST_F(ShellTest, AConflictCopyIsTakenInAtStart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 15000));
     EXPECT_EQ(notices()[0].text, QStringLiteral("同期ツールが作った競合コピー %1 から 1 語を取り込みました。"
                                                 "競合コピーは backups フォルダーに移しました。").arg(name));
-    EXPECT_EQ(shell->windows().mainWindow->wordBook().lines(), QStringList({"a_x", "b_y", "d_w"}));
+    EXPECT_EQ(shell->windows().mainWindow->wordBook().lines(), QStringList({u"a_x"_qs, u"b_y"_qs, u"d_w"_qs}));
     EXPECT_FALSE(QFileInfo::exists(path(name)));
-    EXPECT_EQ(loadWordBookFile(path(QStringLiteral("backups/")) + name), QStringList({"a_x", "d_w"}));
+    EXPECT_EQ(loadWordBookFile(path(QStringLiteral("backups/")) + name), QStringList({u"a_x"_qs, u"d_w"_qs}));
     shell->shutDown();
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "b_y", "d_w"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"b_y"_qs, u"d_w"_qs}));
 }
 
 // The day's first save keeps the file as it was in the backups folder.
 TEST_F(ShellTest, TheDaysFirstSaveKeepsABackup)
 {
-    saveWordBookFile(wordBookPath(), {"b_y"});
+    saveWordBookFile(wordBookPath(), {u"b_y"_qs});
     const QByteArray before = readBytes(wordBookPath());
     startShell();
     typeEntry(QStringLiteral("a"), QStringLiteral("x"));
@@ -852,6 +852,6 @@ TEST_F(ShellTest, TheDaysFirstSaveKeepsABackup)
     const QString backup =
         path(QStringLiteral("backups/mimi-%1.ttk").arg(QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_EQ(readBytes(backup), before);
-    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({"a_x", "b_y"}));
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"b_y"_qs}));
 }
 }
