@@ -100,15 +100,15 @@ protected:
         QObject::connect(dialog.get(), &DirectionDialog::mainWindowRequested, [this] { ++dialogRequests; });
         QObject::connect(window.get(), &TestWindow::mainWindowRequested, [this] { ++windowRequests; });
 
-        startButton = dialog->findChild<QPushButton*>("startButton");
-        cancelButton = dialog->findChild<QPushButton*>("cancelButton");
-        frame = window->findChild<QGroupBox*>("frame");
-        instruction = window->findChild<QLabel*>("instructionLabel");
-        question = window->findChild<QLabel*>("questionLabel");
-        answerBox = window->findChild<EntryBox*>("answerBox");
-        judgement = window->findChild<QLineEdit*>("verdictBox");
-        hint = window->findChild<QLabel*>("hintLabel");
-        practiceLine = window->findChild<QLabel*>("practiceLabel");
+        startButton = dialog->findChild<QPushButton*>(u"startButton"_qs);
+        cancelButton = dialog->findChild<QPushButton*>(u"cancelButton"_qs);
+        frame = window->findChild<QGroupBox*>(u"frame"_qs);
+        instruction = window->findChild<QLabel*>(u"instructionLabel"_qs);
+        question = window->findChild<QLabel*>(u"questionLabel"_qs);
+        answerBox = window->findChild<EntryBox*>(u"answerBox"_qs);
+        judgement = window->findChild<QLineEdit*>(u"verdictBox"_qs);
+        hint = window->findChild<QLabel*>(u"hintLabel"_qs);
+        practiceLine = window->findChild<QLabel*>(u"practiceLabel"_qs);
         ASSERT_TRUE(startButton && cancelButton && frame && instruction && question && answerBox && judgement && hint
                     && practiceLine);
     }
@@ -827,7 +827,7 @@ TEST_F(WordTestWindows, WindowsFollowTheirLayouts)
     const Place places[] = {
         {startButton, {15, 130, 75, 25}},
         {cancelButton, {100, 130, 75, 25}},
-        {dialog->findChild<QGroupBox*>("directionGroup"), {15, 15, 160, 105}},
+        {dialog->findChild<QGroupBox*>(u"directionGroup"_qs), {15, 15, 160, 105}},
         {frame, {16, 16, 320, 200}},
         {answerBox, {40, 105, 260, 25}},
         {judgement, {40, 140, 260, 24}},
