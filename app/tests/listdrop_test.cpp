@@ -117,15 +117,15 @@ TEST_P(DroppedList, EntriesAreAddedAfterTheWordBookAndCounted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DroppedList, testing::Values(
-    DropCase{"TabSeparated", "list.tsv", "apple\tりんご\r\n\r\nrun\t走る\r\n", {"apple_りんご", "run_走る"}},
+    DropCase{"TabSeparated", "list.tsv", "apple\tりんご\r\n\r\nrun\t走る\r\n", {u"apple_りんご"_qs, u"run_走る"_qs}},
     DropCase{"QuotedCommaAndLineBreak", "list.csv",
              "English,Japanese\r\n\"apple, red\",\"りんご\r\n林檎\"\r\n\"say \"\"hi\"\"\",挨拶\r\n",
-             {"English_Japanese", "apple, red_りんご 林檎", "say \"hi\"_挨拶"}},
-    DropCase{"Utf8WithByteOrderMark", "list.csv", "\xEF\xBB\xBF" "cat,猫\n", {"cat_猫"}},
-    DropCase{"CodePage932", "list.txt", "cat\t\x94\x4c\r\nsoft\t\x83\x5c\x83t\x83g\r\n", {"cat_猫", "soft_ソフト"}},
+             {u"English_Japanese"_qs, u"apple, red_りんご 林檎"_qs, u"say \"hi\"_挨拶"_qs}},
+    DropCase{"Utf8WithByteOrderMark", "list.csv", "\xEF\xBB\xBF" "cat,猫\n", {u"cat_猫"_qs}},
+    DropCase{"CodePage932", "list.txt", "cat\t\x94\x4c\r\nsoft\t\x83\x5c\x83t\x83g\r\n", {u"cat_猫"_qs, u"soft_ソフト"_qs}},
     // An empty file is read as a list of no entries: the learner is told so.
     DropCase{"Empty", "empty.csv", "", {}}),
-    [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DropCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ListDropTest, FileThatCannotBeReadIsReportedAndChangesNothing)
 {
@@ -153,7 +153,7 @@ TEST_F(ListDropTest, SeveralFilesOnTheWindowAreAddedEachInTurnEachOneUndoStep)
     ASSERT_TRUE(dragAndDrop(main->countLabel, filesData({first, binary, missing, last})));
     waitForBoxes(4);
 
-    EXPECT_EQ(lines(), (QStringList{"dog_犬", "apple_りんご", "run_走る", "sing_歌う"}));
+    EXPECT_EQ(lines(), (QStringList{u"dog_犬"_qs, u"apple_りんご"_qs, u"run_走る"_qs, u"sing_歌う"_qs}));
     EXPECT_EQ(countText(), QStringLiteral("登録数　4 語"));
     QStringList texts;
     for (const MessageBoxAnswerer::Box& box : answerer.boxes)
@@ -165,7 +165,7 @@ TEST_F(ListDropTest, SeveralFilesOnTheWindowAreAddedEachInTurnEachOneUndoStep)
     // The undo button takes back the last file's entries, and nothing else.
     ASSERT_TRUE(main->undoButton->isEnabled());
     main->undoButton->click();
-    EXPECT_EQ(lines(), (QStringList{"dog_犬", "apple_りんご"}));
+    EXPECT_EQ(lines(), (QStringList{u"dog_犬"_qs, u"apple_りんご"_qs}));
     EXPECT_EQ(countText(), QStringLiteral("登録数　2 語"));
     main->editor->undo();
     EXPECT_EQ(lines(), QStringList{QStringLiteral("dog_犬")});
@@ -183,7 +183,7 @@ TEST_F(ListDropTest, FilesPastedIntoTheEditorAreAddedNotInsertedAsText)
     QTest::keyClick(main->editor, Qt::Key_V, Qt::ControlModifier);
     waitForBoxes(1);
 
-    EXPECT_EQ(lines(), (QStringList{"dog_犬", "cat_猫", "apple_りんご"}));
+    EXPECT_EQ(lines(), (QStringList{u"dog_犬"_qs, u"cat_猫"_qs, u"apple_りんご"_qs}));
     ASSERT_FALSE(answerer.boxes.isEmpty());
     EXPECT_EQ(answerer.boxes[0].text, addedMessage(1));
     main->editor->undo();
