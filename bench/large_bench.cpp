@@ -76,12 +76,12 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double msSince(const QElapsedTimer& timer)
 {
-    return timer.nsecsElapsed() / 1e6;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // Runs the event loop until done() holds (or 120 s pass).
@@ -173,7 +173,7 @@ int runLife(const QString& folder, int count, const QElapsedTimer& sinceStart)
     std::printf("life  whole load (lines and count line)  %8.0f ms\n", started.loadedMs);
     std::printf("life  close (sort and save)              %8.0f ms%s\n", closeMs, saved ? "" : "  NOT SAVED");
     std::printf("life  CPU to window %.2f s, start to saved %.2f s; peak %.0f MB at start, %.0f MB in all\n",
-                startCpu, totalCpu, startPeak / 1024.0, peakMemoryKiB() / 1024.0);
+                startCpu, totalCpu, double(startPeak) / 1024.0, double(peakMemoryKiB()) / 1024.0);
     std::fflush(stdout);
     return saved ? 0 : 1;
 }
@@ -197,7 +197,7 @@ int runQuick(const QString& folder, int count, const QElapsedTimer& sinceStart)
     const bool saved = shell.session()->wordBookSafe() && loadWordBookFile(bookPath).size() == count;
     std::printf("quick start, close as the window takes keys  %6.0f ms to keys (%d lines in the editor), saved at %.0f ms%s\n",
                 keysMs, linesInEditor, savedMs, saved ? "" : "  NOT SAVED WHOLE");
-    std::printf("quick CPU start to saved %.2f s; peak %.0f MB\n", cpu, peak / 1024.0);
+    std::printf("quick CPU start to saved %.2f s; peak %.0f MB\n", cpu, double(peak) / 1024.0);
     std::fflush(stdout);
     return saved ? 0 : 1;
 }
@@ -315,11 +315,11 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
     };
     replaceAll(QStringLiteral("colour"), QStringLiteral("color"), std::min(count, 10000), "10,000 replacements");
     replaceAll(QStringLiteral("_"), QStringLiteral("__"), count, "every line");
-    std::printf("work  peak %.0f MB; count line: %s\n", peakMemoryKiB() / 1024.0, qPrintable(window->countLabel->text()));
+    std::printf("work  peak %.0f MB; count line: %s\n", double(peakMemoryKiB()) / 1024.0, qPrintable(window->countLabel->text()));
     // Beyond the figures above: a replacement that shares no letter with its find text,
     // so that each edit both removes and inserts (its undo record adds to the peak).
     replaceAll(QStringLiteral("__"), QStringLiteral("="), count, "every line, unlike");
-    std::printf("work  peak %.0f MB after it\n", peakMemoryKiB() / 1024.0);
+    std::printf("work  peak %.0f MB after it\n", double(peakMemoryKiB()) / 1024.0);
     std::fflush(stdout);
     window->close();
     return failures == 0 ? 0 : 1;
@@ -394,8 +394,8 @@ int main(int argc, char** argv)
     if (!bench::writeCp932Lines(plainPath, lines))
         return 1;
     std::printf("large_bench: %d lines, %.1f MB RTF, %.1f MB CP932 text\n", count,
-                QFileInfo(folder.filePath(QStringLiteral("mimi.ttk"))).size() / 1048576.0,
-                QFileInfo(plainPath).size() / 1048576.0);
+                double(QFileInfo(folder.filePath(QStringLiteral("mimi.ttk"))).size()) / 1048576.0,
+                double(QFileInfo(plainPath).size()) / 1048576.0);
     std::fflush(stdout);
 
     bool ok = runPhase(app.applicationFilePath(), QStringLiteral("life"), folder.path(), count);

@@ -44,7 +44,7 @@ Figures measure(const std::function<void()>& prepare, const std::function<void()
         step();
         if (repaint)
             QCoreApplication::processEvents();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return bench::figuresOf(std::move(times));
 }
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     QElapsedTimer loadTimer;
     loadTimer.start();
     window.loadWordBook();
-    const double loadMs = loadTimer.nsecsElapsed() / 1e6;
+    const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
     showWindow(&window);
     QElapsedTimer activation;
     activation.start();
@@ -116,9 +116,9 @@ int main(int argc, char** argv)
         QElapsedTimer autosave;
         autosave.start();
         session.autosave().writeCopy();
-        snapshots.push_back(autosave.nsecsElapsed() / 1e6);
+        snapshots.push_back(double(autosave.nsecsElapsed()) / 1e6);
         session.autosave().waitForCopy();
-        writes.push_back(autosave.nsecsElapsed() / 1e6);
+        writes.push_back(double(autosave.nsecsElapsed()) / 1e6);
     }
     std::sort(snapshots.begin(), snapshots.end());
     std::sort(writes.begin(), writes.end());

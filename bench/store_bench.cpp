@@ -100,11 +100,11 @@ int runSize(int count)
     std::printf("%9d lines  %5.1f MB RTF | load %5lld ms, setPlainText %5lld ms (x%.2f) | "
                 "sort+save %5lld ms (lines %lld, sort %lld, save %lld), LC_ALL=C sort %5lld ms (x%.2f) | "
                 "peak %5.1f MB (load %5.1f MB)\n",
-                count, fileSize / 1048576.0, loadMs, setPlainTextMs,
-                double(loadMs) / std::max<qint64>(setPlainTextMs, 1), sortSaveMs, linesMs,
+                count, double(fileSize) / 1048576.0, loadMs, setPlainTextMs,
+                double(loadMs) / double(std::max<qint64>(setPlainTextMs, 1)), sortSaveMs, linesMs,
                 sortedMs - linesMs, sortSaveMs - sortedMs, sortMs,
-                double(sortSaveMs) / std::max<qint64>(sortMs, 1), peakKiB / 1024.0,
-                loadPeakKiB / 1024.0);
+                double(sortSaveMs) / double(std::max<qint64>(sortMs, 1)), double(peakKiB) / 1024.0,
+                double(loadPeakKiB) / 1024.0);
     std::fflush(stdout);
     return 0;
 }

@@ -44,8 +44,8 @@ void report(const char* what, const std::function<void()>& run)
         const std::clock_t cpuStart = std::clock();
         timer.start();
         run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-        cpuTimes.push_back((std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuTimes.push_back(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
