@@ -86,7 +86,7 @@ TEST(FileLocations, SystemWideInstallUsesTheUserFolders)
         const FileLocations locations = fileLocations(QString::fromLatin1(program), userFolders);
         EXPECT_EQ(locations.wordBook, xdgWordBook);
         EXPECT_EQ(locations.settings, xdgSettings);
-        EXPECT_EQ(locations.userFolders, (QStringList{"/x/data/mimi", "/x/config/mimi"}));
+        EXPECT_EQ(locations.userFolders, (QStringList{u"/x/data/mimi"_qs, u"/x/config/mimi"_qs}));
     }
 }
 
@@ -180,11 +180,11 @@ TEST(FileLocations, WordBookNamedOnTheCommandLineGetsTtkOnlyWithoutAnExtension)
     const QString ownProgram = folder.filePath(QStringLiteral("mimi"));
     struct Case { const char* argument; QString wordBook; };
     const Case cases[] = {
-        {"/w/words", "/w/words.ttk"},
-        {"/w/words.rtf", "/w/words.rtf"},
-        {"/w/words.ttk", "/w/words.ttk"},
-        {"/w/v1.0/words", "/w/v1.0/words.ttk"},  // a "." in a folder name does not count
-        {"/w/../w/words", "/w/words.ttk"},
+        {"/w/words", u"/w/words.ttk"_qs},
+        {"/w/words.rtf", u"/w/words.rtf"_qs},
+        {"/w/words.ttk", u"/w/words.ttk"_qs},
+        {"/w/v1.0/words", u"/w/v1.0/words.ttk"_qs},  // a "." in a folder name does not count
+        {"/w/../w/words", u"/w/words.ttk"_qs},
         {"words", QDir::current().absoluteFilePath(QStringLiteral("words.ttk"))},
         {"単語帳", QDir::current().absoluteFilePath(QStringLiteral("単語帳.ttk"))},
     };
@@ -200,7 +200,7 @@ TEST(FileLocations, WordBookNamedOnTheCommandLineGetsTtkOnlyWithoutAnExtension)
         EXPECT_EQ(system.wordBook, c.wordBook);
         EXPECT_EQ(system.settings, xdgSettings);
         // The word book's folder is the learner's choice: only the settings' is made.
-        EXPECT_EQ(system.userFolders, QStringList{"/x/config/mimi"});
+        EXPECT_EQ(system.userFolders, QStringList{u"/x/config/mimi"_qs});
     }
 }
 

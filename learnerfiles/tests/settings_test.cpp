@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileWrite, testing::Values(
     WriteCase{"OneLineWithoutEnd",
               "; notes",
               "; notes\r\n[Form]\r\nTop=6\r\nLeft=5\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n"}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WriteCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ProfileWrite, ReadOnlyFileFailsAndStaysUnchanged)
 {
