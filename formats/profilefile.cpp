@@ -110,11 +110,11 @@ SectionRange findSection(const std::vector<ProfileLine>& lines, QByteArrayView s
 {
     const qsizetype count = qsizetype(lines.size());
     for (qsizetype i = 0; i < count; ++i) {
-        const auto name = sectionName(lines[i].text);
+        const auto name = sectionName(lines[static_cast<std::size_t>(i)].text);
         if (!name || !sameName(*name, section))
             continue;
         qsizetype end = i + 1;
-        while (end < count && !sectionName(lines[end].text))
+        while (end < count && !sectionName(lines[static_cast<std::size_t>(end)].text))
             ++end;
         return {i, end};
     }
@@ -124,7 +124,7 @@ SectionRange findSection(const std::vector<ProfileLine>& lines, QByteArrayView s
 qsizetype findKey(const std::vector<ProfileLine>& lines, SectionRange range, QByteArrayView key)
 {
     for (qsizetype i = range.header + 1; i < range.end; ++i) {
-        const auto name = keyName(lines[i].text);
+        const auto name = keyName(lines[static_cast<std::size_t>(i)].text);
         if (name && sameName(*name, key))
             return i;
     }
@@ -191,7 +191,7 @@ QString ProfileFile::readString(const QString& section, const QString& key) cons
     const qsizetype index = findKey(lines, range, Cp932::encode(key));
     if (index < 0)
         return {};
-    return Cp932::decode(keyValue(lines[index].text));
+    return Cp932::decode(keyValue(lines[static_cast<std::size_t>(index)].text));
 }
 
 int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const
@@ -223,8 +223,8 @@ void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
     const QByteArray lineEnd = lineEndOf(lines);
 
     auto endLastLine = [&lines, &lineEnd](qsizetype index) {
-        if (index >= 0 && lines[index].end.isEmpty())
-            lines[index].end = lineEnd;
+        if (index >= 0 && lines[static_cast<std::size_t>(index)].end.isEmpty())
+            lines[static_cast<std::size_t>(index)].end = lineEnd;
     };
 
     // Each key is set in turn on the lines as the one before left them, exactly as
@@ -240,12 +240,12 @@ void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
             lines.push_back({'[' + sectionBytes + ']', lineEnd});
             lines.push_back(keyLine);
         } else if (const qsizetype index = findKey(lines, range, keyBytes); index >= 0) {
-            lines[index] = keyLine;
+            lines[static_cast<std::size_t>(index)] = keyLine;
         } else {
             // After the section's last non-blank line, so that blank lines separating it
             // from the next section stay between them.
             qsizetype last = range.end - 1;
-            while (last > range.header && trimmed(lines[last].text).isEmpty())
+            while (last > range.header && trimmed(lines[static_cast<std::size_t>(last)].text).isEmpty())
                 --last;
             endLastLine(last);
             lines.insert(lines.begin() + last + 1, keyLine);
