@@ -283,11 +283,11 @@ void LineMirror::replaceBlocks(int first, int last, const QString& text, int lin
         }
     }
     const size_t end = m_chunks.empty() ? 0 : lastChunk + 1;
-    m_chunks.erase(m_chunks.begin() + firstChunk, m_chunks.begin() + end);
-    m_chunkLines.erase(m_chunkLines.begin() + firstChunk, m_chunkLines.begin() + end);
-    m_chunks.insert(m_chunks.begin() + firstChunk, std::make_move_iterator(made.texts.begin()),
+    m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk), m_chunks.begin() + static_cast<std::ptrdiff_t>(end));
+    m_chunkLines.erase(m_chunkLines.begin() + static_cast<std::ptrdiff_t>(firstChunk), m_chunkLines.begin() + static_cast<std::ptrdiff_t>(end));
+    m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk), std::make_move_iterator(made.texts.begin()),
                     std::make_move_iterator(made.texts.end()));
-    m_chunkLines.insert(m_chunkLines.begin() + firstChunk, made.lines.begin(), made.lines.end());
+    m_chunkLines.insert(m_chunkLines.begin() + static_cast<std::ptrdiff_t>(firstChunk), made.lines.begin(), made.lines.end());
     m_blocks += made.blocks - removedLines;
     m_characters += made.characters - removedCharacters;
 }
