@@ -71,7 +71,7 @@ std::optional<Verdict> judgeAnswer(WordTest& test, const QString& typed)
     if (verdict.correct) {
         ++test.CorrectCount;
     } else if (test.QuestionCount >= 1 && test.QuestionCount <= int(test.AskedIndex.size())) {
-        const int index = test.AskedIndex[test.QuestionCount - 1];
+        const int index = test.AskedIndex[static_cast<std::size_t>(test.QuestionCount - 1)];
         test.missedPairs.push_back(test.pairs.pair(index));
     }
     return verdict;

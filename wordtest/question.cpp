@@ -26,7 +26,7 @@ int drawFromRemaining(const WordTest& test)
             remaining.push_back(index);
     }
     const int pick = test.randomSource(int(remaining.size()));
-    return remaining[std::clamp(pick, 0, int(remaining.size()) - 1)];
+    return remaining[static_cast<std::size_t>(std::clamp(pick, 0, int(remaining.size()) - 1))];
 }
 }
 
@@ -100,7 +100,7 @@ int drawQuestion(WordTest& test)
     if (index < 0)
         index = drawFromRemaining(test);
 
-    test.AskedIndex[test.QuestionCount] = index;
+    test.AskedIndex[static_cast<std::size_t>(test.QuestionCount)] = index;
     ++test.QuestionCount;
     test.questionJudged = false;
     return index;

@@ -54,8 +54,8 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
 {
     setWindowIcon(programIcon());
     setFixedFrame(this, Layout::window.clientSize);
-    const WindowControls made = buildWindow(this, Layout::window, [](const ControlLayout& control, QWidget* parent) {
-        auto* box = new VerdictBox(parent);
+    const WindowControls made = buildWindow(this, Layout::window, [](const ControlLayout& control, QWidget* boxParent) {
+        auto* box = new VerdictBox(boxParent);
         box->setText(control.text.toString());
         return box;
     });
