@@ -7,6 +7,8 @@
 #include "platform/translations.h"
 #include "store/filelocations.h"
 
+#include <QPointer>
+
 #include <csignal>
 #include <cstdio>
 
@@ -57,6 +59,16 @@ int main(int argc, char** argv)
     QObject::connect(&app, &Application::quitting, &singleRun, &SingleRun::stopAnswering);
 
     Shell windows(files.wordBook, files.settings);
+    MainWindow* mainWindow = windows.windows().mainWindow.get();
+    mainWindow->setWindowTitle(mainWindowCaption(command, files.wordBook));
+    // Runs on other word books tell where their main windows stand, and this one
+    // tells them where its own does.
+    windows.openClearOf(singleRun.otherWindowPlaces());
+    singleRun.setWindowPlace([window = QPointer<MainWindow>(mainWindow)]() -> std::optional<QPoint> {
+        if (!window)
+            return std::nullopt;
+        return window->pos();
+    });
     QObject::connect(&singleRun, &SingleRun::activationRequested, &windows, &Shell::bringToFront);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);
