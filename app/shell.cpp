@@ -2,14 +2,14 @@
 
 #include "app/application.h"
 #include "app/errorbox.h"
+#include "learnerfiles/wordbookfile.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
-#include "store/listimport.h"
-#include "store/wordbook.h"
-#include "store/wordbookfile.h"
-#include "store/wordbooksession.h"
+#include "wordbook/listimport.h"
+#include "wordbook/wordbook.h"
+#include "wordbook/wordbooksession.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

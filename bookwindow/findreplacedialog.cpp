@@ -1,10 +1,10 @@
 #include "bookwindow/findreplacedialog.h"
 
+#include "formats/cp932.h"
 #include "platform/programicon.h"
 #include "platform/windowframe.h"
 #include "platform/windowlayout.h"
-#include "store/cp932.h"
-#include "store/textsearch.h"
+#include "wordbook/textsearch.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "app/errorbox.h"
+#include "formats/error.h"
 #include "platform/windowframe.h"
-#include "store/error.h"
 #include "testsupport/modalanswerer.h"
 
 #include <QCoreApplication>

@@ -2,19 +2,20 @@
 // a folder of their own.
 #include "app/commandline.h"
 #include "app/shell.h"
+#include "formats/linesort.h"
+#include "learnerfiles/autosave.h"
+#include "learnerfiles/filelocations.h"
+#include "learnerfiles/settings.h"
+#include "learnerfiles/wordbookfile.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
-#include "store/autosave.h"
-#include "store/filelocations.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/largebook.h"
 #include "testsupport/modalanswerer.h"
-#include "store/settings.h"
-#include "store/wordbook.h"
-#include "store/wordbookfile.h"
-#include "store/wordbooksession.h"
 #include "testsupport/recoveryplaces.h"
+#include "wordbook/wordbook.h"
+#include "wordbook/wordbooksession.h"
 
 #include <QDateTime>
 #include <QDir>
