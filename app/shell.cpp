@@ -120,6 +120,20 @@ Shell::~Shell()
     shutDown();
 }
 
+void Shell::openClearOf(const QList<QPoint>& places)
+{
+    MainWindow* window = m_windows.mainWindow.get();
+    const QPoint place = window->pos();
+    if (!places.contains(place))
+        return;
+    // A step of the title bar's height, as windows cascade, so that the title of the
+    // window below stays in sight.
+    const QMargins frame = expectedFrameMargins(window);
+    const int step = frame.top() > 0 ? frame.top() : 24;
+    const QPoint clear = clearOfWindows(place, places, QPoint(step, step));
+    moveFrameTo(window, reachablePosition(clear, window->size().grownBy(frame), place));
+}
+
 void Shell::start()
 {
     MainWindow* shown = m_windows.mainWindow.get();

@@ -2,7 +2,9 @@
 
 #include "app/windows.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -28,6 +30,11 @@ public:
     // The word book was copied from moved (beside a program in a folder that cannot be
     // written) into the word book file: the start says where it lives now.
     void tellWordBookMoved(const QString& moved) { m_movedFrom = moved; }
+
+    // Moves the main window, not shown yet, on down and right while its frame would
+    // stand exactly where the frame of a window of another run of the program stands
+    // (places: their frames' top-left), so that it does not hide that window.
+    void openClearOf(const QList<QPoint>& places);
     // Shows the main window; runs once. Then, from the loop, says that a word book was
     // restored from an autosave copy, and where the word book file was kept as it was.
     void start();

@@ -137,6 +137,11 @@ void TestWindow::showQuestion(const QuestionView& view)
 {
     frame->setTitle(view.caption);
     showFittedQuestion(view.question, view.questionPoints);
+    // The question and the result are labels, which never take the focus; a screen
+    // reader speaks the focused box with its description, so the question goes with
+    // the answer box while it is asked, and the result with the judgement box.
+    answerBox->setAccessibleDescription(view.question);
+    verdictBox->setAccessibleDescription(QString());
     setPixelSize(answerBox, pointsToPixels(view.answerPoints));
     setLabelText(instructionLabel, view.instruction);
     answerBox->setInputMethod(inputMethodOf(view.answerInput));
@@ -209,6 +214,8 @@ void TestWindow::showResult()
     frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(questionLabel, line);
+    answerBox->setAccessibleDescription(QString());
+    verdictBox->setAccessibleDescription(line);
     placeControls();
     setHint(hintWhileResult);
     practiceLabel->setVisible(!m_test.missedPairs.empty());

@@ -8,6 +8,7 @@
 #include "wordtest/verdictbox.h"
 #include "wordtest/wordtest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -45,6 +46,13 @@ QWidget* nextTabStop(QWidget* widget)
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
+}
+
+// What a screen reader is told of widget besides its name (AT-SPI reads it from here).
+QString accessibleDescription(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("(no interface)");
 }
 
 bool waitForFocus(QWidget* widget)
@@ -172,6 +180,10 @@ protected:
         EXPECT_EQ(QApplication::focusWidget(), judgement);
         EXPECT_EQ(hint->text(), hintJudged);
         EXPECT_EQ(textColour(judgement), white);
+        // The question stays with the answer box while its verdict is shown (whole,
+        // not cut into the lines the label shows it on).
+        EXPECT_EQ(accessibleDescription(answerBox), QString(question->text()).remove(u'\n'));
+        EXPECT_EQ(accessibleDescription(judgement), QString());
     }
 
     void checkQuestion(int number, int itemIndex)
@@ -194,6 +206,9 @@ protected:
         EXPECT_EQ(textColour(judgement), white);
         EXPECT_EQ(hint->text(), hintEmpty);
         EXPECT_TRUE(expected.count(question->text())) << question->text().toStdString();
+        // The question, a label, is spoken with the focused answer box.
+        EXPECT_EQ(accessibleDescription(answerBox), question->text());
+        EXPECT_EQ(accessibleDescription(judgement), QString());
     }
 
     // Answers the questions from the one on show up to the last, wrong (with
@@ -269,6 +284,9 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     // The tenth Enter after the verdict shows the result.
     EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
     EXPECT_EQ(question->text(), QStringLiteral("7 問正解  70 点です。"));
+    // The result line is spoken with the focused judgement box; no question is asked.
+    EXPECT_EQ(accessibleDescription(judgement), QStringLiteral("7 問正解  70 点です。"));
+    EXPECT_EQ(accessibleDescription(answerBox), QString());
     EXPECT_EQ(question->font().family(), mincho);
     EXPECT_EQ(question->font().pixelSize(), 24);
     EXPECT_EQ(textColour(question), white);
@@ -719,6 +737,7 @@ TEST_P(LongTexts, QuestionAndVerdictOf255BytesAreShownWhole)
     const QString rightAnswer = itemIndex == 0 ? japanese : english;
     EXPECT_EQ(question->text().remove(u'\n'), asked);
     EXPECT_GT(question->text().count(u'\n'), 2);
+    EXPECT_EQ(accessibleDescription(answerBox), asked);
     EXPECT_EQ(question->font().pixelSize(), 12);
     EXPECT_EQ(question->font().family(), pGothic);
     EXPECT_EQ(textColour(question), yellow);
