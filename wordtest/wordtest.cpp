@@ -33,6 +33,11 @@ void WordTest::setRandomSource(RandomSource source)
     m_randomSource = std::move(source);
 }
 
+void WordTest::setAnswerObserver(std::function<void(const JudgedAnswer&)> observer)
+{
+    m_answerObserver = std::move(observer);
+}
+
 void WordTest::reset(int questionsInTest)
 {
     m_phase = Phase::Ready;
@@ -55,6 +60,18 @@ bool WordTest::startPractice()
     PairTable table;
     for (const WordPair& pair : pairs)
         table.append(pair);
+    m_pairs = std::move(table);
+    reset(m_pairs.size());
+    return true;
+}
+
+bool WordTest::startWithPairs(const std::vector<WordPair>& pairs)
+{
+    if (pairs.empty())
+        return false;
+    PairTable table;
+    for (std::size_t i = 0; i < pairs.size() && i < std::size_t(questionsPerTest); ++i)
+        table.append(pairs[i]);
     m_pairs = std::move(table);
     reset(m_pairs.size());
     return true;
@@ -94,6 +111,7 @@ int WordTest::drawQuestion(Direction direction)
         index = drawFromRemaining();
 
     m_asked.push_back(index);
+    m_direction = direction;
     WordPair pair = m_pairs.pair(index);
     m_expectedAnswer = direction == Direction::EnglishToJapanese ? std::move(pair.japanese) : std::move(pair.english);
     m_phase = Phase::Asking;
@@ -106,10 +124,13 @@ std::optional<Verdict> WordTest::judgeAnswer(const QString& typed)
         return std::nullopt;
     m_phase = Phase::Judged;
     Verdict verdict = judge(typed, m_expectedAnswer);
+    const WordPair pair = m_pairs.pair(m_asked.back());
     if (verdict.correct)
         ++m_correctCount;
     else
-        m_missedPairs.push_back(m_pairs.pair(m_asked.back()));
+        m_missedPairs.push_back(pair);
+    if (m_answerObserver)
+        m_answerObserver({pair, m_direction, typed, verdict.correct});
     return verdict;
 }
 

@@ -56,6 +56,16 @@ struct Verdict
     bool correct = false;
 };
 
+// One judged answer: the pair asked, in which direction, what was typed and whether
+// it was right.
+struct JudgedAnswer
+{
+    WordPair pair;
+    Direction direction = Direction::EnglishToJapanese;
+    QString typed;
+    bool correct = false;
+};
+
 // The state of the vocabulary test: the pair table and the running test.
 //
 // A test goes Ready (started, nothing drawn) -> Asking (a question waits for its
@@ -90,8 +100,10 @@ public:
     const std::vector<WordPair>& missedPairs() const { return m_missedPairs; }
 
     // Where the draw takes its numbers (clockSeededDraw unless set); tests put a
-    // deterministic source here.
+    // deterministic source here, a weighted draw its own.
     void setRandomSource(RandomSource source);
+    // Told of every judged answer, as it is judged.
+    void setAnswerObserver(std::function<void(const JudgedAnswer&)> observer);
 
     // Clears the counters and the missed pairs: the next question is question 1 of ten.
     void start();
@@ -99,6 +111,9 @@ public:
     // the test asks each of them once and the missed pairs are collected anew. Returns
     // false, changing nothing, when the last test missed none.
     bool startPractice();
+    // Starts a test of exactly these pairs, each asked once (at most ten are kept);
+    // returns false, changing nothing, when there are none.
+    bool startWithPairs(const std::vector<WordPair>& pairs);
 
     // Whether the question on show is the last of the running test.
     bool isLastQuestion() const { return questionCount() >= m_questionsInTest; }
@@ -127,7 +142,9 @@ private:
     int m_questionsInTest = questionsPerTest;
     int m_correctCount = 0;
     std::vector<int> m_asked;
+    Direction m_direction = Direction::EnglishToJapanese;
     QString m_expectedAnswer;
     std::vector<WordPair> m_missedPairs;
     RandomSource m_randomSource = clockSeededDraw;
+    std::function<void(const JudgedAnswer&)> m_answerObserver;
 };
