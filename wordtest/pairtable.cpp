@@ -1,8 +1,8 @@
 #include "wordtest/pairtable.h"
 
-#include "store/cp932.h"
-#include "store/linemirror.h"
-#include "store/wordbook.h"
+#include "formats/cp932.h"
+#include "wordbook/linemirror.h"
+#include "wordbook/wordbook.h"
 #include "wordtest/wordtest.h"
 
 #include <QTextDocument>
@@ -12,6 +12,19 @@ WordPair PairTable::pair(int index) const
     const Line& line = m_lines.at(std::size_t(index));
     const EntrySplit split = splitEntry(QStringView(m_texts[std::size_t(line.text)]).sliced(line.start, line.length));
     return {split.english, cutToCp932Bytes(split.japanese, japaneseHalfMaxBytes)};
+}
+
+std::pair<QStringView, QStringView> PairTable::pairView(int index) const
+{
+    const Line& line = m_lines.at(std::size_t(index));
+    const QStringView text = QStringView(m_texts[std::size_t(line.text)]).sliced(line.start, line.length);
+    const qsizetype separator = text.indexOf(QLatin1Char('_'));
+    const QStringView english = text.first(separator);
+    QStringView japanese = text.sliced(separator + 1);
+    // No character takes more than two bytes per UTF-16 unit: a short half needs no cut.
+    if (japanese.size() * 2 > japaneseHalfMaxBytes)
+        japanese.truncate(cutToCp932Bytes(japanese.toString(), japaneseHalfMaxBytes).size());
+    return {english, japanese};
 }
 
 void PairTable::clear()
