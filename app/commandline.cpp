@@ -1,5 +1,8 @@
 #include "app/commandline.h"
 
+#include "platform/programidentity.h"
+
+#include <QFileInfo>
 #include <QCommandLineParser>
 
 namespace {
@@ -27,6 +30,14 @@ const QString helpText = QStringLiteral(
     "                 プログラムが /usr などシステムのフォルダーや書き込めないフォルダーにあるときは\n"
     "                 ~/.local/share/mimi/mimi.ttk（XDG_DATA_HOME）を開きます。\n"
     "                 設定はいつもの mimi.ini に保存されます。\n");
+
+QString versionText(const QString& version)
+{
+    return QStringLiteral("mimi %1\n"
+                          "Copyright (c) 2026 mimizukucho\n"
+                          "ライセンス: MIT（自由に使い、変更し、配布できます。無保証です。）\n")
+        .arg(version);
+}
 
 QString asTyped(const QString& name)
 {
@@ -71,7 +82,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
     }
     if (parser.isSet(showVersion)) {
         command.action = CommandLine::Action::ShowVersion;
-        command.text = QStringLiteral("mimi %1\n").arg(version);
+        command.text = versionText(version);
         return command;
     }
     const QStringList words = parser.positionalArguments();
@@ -83,4 +94,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
         command.wordBook = words.first();
     }
     return command;
+}
+
+QString mainWindowCaption(const CommandLine& command, const QString& wordBookPath)
+{
+    if (command.wordBook.isEmpty())
+        return programTitle;
+    return programTitle + QStringLiteral(" - ") + QFileInfo(wordBookPath).fileName();
 }

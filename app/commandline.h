@@ -26,3 +26,9 @@ struct CommandLine
 // started, so --help and --version answer without a display. Qt's own options
 // (-platform, -style, -session, ...) are let through for the application object.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& version);
+
+// The main window's caption: the program's title, and after it the file name of the
+// word book named on the command line (wordBookPath: where the location rule put
+// it, ".ttk" added), as in "ミミズク帳 - 英検２級.ttk"; the title alone for the
+// default word book.
+QString mainWindowCaption(const CommandLine& command, const QString& wordBookPath);

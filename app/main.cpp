@@ -8,6 +8,8 @@
 #include "platform/singlerun.h"
 #include "platform/translations.h"
 
+#include <QPointer>
+
 #include <csignal>
 #include <cstdio>
 
@@ -74,6 +76,16 @@ int main(int argc, char** argv)
     Shell windows(files.wordBook, files.settings);
     if (!adoptedFrom.isEmpty())
         windows.tellWordBookMoved(adoptedFrom);
+    MainWindow* mainWindow = windows.windows().mainWindow.get();
+    mainWindow->setWindowTitle(mainWindowCaption(command, files.wordBook));
+    // Runs on other word books tell where their main windows stand, and this one
+    // tells them where its own does.
+    windows.openClearOf(singleRun.otherWindowPlaces());
+    singleRun.setWindowPlace([window = QPointer<MainWindow>(mainWindow)]() -> std::optional<QPoint> {
+        if (!window)
+            return std::nullopt;
+        return window->pos();
+    });
     QObject::connect(&singleRun, &SingleRun::activationRequested, &windows, &Shell::bringToFront);
     QObject::connect(&app, &Application::ending, &windows, &Shell::beginEnding);
     QObject::connect(&windows, &Shell::endRequested, &app, &Application::requestEnd);

@@ -2,12 +2,19 @@
 
 #include "app/windows.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
+#include <future>
+#include <optional>
 
+class LearningRecord;
 class WordBookSession;
+struct JudgedAnswer;
+enum class QuestionDraw;
 
 // Start-up, the moves between the windows, and shut-down.
 class Shell : public QObject
@@ -28,6 +35,11 @@ public:
     // The word book was copied from moved (beside a program in a folder that cannot be
     // written) into the word book file: the start says where it lives now.
     void tellWordBookMoved(const QString& moved) { m_movedFrom = moved; }
+
+    // Moves the main window, not shown yet, on down and right while its frame would
+    // stand exactly where the frame of a window of another run of the program stands
+    // (places: their frames' top-left), so that it does not hide that window.
+    void openClearOf(const QList<QPoint>& places);
     // Shows the main window; runs once. Then, from the loop, says that a word book was
     // restored from an autosave copy, and where the word book file was kept as it was.
     void start();
@@ -64,7 +76,29 @@ private:
     // Saves the word book and the settings, and tells the learner what went where.
     void saveWordBook(bool programStaysOpenOnFailure);
 
+    // Appends a judged answer to the learning record; a record that cannot be
+    // written is told once a run, over the test, which goes on.
+    void recordAnswer(const JudgedAnswer& answer);
+    // Start in the direction dialog: the test draws as the settings say.
+    void beginTest(Direction direction);
+    // Shows the learning record of the word book over the main window.
+    void showRecordWindow();
+    // 苦手な単語でテスト: a test of those pairs in the direction chosen last.
+    void beginWeakTest(const std::vector<WordPair>& pairs);
+    // 出題のしかた: written to the settings file at once, or, before the file exists,
+    // after the settings the program writes at its end, so that a new file still
+    // begins with them.
+    void chooseDraw(QuestionDraw draw);
+    QuestionDraw questionDraw() const;
+
     std::unique_ptr<WordBookSession> m_session;
+    // The record, read on a thread of its own from the start; everything else waits
+    // for that read (recordRead) before it touches the record.
+    LearningRecord& recordRead();
+    std::unique_ptr<LearningRecord> m_record;
+    std::future<void> m_recordReading;
+    bool m_recordFailureTold = false;
+    std::optional<QuestionDraw> m_unwrittenDraw;
     Windows m_windows;
     bool m_ending = false;
     bool m_shutDown = false;

@@ -2,6 +2,7 @@
 
 #include "formats/cp932.h"
 #include "platform/programicon.h"
+#include "platform/windowframe.h"
 #include "platform/windowlayout.h"
 
 #include <QLabel>
@@ -121,13 +122,14 @@ void FindReplaceDialog::setPosition(QPoint topLeft)
         return;
     m_position = topLeft;
     if (isVisible())
-        move(m_position);
+        moveFrameTo(this, m_position);
 }
 
 void FindReplaceDialog::execute()
 {
     if (!isVisible()) {
-        move(m_position);
+        // The frame's top-left, also when the dialog was shown before.
+        moveFrameTo(this, m_position);
         show();
         m_findEdit->setFocus();
         m_findEdit->selectAll();

@@ -8,6 +8,7 @@
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
+#include "platform/windowframe.h"
 #include "wordbook/wordbookdocument.h"
 
 #include <QColorDialog>
@@ -39,14 +40,11 @@ void keepColourDialogOffDisk()
         colour = Qt::white;
 }
 
-// Where the colour dialog opens: centred across the display of the active window,
-// a third of the way down.
-QPoint colourDialogPlace(const QWidget* activeWindow, QSize dialogSize)
+// The display the colour dialog opens on: that of the active window.
+QRect colourDialogDisplay(const QWidget* activeWindow)
 {
     const QScreen* screen = activeWindow->screen();
-    const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), dialogSize);
-    return area.topLeft()
-        + QPoint(qMax(0, (area.width() - dialogSize.width()) / 2), qMax(0, (area.height() - dialogSize.height()) / 3));
+    return screen ? screen->geometry() : QRect();
 }
 
 // Moves the caret to position without scrolling the view.
@@ -102,10 +100,10 @@ int searchStart(const QTextCursor& cursor)
 
 void MainWindow::buildTools()
 {
-    // A window of its own, not a child of the main window: it stays open while the
-    // main window is hidden during a test.
-    findReplaceDialog = new FindReplaceDialog;
-    connect(this, &QObject::destroyed, findReplaceDialog, [dialog = findReplaceDialog] { delete dialog; });
+    // Owned by the main window, as a dialog of it: the window system keeps it above
+    // the main window (transient for it). It is a window of its own all the same,
+    // which stays open while the main window is hidden during a test.
+    findReplaceDialog = new FindReplaceDialog(this);
     connect(findReplaceDialog, &FindReplaceDialog::findNextRequested, this, &MainWindow::findNext);
     connect(findReplaceDialog, &FindReplaceDialog::replaceRequested, this, [this] { replace(false); });
     connect(findReplaceDialog, &FindReplaceDialog::replaceAllRequested, this, [this] { replace(true); });
@@ -201,8 +199,10 @@ void MainWindow::chooseEditorColour()
     dialog.setWindowTitle(QStringLiteral("色の設定"));
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, keptCustomColours[i]);
-    dialog.adjustSize();
-    dialog.move(colourDialogPlace(this, dialog.size()));
+    // Across the middle of the display, a third of the way down, by its frame.
+    placeFrameWhenShown(&dialog, [display = colourDialogDisplay(this)](QSize frameSize) {
+        return thirdDownInArea(display, frameSize);
+    });
 
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     activateWindow();

@@ -30,3 +30,16 @@ void writeSettings(const QString& path, const StoredSettings& settings)
         {QStringLiteral("M1"), QStringLiteral("MB"), QString::number(settings.background.blue())},
     });
 }
+
+QuestionDraw readQuestionDraw(const QString& path)
+{
+    const QString value = ProfileFile(path).readString(QStringLiteral("Test"), QStringLiteral("Draw"));
+    return value.compare(QLatin1String("weighted"), Qt::CaseInsensitive) == 0 ? QuestionDraw::Weighted
+                                                                               : QuestionDraw::Random;
+}
+
+void writeQuestionDraw(const QString& path, QuestionDraw draw)
+{
+    ProfileFile(path).writeString(QStringLiteral("Test"), QStringLiteral("Draw"),
+                                  draw == QuestionDraw::Weighted ? QStringLiteral("weighted") : QStringLiteral("random"));
+}

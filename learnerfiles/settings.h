@@ -23,3 +23,11 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
 // gives, in one atomic replace of the file. Throws Error("<full path> に書き込めません")
 // when it fails, the file then as it was: never a file with only some of the keys.
 void writeSettings(const QString& path, const StoredSettings& settings);
+
+// How the ordinary test draws its questions: the settings file's [Test] Draw,
+// "random" (the uniform draw) or "weighted"; absent, or anything else, is random.
+enum class QuestionDraw { Random, Weighted };
+QuestionDraw readQuestionDraw(const QString& path);
+// Writes [Test] Draw, every other line of the file staying as it is; throws as
+// ProfileFile::writeString.
+void writeQuestionDraw(const QString& path, QuestionDraw draw);

@@ -6,7 +6,9 @@
 #include "platform/windowframe.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -64,6 +66,38 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(m_forwardButton, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_backButton, &QPushButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardButton, &QPushButton::setEnabled);
+    // By keyboard alone: Tab walks the links and the buttons, Enter follows a link,
+    // Alt+C, Alt+B and Alt+O press the buttons, and Esc closes the window.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    m_browser->installEventFilter(this);
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt's browser keeps Shift+Tab on a page's first link when the link opens the
+    // page: the buttons could never be reached backwards. A Tab or Shift+Tab that
+    // leaves the link where it was leads out of the page, to the next or previous
+    // control.
+    if (watched == m_browser && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool backward = key->key() == Qt::Key_Backtab;
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        if ((forward || backward) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QTextCursor before = m_browser->textCursor();
+            static_cast<QObject*>(m_browser)->event(event);
+            if (m_browser->hasFocus() && m_browser->textCursor() == before) {
+                QWidget* next = m_browser;
+                do {
+                    next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+                } while (next != m_browser
+                         && !(next->window() == this && next->isVisible() && next->isEnabled()
+                              && (next->focusPolicy() & Qt::TabFocus)));
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QUrl HelpViewer::contentsPage(const QString& helpFile)

@@ -1,10 +1,14 @@
 #include "platform/messagebox.h"
 
+#include "platform/windowframe.h"
+
 void showMessageBox(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     // Messages quote the learner's text and file names, which are never markup.
     box.setTextFormat(Qt::PlainText);
+    // Centred on the screen by its frame, title bar included.
+    centreFrameOnScreenWhenShown(&box);
     box.exec();
 }
 
@@ -15,6 +19,7 @@ QMessageBox* showNotice(QWidget* window, const QString& caption, const QString& 
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
+    centreFrameOnScreenWhenShown(box);
     box->show();
     return box;
 }

@@ -18,6 +18,7 @@
 namespace {
 const QByteArray comeToFront = "front\n";
 const QByteArray cameToFront = "ok\n";
+const QByteArray whereIsYourWindow = "where\n";
 // How long a later run waits between tries while the running one is not listening yet.
 constexpr int retryPauseMs = 50;
 
@@ -25,6 +26,43 @@ constexpr int retryPauseMs = 50;
 QString runtimeFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+// The request line of a later run, answered with one line.
+QByteArray askRun(const QString& serverPath, const QByteArray& request, int timeoutMs)
+{
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    QLocalSocket socket;
+    socket.connectToServer(serverPath);
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return {};
+    socket.write(request);
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+        return {};
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return {};
+    }
+    return socket.readLine();
+}
+
+// A window's place as a line, "x y\n", and back.
+QByteArray placeLine(QPoint place)
+{
+    return QByteArray::number(place.x()) + ' ' + QByteArray::number(place.y()) + '\n';
+}
+
+std::optional<QPoint> placeOf(const QByteArray& line)
+{
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.size() != 2)
+        return std::nullopt;
+    bool xRead = false;
+    bool yRead = false;
+    const QPoint place(words[0].toInt(&xRead), words[1].toInt(&yRead));
+    if (!xRead || !yRead)
+        return std::nullopt;
+    return place;
 }
 
 // The name of the claim and the socket of the run on the word book at wordBookPath.
@@ -102,19 +140,32 @@ SingleRun::Outcome SingleRun::claim()
 
 bool SingleRun::askToComeToFront(int timeoutMs)
 {
-    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    QLocalSocket socket;
-    socket.connectToServer(m_serverPath);
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return false;
-    socket.write(comeToFront);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return false;
-    while (!socket.canReadLine()) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
+    return askRun(m_serverPath, comeToFront, timeoutMs) == cameToFront;
+}
+
+QList<QPoint> SingleRun::otherWindowPlaces(int timeoutMs) const
+{
+    QList<QPoint> places;
+#ifdef Q_OS_UNIX
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return places;
+    // Every run listens on a socket of its own there; one left by a run that died
+    // refuses the connection at once.
+    const QDir runtime(folder);
+    const QStringList sockets =
+        runtime.entryList({QStringLiteral("mimi-*.socket")}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : sockets) {
+        const QString path = runtime.filePath(name);
+        if (path == m_serverPath)
+            continue;
+        if (const std::optional<QPoint> place = placeOf(askRun(path, whereIsYourWindow, timeoutMs)))
+            places << *place;
     }
-    return socket.readLine() == cameToFront;
+#else
+    Q_UNUSED(timeoutMs);
+#endif
+    return places;
 }
 
 void SingleRun::listen()
@@ -132,10 +183,16 @@ void SingleRun::listen()
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine())
                     return;
-                if (socket->readLine() == comeToFront) {
+                const QByteArray request = socket->readLine();
+                if (request == comeToFront) {
                     emit activationRequested();
                     socket->write(cameToFront);
                     socket->flush();
+                } else if (request == whereIsYourWindow && m_windowPlace) {
+                    if (const std::optional<QPoint> place = m_windowPlace()) {
+                        socket->write(placeLine(*place));
+                        socket->flush();
+                    }
                 }
                 socket->disconnectFromServer();
             });

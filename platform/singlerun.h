@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +51,16 @@ public:
     // Whether this run holds the word book's claim: no other run of the program works on
     // it (false also where nothing can be claimed).
     bool holdsClaim() const { return m_lock != nullptr; }
+    // Where this run's main window stands (the top-left of its frame), for a run on
+    // another word book that asks (otherWindowPlaces); without it such a run is told
+    // nothing, as it is while place gives nothing.
+    void setWindowPlace(std::function<std::optional<QPoint>()> place) { m_windowPlace = std::move(place); }
+    // Where the main windows of the runs on other word books stand, as they tell it;
+    // a run that does not answer within timeoutMs (hanging, or ending) is left out.
+    // Empty when there is no runtime folder.
+    QList<QPoint> otherWindowPlaces(int timeoutMs = defaultPlaceTimeoutMs) const;
+    // How long a run on another word book is given to say where its window stands.
+    static constexpr int defaultPlaceTimeoutMs = 300;
 
     // From now on a later run is not answered (this run is ending); the claim is kept
     // until this object goes, so the later run takes the word book over then.
@@ -76,4 +89,5 @@ private:
     int m_answerTimeoutMs;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    std::function<std::optional<QPoint>()> m_windowPlace;
 };

@@ -263,6 +263,22 @@ QPoint centredInArea(const QRect& area, QSize frameSize)
     return area.topLeft() + QPoint(qMax(0, left), qMax(0, top));
 }
 
+QPoint thirdDownInArea(const QRect& area, QSize frameSize)
+{
+    const int left = (area.width() - frameSize.width()) / 2;
+    const int top = (area.height() - frameSize.height()) / 3;
+    return area.topLeft() + QPoint(qMax(0, left), qMax(0, top));
+}
+
+QPoint clearOfWindows(QPoint place, const QList<QPoint>& taken, QPoint step)
+{
+    // Each step leaves one taken place behind at most, so there are never more steps
+    // than taken places.
+    for (qsizetype i = 0; i < taken.size() && taken.contains(place); ++i)
+        place += step;
+    return place;
+}
+
 QMargins expectedFrameMargins(QWidget* window)
 {
     // A window that has been shown has its frame, which Qt knows.
@@ -280,6 +296,50 @@ void moveFrameTo(QWidget* window, QPoint position)
     const QMargins frame =
         window->testAttribute(Qt::WA_WState_Created) ? expectedFrameMargins(window) : QMargins();
     placeFrame(window, position, frame);
+}
+
+namespace {
+// Places its window by the frame as the window is shown (placeFrameWhenShown).
+class FramePlacer : public QObject
+{
+public:
+    FramePlacer(QWidget* window, std::function<QPoint(QSize)> place)
+        : QObject(window), m_window(window), m_place(std::move(place))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The show event comes before the window is mapped. The window handles it
+        // first: a message box takes its final size there, and a dialog its own
+        // place, which this one then replaces.
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            static_cast<QObject*>(m_window)->event(event);
+            const QMargins frame = expectedFrameMargins(m_window);
+            placeFrame(m_window, m_place(m_window->size().grownBy(frame)), frame);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<QPoint(QSize)> m_place;
+};
+}
+
+void placeFrameWhenShown(QWidget* window, std::function<QPoint(QSize frameSize)> place)
+{
+    new FramePlacer(window, std::move(place));
+}
+
+void centreFrameOnScreenWhenShown(QWidget* window)
+{
+    placeFrameWhenShown(window, [](QSize frameSize) {
+        return centredInArea(placementArea(FirstPlacement::CentreOnScreen), frameSize);
+    });
 }
 
 QPoint reachablePosition(QPoint stored, QSize frameSize, const QList<QRect>& screens, QPoint fallback)

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 // The frames the program's windows have. Each asks the window manager for exactly
@@ -28,6 +30,15 @@ enum class FirstPlacement {
 // Top-left that centres a frame of frameSize in area; a negative result is raised to 0.
 QPoint centredInArea(const QRect& area, QSize frameSize);
 
+// Top-left that puts a frame of frameSize across the middle of area, a third of the
+// way down; a negative result is raised to 0.
+QPoint thirdDownInArea(const QRect& area, QSize frameSize);
+
+// Where a window whose frame would have its top-left at place opens when the frames
+// of other windows of the program have theirs at taken: moved on by step, down and
+// right, until it stands exactly on none of them.
+QPoint clearOfWindows(QPoint place, const QList<QPoint>& taken, QPoint step);
+
 // Where a window of frameSize whose stored top-left is stored opens: there when its
 // title bar can be grabbed on one of screens (its top edge lies on the screen, at
 // least 24 pixels above the screen's bottom, and at least 40 pixels of it, or the
@@ -43,6 +54,15 @@ QMargins expectedFrameMargins(QWidget* window);
 // Puts window so that the top-left of its frame is at position (also before the
 // window is first shown).
 void moveFrameTo(QWidget* window, QPoint position);
+
+// Places window by its frame each time it is shown, as it is being shown: once its
+// size is final (a message box sizes itself to its text then) and before the window
+// system maps it. place gives the frame's top-left for the frame's size.
+void placeFrameWhenShown(QWidget* window, std::function<QPoint(QSize frameSize)> place);
+
+// Centres window's frame on the primary display each time it is shown: message
+// boxes and the error box.
+void centreFrameOnScreenWhenShown(QWidget* window);
 
 // Shows window (placing it by its frame at its first showing), brings it to the
 // front and makes it the active window. Showing a visible window only brings it to

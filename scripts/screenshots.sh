@@ -2,14 +2,16 @@
 # Starts the program under a virtual X display with a small window manager, from a
 # temporary copy beside a small word book, walks through every window with clicks
 # and keys, and takes a screenshot of the screen at each step for a person to look
-# at: BUILD/screenshots/NN-name.png (BUILD defaults to build).
+# at: BUILD/screenshots/NN-name.png (BUILD defaults to build). For a message box and
+# the colour dialog it prints where their frames stand (xwininfo -frame) beside
+# where the placement rule puts them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 program="$build/app/mimi"
 [ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
 
-scripts/install-deps.sh xvfb openbox imagemagick xdotool
+scripts/install-deps.sh xvfb openbox imagemagick xdotool x11-utils
 
 work="$(mktemp -d)"
 pids=()
@@ -24,6 +26,31 @@ cp "$program" "$work/mimi"
 printf '%s\r\n' "apple_りんご" "book_本" "cat_猫" "dog_犬" "egg_卵" "fish_魚" "go_行く" \
   "house_家" "ink_インク" "juice_ジュース" "key_鍵" "lemon_レモン" "moon_月" "night_夜" \
   "orange_オレンジ" "pen_ペン" | iconv -f UTF-8 -t CP932 > "$work/mimi.ttk"
+
+# A month of answers in the learning record: one to three tests a day of ten of the
+# words, English to Japanese, getting better as the days go on.
+english=(apple book cat dog egg fish go house ink juice key lemon moon night orange pen)
+japanese=(りんご 本 猫 犬 卵 魚 行く 家 インク ジュース 鍵 レモン 月 夜 オレンジ ペン)
+RANDOM=20261218
+{
+  echo "# mimi record 1"
+  for day in $(seq 30 -1 1); do
+    for test in $(seq $((RANDOM % 3 + 1))); do
+      start=$(date -d "$day days ago 18:00" +%s)
+      start=$((start + test * 3600))
+      first=$((RANDOM % 16))
+      for q in $(seq 0 9); do
+        i=$(((first + q * 3) % 16))
+        time=$(date -d "@$((start + q * 20))" +%Y-%m-%dT%H:%M:%S%:z)
+        if [ $((RANDOM % 100)) -lt $((40 + (30 - day) * 2 - i)) ]; then
+          printf '%s\tEJ\t%s\t%s\t%s\tright\n' "$time" "${english[$i]}" "${japanese[$i]}" "${japanese[$i]}"
+        else
+          printf '%s\tEJ\t%s\t%s\t%s\twrong\n' "$time" "${english[$i]}" "${japanese[$i]}" "x"
+        fi
+      done
+    done
+  done
+} > "$work/mimi.record"
 
 # Xvfb picks a free display and tells its number on a file descriptor.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -55,6 +82,28 @@ window() {
 # Clicks at client point ($2, $3) of the window titled $1.
 click() { xdotool mousemove --window "$(window "$1")" "$2" "$3" click 1; sleep 1; }
 closeWindow() { id=$(window "$1"); [ -n "$id" ] && xdotool windowclose "$id"; sleep 0.5; }
+# Prints where window $2 (named $1) stands by its frame and where the rule puts it on
+# the 1024x768 screen: its frame centred ("centre") or a third of the way down
+# ("third").
+placement() {
+  # The frame is the window manager's window that holds the client window: its
+  # ancestor just below the root window.
+  local root frame=$2 parent
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root" ]; do
+    frame=$parent
+  done
+  read -r x y w h < <(xwininfo -frame -id "$frame" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  read -r cx cy < <(xwininfo -id "$2" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    END { print x, y }')
+  echo "the $1: client area at $cx,$cy, frame $(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //') (left, right, top, bottom)"
+  local ex=$(((1024 - w) / 2)) ey
+  if [ "$3" = centre ]; then ey=$(((768 - h) / 2)); else ey=$(((768 - h) / 3)); fi
+  local verdict=ok
+  [ "$x" -eq "$ex" ] && [ "$y" -eq "$ey" ] || verdict=DIFFERS
+  echo "placement of the $1: frame ${w}x${h} at $x,$y; the rule puts it at $ex,$ey: $verdict"
+}
 
 # The plain text word book is kept as it was, and the program says where.
 shot 01-main
@@ -69,7 +118,8 @@ xdotool key Return; sleep 0.5
 shot 02-ask-japanese
 click "ミミズク帳" 467 82          # 検索・置換
 shot 03-find-replace
-closeWindow "置換"
+# Closed by its own key (Esc), so that the program can show it again.
+xdotool windowactivate --sync "$(window "置換")" key Escape; sleep 0.5
 click "ミミズク帳" 467 242         # Ver 情報
 shot 04-about
 xdotool key Return; sleep 0.5
@@ -78,6 +128,7 @@ shot 05-help
 closeWindow "ヘルプ"
 click "ミミズク帳" 467 162         # 背景色
 shot 06-colour
+placement "colour dialog" "$(window "色の設定")" third
 xdotool key Escape; sleep 0.5
 click "ミミズク帳" 467 42          # テスト
 shot 07-direction
@@ -89,8 +140,20 @@ shot 09-verdict
 for _ in $(seq 9); do xdotool key Return; sleep 0.3; xdotool key Return; sleep 0.3; done
 xdotool key Return; sleep 0.5
 shot 10-result
+xdotool key s; sleep 1
+shot 11-record
+closeWindow "学習の記録"
+shot 12-back-to-main
+# A message box: Find next of a text the word book does not hold.
+main=$(window "ミミズク帳")
+click "ミミズク帳" 467 82          # 検索・置換
+xdotool type --delay 50 "owl"; xdotool key Return; sleep 1
+box=""
+for id in $(xdotool search --onlyvisible --name "^ミミズク帳$"); do [ "$id" != "$main" ] && box=$id; done
+shot 13-message
+[ -n "$box" ] && placement "message box" "$box" centre || echo "no message box was shown"
 xdotool key Return; sleep 0.5
-shot 11-back-to-main
+xdotool windowactivate --sync "$(window "置換")" key Escape; sleep 0.5
 
 kill -TERM "$mimi"
 wait "$mimi" || true

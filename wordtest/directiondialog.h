@@ -10,7 +10,7 @@ class EnterButton;
 class QButtonGroup;
 class QGroupBox;
 class WordBookDocument;
-struct WordTest;
+class WordTest;
 
 // The direction dialog: chooses the direction of a test and starts it.
 class DirectionDialog : public QWidget

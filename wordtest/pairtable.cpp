@@ -12,6 +12,19 @@ WordPair PairTable::pair(int index) const
     return {split.english, cutToCp932Bytes(split.japanese, japaneseHalfMaxBytes)};
 }
 
+std::pair<QStringView, QStringView> PairTable::pairView(int index) const
+{
+    const Line& line = m_lines.at(std::size_t(index));
+    const QStringView text = QStringView(m_texts[std::size_t(line.text)]).sliced(line.start, line.length);
+    const qsizetype separator = text.indexOf(QLatin1Char('_'));
+    const QStringView english = text.first(separator);
+    QStringView japanese = text.sliced(separator + 1);
+    // No character takes more than two bytes per UTF-16 unit: a short half needs no cut.
+    if (japanese.size() * 2 > japaneseHalfMaxBytes)
+        japanese.truncate(cutToCp932Bytes(japanese.toString(), japaneseHalfMaxBytes).size());
+    return {english, japanese};
+}
+
 void PairTable::clear()
 {
     m_texts.clear();
@@ -45,20 +58,25 @@ void PairTable::append(const WordPair& pair)
 
 void makePairTable(WordTest& test, const QStringList& lines)
 {
-    test.pairs.clear();
+    PairTable pairs;
     for (const QString& line : lines)
-        test.pairs.appendEntryLines(line);
-    test.WordCount = test.pairs.size();
+        pairs.appendEntryLines(line);
+    test.setPairs(std::move(pairs));
 }
 
 void makePairTable(WordTest& test, const WordBookDocument& wordBook)
+{
+    test.setPairs(pairTableOf(wordBook));
+}
+
+PairTable pairTableOf(const WordBookDocument& wordBook)
 {
     // The lines as the document's mirror holds them, a thousand to a piece, each
     // followed by "\n": the pieces are shared, nothing is copied or split until a pair
     // is asked for. Only the final empty block is no line, and it holds no "_".
     const LineMirror& mirror = wordBook.mirror();
-    test.pairs.clear();
+    PairTable pairs;
     for (const QString& chunk : mirror.chunks())
-        test.pairs.appendEntryLines(chunk);
-    test.WordCount = test.pairs.size();
+        pairs.appendEntryLines(chunk);
+    return pairs;
 }

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class WordBookDocument;
-struct WordTest;
+class WordTest;
 
 // One pair of the pair table, as its two halves.
 struct WordPair
@@ -25,6 +26,8 @@ public:
     int size() const { return int(m_lines.size()); }
     // Pair index, split at the line's first "_", its Japanese half cut to 255 CP932 bytes.
     WordPair pair(int index) const;
+    // The same halves as views into the table's text, which they live as long as.
+    std::pair<QStringView, QStringView> pairView(int index) const;
     void clear();
     // Adds each line of text (lines end with "\n") that holds "_"; text is kept, shared.
     void appendEntryLines(const QString& text);
@@ -50,3 +53,5 @@ inline constexpr int japaneseHalfMaxBytes = 255;
 void makePairTable(WordTest& test, const QStringList& lines);
 // The same, from the lines of the word book's document.
 void makePairTable(WordTest& test, const WordBookDocument& wordBook);
+// The pair table of the word book's document.
+PairTable pairTableOf(const WordBookDocument& wordBook);

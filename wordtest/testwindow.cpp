@@ -30,10 +30,10 @@ bool isEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// R or r, without Ctrl, Alt or Meta.
-bool isPracticeKey(const QKeyEvent* event)
+// The letter key, with or without Shift, without Ctrl, Alt or Meta.
+bool isLetterKey(const QKeyEvent* event, Qt::Key letter)
 {
-    return event->key() == Qt::Key_R
+    return event->key() == letter
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
@@ -66,7 +66,9 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     made.take(verdictBox, u"verdictBox");
     made.take(hintLabel, u"hintLabel");
     made.take(practiceLabel, u"practiceLabel");
+    made.take(recordLabel, u"recordLabel");
     practiceLabel->hide();
+    recordLabel->hide();
 
     answerBox->setFrame(false);
     answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
@@ -94,9 +96,19 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
 void TestWindow::beginTest(Direction direction)
 {
     m_direction = direction;
-    setWindowTitle(testCaption(10));
+    setWindowTitle(testCaption(WordTest::questionsPerTest));
     showForStart();
-    startTest(m_test);
+    m_test.start();
+    askNextQuestion();
+}
+
+void TestWindow::beginTestOf(const std::vector<WordPair>& pairs, Direction direction)
+{
+    m_direction = direction;
+    if (!m_test.startWithPairs(pairs))
+        return;
+    setWindowTitle(testCaption(m_test.questionsInTest()));
+    showForStart();
     askNextQuestion();
 }
 
@@ -120,6 +132,7 @@ void TestWindow::prepareOnActivation()
 void TestWindow::prepareFirstQuestion()
 {
     practiceLabel->hide();
+    recordLabel->hide();
     answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
@@ -137,6 +150,11 @@ void TestWindow::showQuestion(const QuestionView& view)
 {
     frame->setTitle(view.caption);
     showFittedQuestion(view.question, view.questionPoints);
+    // The question and the result are labels, which never take the focus; a screen
+    // reader speaks the focused box with its description, so the question goes with
+    // the answer box while it is asked, and the result with the judgement box.
+    answerBox->setAccessibleDescription(view.question);
+    verdictBox->setAccessibleDescription(QString());
     setPixelSize(answerBox, pointsToPixels(view.answerPoints));
     setLabelText(instructionLabel, view.instruction);
     answerBox->setInputMethod(inputMethodOf(view.answerInput));
@@ -148,7 +166,7 @@ void TestWindow::showQuestion(const QuestionView& view)
 void TestWindow::answerChanged()
 {
     // Only while a question waits for its answer; a verdict or the result on show stays.
-    if (!isAwaitingAnswer(m_test))
+    if (!m_test.isAwaitingAnswer())
         return;
     if (answerBox->text().isEmpty()) {
         verdictBox->setText(judgementPrompt);
@@ -163,7 +181,7 @@ bool TestWindow::submitAnswer()
 {
     verdictBox->setFocus(Qt::TabFocusReason);
     // One judgement per question: after its verdict, Enter here only leads on.
-    const std::optional<Verdict> verdict = judgeAnswer(m_test, answerBox->text());
+    const std::optional<Verdict> verdict = m_test.judgeAnswer(answerBox->text());
     if (!verdict)
         return true;
     // The judged answer stays on show as typed: neither keys nor the input method
@@ -177,16 +195,16 @@ bool TestWindow::submitAnswer()
 
 bool TestWindow::nextQuestionOrResult()
 {
-    if (isFinished(m_test)) {
+    if (m_test.isFinished()) {
         close();
         return true;
     }
     // Before a verdict Enter here leads back to the answer, never past the question.
-    if (!m_test.questionJudged) {
+    if (m_test.phase() != WordTest::Phase::Judged) {
         answerBox->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (!isLastQuestion(m_test)) {
+    if (!m_test.isLastQuestion()) {
         answerBox->setFocus(Qt::TabFocusReason);
         askNextQuestion();
         setJudgementPrompt();
@@ -205,21 +223,33 @@ void TestWindow::showResult()
     // Tab, Shift+Tab and the mouse leave the focus where Enter ends the test.
     answerBox->setFocusPolicy(Qt::NoFocus);
     verdictBox->setText(QString());
-    const QString line = finishTest(m_test);
+    const QString line = m_test.finish();
     frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(questionLabel, line);
-    placeControls();
+    answerBox->setAccessibleDescription(QString());
+    verdictBox->setAccessibleDescription(line);
     setHint(hintWhileResult);
-    practiceLabel->setVisible(!m_test.missedPairs.empty());
+    practiceLabel->setVisible(!m_test.missedPairs().empty());
+    recordLabel->show();
+    placeControls();
+}
+
+bool TestWindow::showRecord()
+{
+    if (!m_test.isFinished())
+        return false;
+    close();
+    emit recordWindowRequested();
+    return true;
 }
 
 bool TestWindow::practiseMissedPairs()
 {
     // Only on a result, and only when something was missed.
-    if (!isFinished(m_test) || !startPractice(m_test))
+    if (!m_test.isFinished() || !m_test.startPractice())
         return false;
-    setWindowTitle(testCaption(m_test.questionsInTest));
+    setWindowTitle(testCaption(m_test.questionsInTest()));
     prepareFirstQuestion();
     askNextQuestion();
     return true;
@@ -243,7 +273,9 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key))
             return nextQuestionOrResult();
-        if (isPracticeKey(key) && practiseMissedPairs())
+        if (isLetterKey(key, Qt::Key_R) && practiseMissedPairs())
+            return true;
+        if (isLetterKey(key, Qt::Key_S) && showRecord())
             return true;
     }
     // A read-only edit box of Qt still takes the text an input method commits.
@@ -319,6 +351,10 @@ void TestWindow::placeControls()
     verdictBox->setGeometry(verdictPlace.adjusted(0, questionExtra, 0, extra));
     hintLabel->move(Layout::placeOf(u"hintLabel").topLeft() + QPoint(0, extra));
     frame->resize(Layout::placeOf(u"frame").size() + QSize(0, extra));
-    practiceLabel->move(Layout::placeOf(u"practiceLabel").topLeft() + QPoint(0, extra));
-    setFixedSize(Layout::window.clientSize + QSize(0, extra));
+    const QPoint practicePlace = Layout::placeOf(u"practiceLabel").topLeft() + QPoint(0, extra);
+    practiceLabel->move(practicePlace);
+    // The record's line takes the practice line's place, or the line under it.
+    const bool recordBelow = !recordLabel->isHidden() && !practiceLabel->isHidden();
+    recordLabel->move(practicePlace + QPoint(0, recordBelow ? Layout::lineUnderFrame : 0));
+    setFixedSize(Layout::window.clientSize + QSize(0, extra + (recordBelow ? Layout::lineUnderFrame : 0)));
 }

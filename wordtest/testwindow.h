@@ -8,7 +8,7 @@ class EntryBox;
 class QGroupBox;
 class QLabel;
 class VerdictBox;
-struct WordTest;
+class WordTest;
 
 // The test window: asks ten questions, judges the answers, shows the result.
 class TestWindow : public QWidget
@@ -21,12 +21,17 @@ public:
     // (its activation sets the start texts and has run when this returns), clears
     // the counters and asks question 1.
     void beginTest(Direction direction);
+    // Starts a test of exactly these pairs (at most ten), each asked once, in direction;
+    // the caption and the score count its questions.
+    void beginTestOf(const std::vector<WordPair>& pairs, Direction direction);
 
     void prepareOnActivation();
 
 signals:
     // The window closed: the shell shows the main window.
     void mainWindowRequested();
+    // S on a result: the window has closed, and the shell shows the learning record.
+    void recordWindowRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -44,6 +49,8 @@ private:
     bool nextQuestionOrResult();
     // R on a result with missed pairs: a test of exactly those pairs.
     bool practiseMissedPairs();
+    // S on a result: the window closes and asks for the learning record.
+    bool showRecord();
     // The texts, faces and focus that question 1 of a test starts from.
     void prepareFirstQuestion();
     void showVerdictFromStart();
@@ -77,4 +84,5 @@ private:
     VerdictBox* verdictBox;
     QLabel* hintLabel;
     QLabel* practiceLabel;
+    QLabel* recordLabel;
 };

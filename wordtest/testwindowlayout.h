@@ -4,7 +4,9 @@
 
 // The test window's layout. The controls of a question lie inside frame, placed
 // relative to it; practiceLabel lies in the free strip under frame, hidden but on a
-// result with missed pairs. verdictBox is the window's own judgement box, a
+// result with missed pairs; recordLabel, shown on every result, takes that strip when
+// practiceLabel is hidden and the line under it (the window growing by a line) when
+// not. verdictBox is the window's own judgement box, a
 // VerdictBox, which shows a long verdict on several lines. Labels size themselves to
 // their text from the given top-left. The edit boxes are black and have no frame.
 namespace TestWindowLayout {
@@ -23,6 +25,8 @@ inline const ControlLayout controls[] = {
      Colour::red, {}},
     {u"practiceLabel", ControlKind::SizedLabel, {}, {56, 218, 233, 16}, u"[ R ] で間違えた問題をもう一度", pGothic, 16,
      false, Colour::red, {}},
+    {u"recordLabel", ControlKind::SizedLabel, {}, {56, 218, 180, 16}, u"[ S ] で学習の記録を見る", pGothic, 16, false,
+     Colour::red, {}},
 };
 
 inline const WindowLayout window{u"単語のテスト　・・・出題１０問 ", {352, 236}, pGothic, 12, Colour::black, controls};
@@ -40,6 +44,8 @@ inline constexpr int questionWidth = 320 - 40 - 8;
 inline constexpr int verdictWidth = 260 - 2 * 2;
 inline constexpr int questionHeight = 105 - 70 - 4;
 inline constexpr int verdictPoints = 12;
+// The height of a line under the frame.
+inline constexpr int lineUnderFrame = 18;
 
 // The layout's place of a control.
 inline QRect placeOf(QStringView name)

@@ -59,7 +59,8 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWell)
         EXPECT_TRUE(command.text.endsWith(QLatin1Char('\n')));
         EXPECT_TRUE(command.wordBook.isEmpty());
         if (c.action == Action::ShowVersion) {
-            EXPECT_EQ(command.text, QStringLiteral("mimi 1.1\n"));
+            EXPECT_EQ(command.text, QStringLiteral("mimi 1.1\nCopyright (c) 2026 mimizukucho\n"
+                                                   "ライセンス: MIT（自由に使い、変更し、配布できます。無保証です。）\n"));
         } else {
             EXPECT_TRUE(command.text.startsWith(QStringLiteral("使い方: mimi [オプション] [単語帳]\n")));
             for (const char* word : {"--help", "--version", ".ttk", "~/.local/share/mimi/mimi.ttk"})

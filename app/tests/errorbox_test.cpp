@@ -1,9 +1,12 @@
 #include "app/errorbox.h"
 #include "formats/error.h"
+#include "platform/windowframe.h"
 #include "testsupport/modalanswerer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <new>
@@ -73,6 +76,26 @@ TEST(ErrorBox, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
         QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
         QTRY_COMPARE(receiver.handled, 2);
         EXPECT_EQ(answerer.boxes.size(), 1);
+    }
+}
+
+// The error box stands in the middle of the screen by its frame, whatever its text
+// makes of its size.
+TEST(ErrorBox, IsCentredOnTheScreenByItsFrame)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const QString& message : {QStringLiteral("短い"), QStringLiteral("長い説明のある間違い").repeated(12)}) {
+        QRect frame;
+        QRect client;
+        ModalAnswerer answer([&](QWidget* box) {
+            frame = box->frameGeometry();
+            client = box->geometry();
+            box->close();
+        });
+        showErrorBox(message);
+        ASSERT_TRUE(frame.isValid());
+        ASSERT_NE(frame, client);
+        EXPECT_EQ(frame.topLeft(), centredInArea(screen, frame.size())) << message.size();
     }
 }
 

@@ -1,8 +1,10 @@
 // Start-up, moves between the windows and shut-down, in-process, with real files in
 // a folder of their own.
+#include "app/commandline.h"
 #include "app/shell.h"
 #include "formats/linesort.h"
 #include "learnerfiles/autosave.h"
+#include "learnerfiles/filelocations.h"
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
 #include "platform/entrybox.h"
@@ -225,6 +227,70 @@ TEST_F(ShellTest, EachWindowAsksForTheDecorationsOfItsTable)
         EXPECT_EQ(window->minimumSize(), window->maximumSize()) << window->objectName().toStdString();
 }
 
+// The main window's caption names a word book named on the command line by its file
+// name, as the location rule completed it; the default word book's is the title alone.
+TEST_F(ShellTest, TheCaptionNamesAWordBookNamedOnTheCommandLine)
+{
+    const QString executable = path(QStringLiteral("mimi"));
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    struct Case { QStringList words; QString caption; };
+    const Case cases[] = {
+        {{}, QStringLiteral("ミミズク帳")},
+        {{path(QStringLiteral("英検２級"))}, QStringLiteral("ミミズク帳 - 英検２級.ttk")},
+        {{path(QStringLiteral("英検２級.ttk"))}, QStringLiteral("ミミズク帳 - 英検２級.ttk")},
+        {{QStringLiteral("英検２級")}, QStringLiteral("ミミズク帳 - 英検２級.ttk")},
+        {{path(QStringLiteral("words.list.txt"))}, QStringLiteral("ミミズク帳 - words.list.txt")},
+        {{path(QStringLiteral("mimi.ttk"))}, QStringLiteral("ミミズク帳 - mimi.ttk")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
+        const CommandLine command = parseCommandLine(QStringList{executable} + c.words, QStringLiteral("1.1"));
+        ASSERT_EQ(command.action, CommandLine::Action::Run);
+        const FileLocations files = fileLocations(executable, environment, command.wordBook);
+        EXPECT_EQ(mainWindowCaption(command, files.wordBook), c.caption);
+    }
+
+    // The caption the shown window carries, on a word book named on the command line.
+    const CommandLine named = parseCommandLine({executable, path(QStringLiteral("英検２級"))}, QStringLiteral("1.1"));
+    const FileLocations files = fileLocations(executable, environment, named.wordBook);
+    shell = std::make_unique<Shell>(files.wordBook, files.settings);
+    MainWindow* main = shell->windows().mainWindow.get();
+    main->setWindowTitle(mainWindowCaption(named, files.wordBook));
+    shell->start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_EQ(main->windowHandle()->title(), QStringLiteral("ミミズク帳 - 英検２級.ttk"));
+    shell->shutDown();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("英検２級.ttk"))));
+}
+
+// A main window whose stored position is exactly where a window of another run stands
+// opens a title bar's height down and right of it, and further on past a cascade.
+TEST_F(ShellTest, TheMainWindowOpensClearOfAnotherRunsWindow)
+{
+    writeBytes(settingsPath(), "[Form]\r\nTop=40\r\nLeft=100\r\n");
+    const int step = platformFrame().top();
+    ASSERT_GT(step, 0);
+    struct Case { const char* name; QList<QPoint> others; QPoint opens; };
+    const Case cases[] = {
+        {"no other run", {}, {100, 40}},
+        {"another window elsewhere", {{100, 41}, {300, 40}}, {100, 40}},
+        {"another window on the stored place", {{100, 40}}, {100 + step, 40 + step}},
+        {"a cascade of two", {{100 + step, 40 + step}, {100, 40}}, {100 + 2 * step, 40 + 2 * step}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
+        MainWindow* main = shell->windows().mainWindow.get();
+        shell->openClearOf(c.others);
+        shell->start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        EXPECT_EQ(main->frameGeometry().topLeft(), c.opens);
+        shell.reset();
+        // The stored place is not written over by the moved window.
+        writeBytes(settingsPath(), "[Form]\r\nTop=40\r\nLeft=100\r\n");
+    }
+}
+
 // The windows centred at their first showing are centred by their outer frame.
 TEST_F(ShellTest, WindowsAreCentredByTheirFrame)
 {
@@ -444,7 +510,7 @@ TEST_F(ShellTest, StartAndTheAboutBoxMoveThroughTheShell)
     auto* answerBox = w.testWindow->findChild<EntryBox*>(QStringLiteral("answerBox"));
     ASSERT_NE(answerBox, nullptr);
     EXPECT_EQ(answerBox->inputMethod(), EntryBox::InputMethod::Disabled);
-    EXPECT_EQ(w.test.QuestionCount, 1);
+    EXPECT_EQ(w.test.questionCount(), 1);
     EXPECT_TRUE(QTest::qWaitFor([answerBox] { return QApplication::focusWidget() == answerBox; }, 2000));
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,23 @@ protected:
 
     QColor colourOf(QWidget* widget, QPalette::ColorRole role) const { return widget->palette().color(role); }
 };
+
+// Across the middle of the display, a third of the way down, by its frame: the
+// frame's height counts, not only the client area's.
+TEST_F(ColourTest, TheDialogsFrameStandsAThirdOfTheWayDownTheDisplay)
+{
+    QRect frame;
+    QRect client;
+    chooseColour([&](QColorDialog* dialog) {
+        frame = dialog->frameGeometry();
+        client = dialog->geometry();
+        dialog->reject();
+    });
+    ASSERT_NE(frame, client);
+    const QRect display = window->screen()->geometry();
+    EXPECT_EQ(frame.topLeft(), thirdDownInArea(display, frame.size()));
+    EXPECT_EQ(frame.top(), display.top() + (display.height() - frame.height()) / 3);
+}
 
 TEST_F(ColourTest, CancelChangesNothingAndLeavesTheFocusInTheEditor)
 {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -89,6 +90,28 @@ TEST_F(FindReplaceTest, OpeningPlacesTheDialogBesideTheEditorAndStartsAtTheTop)
     EXPECT_EQ(editor()->textCursor().position(), 0);
     click(dialog()->findNextButton());
     EXPECT_EQ(selectionStart(), 0);
+}
+
+// The dialog belongs to the main window: the window system keeps it above the main
+// window (transient for it) while both are shown, and it goes with the main window.
+// Its frame's top-left is at (110, 30) at every opening.
+TEST_F(FindReplaceTest, TheDialogIsOwnedByTheMainWindowAndPlacedByItsFrame)
+{
+    open(QStringLiteral("apple"), QStringLiteral("app"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog()));
+    EXPECT_EQ(dialog()->parentWidget(), window.get());
+    EXPECT_TRUE(dialog()->isWindow());
+    ASSERT_NE(dialog()->windowHandle(), nullptr);
+    EXPECT_EQ(dialog()->windowHandle()->transientParent(), window->windowHandle());
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        EXPECT_EQ(dialog()->frameGeometry().topLeft(), QPoint(110, 30));
+        EXPECT_NE(dialog()->geometry().topLeft(), QPoint(110, 30));
+        click(dialog()->cancelButton());
+        ASSERT_FALSE(dialog()->isVisible());
+        window->openFindReplace();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog()));
+    }
 }
 
 TEST_F(FindReplaceTest, ClosingFocusesEngAndReopeningKeepsTextsAndPosition)
@@ -395,18 +418,23 @@ TEST_F(FindReplaceTest, MessagesAreCentredOnTheScreen)
         {"replace all reports", QStringLiteral("cat"), &FindReplaceDialog::replaceAllButton},
     };
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(QStringLiteral("cat_猫"), c.find, QStringLiteral("kitten"));
         std::vector<QPoint> centres;
-        ModalAnswerer answer([&centres](QWidget* modal) {
+        std::vector<QRect> frames;
+        ModalAnswerer answer([&](QWidget* modal) {
             centres.push_back(modal->frameGeometry().center());
+            frames.push_back(modal->frameGeometry());
             modal->close();
         });
         click((dialog()->*c.button)());
         ASSERT_EQ(centres.size(), 1u);
         EXPECT_LE((centres[0] - screenCentre).manhattanLength(), 2)
             << centres[0].x() << "," << centres[0].y() << " against " << screenCentre.x() << "," << screenCentre.y();
+        // Exactly, by the frame.
+        EXPECT_EQ(frames[0].topLeft(), centredInArea(screen, frames[0].size()));
     }
 }
 

@@ -84,6 +84,45 @@ TEST_F(HelpTest, F1OpensTheHelpAsTheButtonFromAnyControl)
     viewer->quit();
 }
 
+// A learner without a mouse reads the help: Tab reaches a link, Enter follows it,
+// Shift+Tab reaches the buttons, Space on 戻る goes back, Esc closes the window.
+TEST(HelpViewer, IsUsableByKeyboardAlone)
+{
+    HelpViewer viewer;
+    ASSERT_TRUE(viewer.showContents(QStringLiteral("MIMI.HLP")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTextBrowser* browser = viewer.browser();
+    browser->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([browser] { return browser->hasFocus(); }));
+    const QUrl contents = browser->source();
+
+    QTest::keyClick(browser, Qt::Key_Tab);
+    ASSERT_TRUE(browser->textCursor().hasSelection());
+    EXPECT_EQ(QApplication::focusWidget(), browser);
+    QTest::keyClick(browser, Qt::Key_Return);
+    EXPECT_NE(browser->source(), contents);
+
+    // Shift+Tab leads out of the page to the buttons; Space presses 戻る.
+    for (int i = 0; i < 60 && QApplication::focusWidget()->property("text") != QStringLiteral("戻る(&B)"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget()->property("text"), QStringLiteral("戻る(&B)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(browser->source(), contents);
+
+    // Tab walks the page's links to the last, and then leaves the page for the buttons.
+    browser->setFocus();
+    QStringList buttonsReached;
+    for (int i = 0; i < 60 && buttonsReached.isEmpty(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() != browser)
+            buttonsReached << QApplication::focusWidget()->property("text").toString();
+    }
+    EXPECT_EQ(buttonsReached, QStringList{QStringLiteral("目次(&C)")});
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+}
+
 TEST(HelpViewer, MapsOnlyTheProgramsHelpFileWithoutAMessage)
 {
     EXPECT_EQ(HelpViewer::contentsPage(QStringLiteral("MIMI.HLP")), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));

@@ -28,6 +28,10 @@ expected=(
   "share/icons/hicolor/scalable/apps/$id.svg"
   "share/metainfo/$id.metainfo.xml"
   "share/mime/packages/$id.xml"
+  "share/doc/mimi/copyright"
+  "share/doc/mimi/changelog.gz"
+  "share/man/man1/mimi.1.gz"
+  "share/man/ja/man1/mimi.1.gz"
 )
 for size in $sizes; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 want="$(printf '%s\n' "${expected[@]}" | sort)"
@@ -39,6 +43,7 @@ $(diff <(echo "$want") <(echo "$have"))"
 [ -x "$usr/bin/mimi" ] || fail "bin/mimi is not executable"
 version="$("$usr/bin/mimi" --version 2>&1)"
 [[ "$version" =~ ^mimi\ [0-9]+\.[0-9]+ ]] || fail "mimi --version gave: $version"
+grep -q 'MIT' <<<"$version" || fail "mimi --version names no licence: $version"
 
 # The desktop entry: clean for the validator, and it starts the program with a file.
 desktop="$usr/share/applications/$id.desktop"
@@ -85,6 +90,33 @@ out="$(XDG_DATA_HOME="$root" update-mime-database "$mimeroot" 2>&1)" || fail "up
 [ -z "$out" ] || fail "update-mime-database: $out"
 grep -qx '50:application/x-mimi-wordbook:\*\.ttk' "$mimeroot/globs2" 2>/dev/null \
   || fail "globs2 does not map *.ttk: $(cat "$mimeroot/globs2" 2>/dev/null)"
+
+# The documents: the changelog and the manual pages compressed without a name or a
+# time stamp (gzip -9n), the changelog the repository's CHANGELOG, the copyright in
+# Debian's machine-readable format naming the MIT (Expat) licence.
+source="$(dirname "$0")/../.."
+for file in share/doc/mimi/changelog.gz share/man/man1/mimi.1.gz share/man/ja/man1/mimi.1.gz; do
+  gzip -t "$usr/$file" 2>/dev/null || { fail "$file is no gzip file"; continue; }
+  # The header's flags (byte 3) name no original file name, its time stamp (bytes 4-7) is 0.
+  header="$(od -An -tx1 -j3 -N5 "$usr/$file" | tr -d ' \n')"
+  [ "$header" = "0000000000" ] || fail "$file carries a name or time stamp: $header"
+done
+cmp -s <(gzip -dc "$usr/share/doc/mimi/changelog.gz") "$source/CHANGELOG" || fail "changelog.gz is not CHANGELOG"
+copyright="$usr/share/doc/mimi/copyright"
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "copyright is not in the machine-readable format: $(head -n1 "$copyright")"
+grep -qx 'License: Expat' "$copyright" || fail "copyright names no Expat (MIT) licence"
+
+# The manual pages render without a warning, as lintian renders them, and say what
+# the command line takes.
+for page in share/man/man1/mimi.1.gz share/man/ja/man1/mimi.1.gz; do
+  warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/$page" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "$page: $warnings"
+  text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$usr/$page" 2>/dev/null)"
+  for word in "--help" "--version" "mimi.ttk" "mimi.ini" "XDG_DATA_HOME" "XDG_CONFIG_HOME"; do
+    grep -qF -- "$word" <<<"$text" || fail "$page does not mention $word"
+  done
+done
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"

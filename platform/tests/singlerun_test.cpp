@@ -174,6 +174,45 @@ TEST_F(SingleRunTest, ARunThatDiedLeavesAClaimTheNextRunTakesOver)
 }
 #endif
 
+// A run asks the runs on other word books where their main windows stand; a run that
+// died, one that hangs, one that is ending and one that has no window to tell of are
+// left out, and the asking run does not count itself.
+TEST_F(SingleRunTest, RunsOnOtherWordBooksTellWhereTheirWindowsStand)
+{
+    ASSERT_EQ(startAnsweringRun(folder.filePath(QStringLiteral("other.ttk"))), SingleRun::Outcome::First);
+    QMetaObject::invokeMethod(
+        answering, [this] { answering->setWindowPlace([] { return std::optional<QPoint>(QPoint(-12, 345)); }); },
+        Qt::BlockingQueuedConnection);
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(childprocess::exitCodeOf([this] {
+                  SingleRun dead(folder.filePath(QStringLiteral("dead.ttk")));
+                  ::_exit(dead.claim() == SingleRun::Outcome::First ? 0 : 1);
+                  return 1;
+              }),
+              0);
+    ASSERT_TRUE(QFileInfo::exists(SingleRun::serverPath(folder.filePath(QStringLiteral("dead.ttk")))));
+#endif
+    // This thread waits while it asks: a run here hangs meanwhile.
+    SingleRun hanging(folder.filePath(QStringLiteral("hanging.ttk")));
+    ASSERT_EQ(hanging.claim(), SingleRun::Outcome::First);
+    hanging.setWindowPlace([] { return std::optional<QPoint>(QPoint(1, 1)); });
+    SingleRun ending(folder.filePath(QStringLiteral("ending.ttk")));
+    ASSERT_EQ(ending.claim(), SingleRun::Outcome::First);
+    ending.setWindowPlace([] { return std::optional<QPoint>(QPoint(2, 2)); });
+    ending.stopAnswering();
+
+    SingleRun asking(wordBook());
+    ASSERT_EQ(asking.claim(), SingleRun::Outcome::First);
+    asking.setWindowPlace([] { return std::optional<QPoint>(QPoint(3, 3)); });
+    EXPECT_EQ(asking.otherWindowPlaces(300), QList<QPoint>{QPoint(-12, 345)});
+
+    // A run whose window is gone tells nothing.
+    QMetaObject::invokeMethod(
+        answering, [this] { answering->setWindowPlace([] { return std::optional<QPoint>(); }); },
+        Qt::BlockingQueuedConnection);
+    EXPECT_EQ(asking.otherWindowPlaces(300), QList<QPoint>());
+}
+
 TEST_F(SingleRunTest, WithoutARuntimeFolderEachRunGoesOn)
 {
     // A runtime folder that cannot be made, nor the one in the temporary folder that

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(WindowFrame, AsksForExactlyTheDecorationsOfEachFrame)
@@ -105,6 +107,111 @@ TEST(WindowFrame, CentresByTheFrameAtTheFirstShowingOnly)
     moveFrameTo(&window, QPoint(5, 6));
     showWindow(&window, FirstPlacement::CentreOnScreen);
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(5, 6));
+}
+
+// Each window placed by its frame, for given frame margins (openbox: 1 px borders
+// under a 20 px title bar; a desktop with a 30 px title bar and 4 px borders; none).
+// The client area lies inside the frame by the margins: a window placed by its client
+// area would stand lower by the title bar (a message box), or higher by a third of
+// the frame's extra height (the colour dialog: 121 instead of 114 on a 768-pixel
+// screen under openbox).
+TEST(WindowFrame, MessageBoxColourDialogAndFindDialogArePlacedByTheirFrames)
+{
+    enum class Rule { Centred, ThirdDown, FindDialogPoint };
+    struct Case
+    {
+        const char* name;
+        Rule rule;
+        QRect display;
+        QSize client;
+        QMargins frame;
+        QPoint frameTopLeft;
+        QPoint clientTopLeft;
+    };
+    const QRect screen(0, 0, 1024, 768);
+    const Case cases[] = {
+        {"message box, openbox", Rule::Centred, screen, {300, 120}, {1, 20, 1, 1}, {361, 313}, {362, 333}},
+        {"message box, thick frame", Rule::Centred, screen, {300, 120}, {4, 30, 4, 4}, {358, 307}, {362, 337}},
+        {"message box, no frame", Rule::Centred, screen, {300, 120}, {}, {362, 324}, {362, 324}},
+        {"message box, second display", Rule::Centred, {1024, 0, 1280, 1024}, {300, 120}, {1, 20, 1, 1},
+         {1024 + 489, 441}, {1024 + 490, 461}},
+        {"colour dialog, openbox", Rule::ThirdDown, screen, {522, 405}, {1, 20, 1, 1}, {250, 114}, {251, 134}},
+        {"colour dialog, thick frame", Rule::ThirdDown, screen, {522, 405}, {4, 30, 4, 4}, {247, 109}, {251, 139}},
+        {"colour dialog, no frame", Rule::ThirdDown, screen, {522, 405}, {}, {251, 121}, {251, 121}},
+        {"colour dialog, taller than the display", Rule::ThirdDown, {0, 0, 800, 400}, {522, 405}, {1, 20, 1, 1},
+         {138, 0}, {139, 20}},
+        {"find dialog, openbox", Rule::FindDialogPoint, screen, {370, 120}, {1, 20, 1, 1}, {110, 30}, {111, 50}},
+        {"find dialog, thick frame", Rule::FindDialogPoint, screen, {370, 120}, {4, 30, 4, 4}, {110, 30}, {114, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize frameSize = c.client.grownBy(c.frame);
+        QPoint frameTopLeft;
+        switch (c.rule) {
+        case Rule::Centred: frameTopLeft = centredInArea(c.display, frameSize); break;
+        case Rule::ThirdDown: frameTopLeft = thirdDownInArea(c.display, frameSize); break;
+        case Rule::FindDialogPoint: frameTopLeft = QPoint(110, 30); break;
+        }
+        EXPECT_EQ(frameTopLeft, c.frameTopLeft);
+        EXPECT_EQ(frameTopLeft + QPoint(c.frame.left(), c.frame.top()), c.clientTopLeft);
+    }
+}
+
+// A window shown with placeFrameWhenShown has its frame where the rule puts it, for
+// the size it has as it is shown (a message box sizes itself to its text only then),
+// at every showing.
+TEST(WindowFrame, PlacesTheFrameForItsSizeAsTheWindowIsShown)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget window;
+    window.resize(100, 50);
+    std::vector<QSize> asked;
+    placeFrameWhenShown(&window, [&](QSize frameSize) {
+        asked.push_back(frameSize);
+        return thirdDownInArea(screen, frameSize);
+    });
+    // Sized after the rule was given: the size as shown counts.
+    window.resize(321, 123);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect frame = window.frameGeometry();
+    ASSERT_NE(frame.size(), window.size());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], frame.size());
+    EXPECT_EQ(frame.topLeft(), thirdDownInArea(screen, frame.size()));
+
+    // Shown again after it was moved and resized: placed again, by its frame.
+    window.hide();
+    window.move(3, 4);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(window.frameGeometry().topLeft(), thirdDownInArea(screen, window.frameGeometry().size()));
+}
+
+TEST(WindowFrame, AWindowOpensClearOfTheProgramsOtherWindows)
+{
+    const QPoint step(20, 20);
+    struct Case
+    {
+        const char* name;
+        QPoint place;
+        QList<QPoint> taken;
+        QPoint opens;
+    };
+    const Case cases[] = {
+        {"no other window", {100, 50}, {}, {100, 50}},
+        {"another window elsewhere", {100, 50}, {{300, 50}, {101, 50}}, {100, 50}},
+        {"exactly on another window", {100, 50}, {{100, 50}}, {120, 70}},
+        {"on a cascade of two", {100, 50}, {{120, 70}, {100, 50}}, {140, 90}},
+        {"a gap in the cascade", {100, 50}, {{100, 50}, {140, 90}}, {120, 70}},
+        {"the same place told twice", {100, 50}, {{100, 50}, {100, 50}}, {120, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(clearOfWindows(c.place, c.taken, step), c.opens);
+    }
 }
 
 TEST(ReachablePosition, KeepsAPositionWhoseTitleBarCanBeGrabbedElseTakesTheFallback)

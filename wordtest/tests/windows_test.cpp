@@ -8,6 +8,7 @@
 #include "wordtest/verdictbox.h"
 #include "wordtest/wordtest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -45,6 +46,13 @@ QWidget* nextTabStop(QWidget* widget)
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
+}
+
+// What a screen reader is told of widget besides its name (AT-SPI reads it from here).
+QString accessibleDescription(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("(no interface)");
 }
 
 bool waitForFocus(QWidget* widget)
@@ -172,12 +180,16 @@ protected:
         EXPECT_EQ(QApplication::focusWidget(), judgement);
         EXPECT_EQ(hint->text(), hintJudged);
         EXPECT_EQ(textColour(judgement), white);
+        // The question stays with the answer box while its verdict is shown (whole,
+        // not cut into the lines the label shows it on).
+        EXPECT_EQ(accessibleDescription(answerBox), QString(question->text()).remove(u'\n'));
+        EXPECT_EQ(accessibleDescription(judgement), QString());
     }
 
     void checkQuestion(int number, int itemIndex)
     {
         const bool englishAsked = itemIndex == 0;
-        EXPECT_EQ(test.QuestionCount, number);
+        EXPECT_EQ(test.questionCount(), number);
         EXPECT_EQ(frame->title(), QStringLiteral(" 問題 %1 ").arg(number));
         EXPECT_EQ(instruction->text(), englishAsked ? QStringLiteral("次の英語に対応する日本語を答えなさい。")
                                                     : QStringLiteral("次の日本語に対応する英語を答えなさい。"));
@@ -194,17 +206,20 @@ protected:
         EXPECT_EQ(textColour(judgement), white);
         EXPECT_EQ(hint->text(), hintEmpty);
         EXPECT_TRUE(expected.count(question->text())) << question->text().toStdString();
+        // The question, a label, is spoken with the focused answer box.
+        EXPECT_EQ(accessibleDescription(answerBox), question->text());
+        EXPECT_EQ(accessibleDescription(judgement), QString());
     }
 
     // Answers the questions from the one on show up to the last, wrong (with
     // "x") at the numbers in wrongAt, then presses Enter to the result.
     void answerToTheResult(int questions, std::set<int> wrongAt = {})
     {
-        for (int n = test.QuestionCount; n <= questions; ++n) {
+        for (int n = test.questionCount(); n <= questions; ++n) {
             answer(wrongAt.count(n) ? QStringLiteral("x") : answerToQuestion());
             pressKey(Qt::Key_Return);
         }
-        ASSERT_EQ(test.QuestionCount, 11);
+        ASSERT_TRUE(test.isFinished());
         ASSERT_EQ(QApplication::focusWidget(), judgement);
     }
 
@@ -237,7 +252,7 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     const int itemIndex = GetParam();
     startTest(itemIndex);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(test.CorrectCount, 0);
+    EXPECT_EQ(test.correctCount(), 0);
 
     for (int n = 1; n <= 10; ++n) {
         checkQuestion(n, itemIndex);
@@ -269,6 +284,9 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     // The tenth Enter after the verdict shows the result.
     EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
     EXPECT_EQ(question->text(), QStringLiteral("7 問正解  70 点です。"));
+    // The result line is spoken with the focused judgement box; no question is asked.
+    EXPECT_EQ(accessibleDescription(judgement), QStringLiteral("7 問正解  70 点です。"));
+    EXPECT_EQ(accessibleDescription(answerBox), QString());
     EXPECT_EQ(question->font().family(), mincho);
     EXPECT_EQ(question->font().pixelSize(), 24);
     EXPECT_EQ(textColour(question), white);
@@ -277,7 +295,7 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     EXPECT_TRUE(judgement->text().isEmpty());
     EXPECT_EQ(hint->text(), hintResult);
     EXPECT_EQ(QApplication::focusWidget(), judgement);
-    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_TRUE(test.isFinished());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(windowRequests, 0);
 
@@ -295,7 +313,7 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     pressKey(Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(test.CorrectCount, 0);
+    EXPECT_EQ(test.correctCount(), 0);
     checkQuestion(1, itemIndex);
     EXPECT_EQ(windowRequests, 1);
 }
@@ -360,7 +378,7 @@ TEST_P(WholeTest, RPractisesTheThreeMissedQuestionsThenWhatIsStillMissed)
     // Nothing missed: no line, and R does nothing; Enter still ends.
     EXPECT_FALSE(practiceLine->isVisible());
     pressKey(Qt::Key_R);
-    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_TRUE(test.isFinished());
     EXPECT_EQ(question->text(), QStringLiteral("1 問正解  100 点です。"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１問 "));
     EXPECT_EQ(windowRequests, 0);
@@ -383,7 +401,7 @@ TEST_F(WordTestWindows, RAfterATestWithoutMissesOrBeforeTheResultDoesNothing)
     // Before the result, R in the judgement box neither practises nor moves on.
     answer(QStringLiteral("x"));
     pressKey(Qt::Key_R);
-    EXPECT_EQ(test.QuestionCount, 1);
+    EXPECT_EQ(test.questionCount(), 1);
     EXPECT_EQ(hint->text(), hintJudged);
     pressKey(Qt::Key_Return);
     window->close();
@@ -395,7 +413,7 @@ TEST_F(WordTestWindows, RAfterATestWithoutMissesOrBeforeTheResultDoesNothing)
     EXPECT_FALSE(practiceLine->isVisible());
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
         QTest::keyClick(judgement, Qt::Key_R, modifiers);
-    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_TRUE(test.isFinished());
     EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１０問 "));
     pressKey(Qt::Key_Return);
@@ -430,7 +448,7 @@ TEST_F(WordTestWindows, NinePairsAreRefusedWithAMessageAndTheDialogStays)
     EXPECT_EQ(boxTitle, QStringLiteral("エラー"));
     EXPECT_EQ(boxIcon, QMessageBox::NoIcon);
     EXPECT_EQ(boxButtons, 1);
-    EXPECT_EQ(test.WordCount, 9);
+    EXPECT_EQ(test.pairs().size(), 9);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(dialog->itemIndex(), 1);
@@ -472,14 +490,14 @@ TEST_F(WordTestWindows, ClosingDuringQuestionFiveAndStartingAgainBeginsAtQuestio
     }
     checkQuestion(5, 1);
     answer(answerToQuestion());
-    EXPECT_EQ(test.CorrectCount, 5);
+    EXPECT_EQ(test.correctCount(), 5);
 
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(windowRequests, 1);
 
     startTest(1);
-    EXPECT_EQ(test.CorrectCount, 0);
+    EXPECT_EQ(test.correctCount(), 0);
     checkQuestion(1, 1);
     // The answer box takes typing again.
     typeText(QStringLiteral("abc"));
@@ -495,18 +513,18 @@ TEST_F(WordTestWindows, EachQuestionIsJudgedOnceAndNeverSkipped)
     pressKey(Qt::Key_Tab);
     ASSERT_TRUE(waitForFocus(judgement));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(test.QuestionCount, 1);
+    EXPECT_EQ(test.questionCount(), 1);
     EXPECT_EQ(QApplication::focusWidget(), answerBox);
     EXPECT_EQ(hint->text(), hintTyped);
 
     // Enter twice in the answer box counts once.
     pressKey(Qt::Key_Return);
     EXPECT_EQ(judgement->text(), right);
-    EXPECT_EQ(test.CorrectCount, 1);
+    EXPECT_EQ(test.correctCount(), 1);
     pressKey(Qt::Key_Tab);
     ASSERT_TRUE(waitForFocus(answerBox));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(test.CorrectCount, 1);
+    EXPECT_EQ(test.correctCount(), 1);
     EXPECT_EQ(judgement->text(), right);
     EXPECT_EQ(QApplication::focusWidget(), judgement);
 
@@ -655,7 +673,7 @@ TEST_F(WordTestWindows, EitherEnterKeyPressesTheFocusedButton)
         EXPECT_FALSE(dialog->isVisible()) << c.button->objectName().toStdString() << " " << c.key;
         if (c.button == startButton) {
             EXPECT_TRUE(window->isVisible()) << c.key;
-            EXPECT_EQ(test.QuestionCount, 1) << c.key;
+            EXPECT_EQ(test.questionCount(), 1) << c.key;
             window->close();
         } else {
             EXPECT_FALSE(window->isVisible()) << c.key;
@@ -712,13 +730,14 @@ TEST_P(LongTexts, QuestionAndVerdictOf255BytesAreShownWhole)
     setWordBook(10);
     document.setPlainText(english + u'_' + japanese + u'\n' + medium + QStringLiteral("_言いたくない\n")
                           + document.toPlainText());
-    test.randomSource = [](int) { return 0; };  // the pairs in the book's order
+    test.setRandomSource([](int) { return 0; });  // the pairs in the book's order
 
     startTest(itemIndex);
     const QString asked = itemIndex == 0 ? english : japanese;
     const QString rightAnswer = itemIndex == 0 ? japanese : english;
     EXPECT_EQ(question->text().remove(u'\n'), asked);
     EXPECT_GT(question->text().count(u'\n'), 2);
+    EXPECT_EQ(accessibleDescription(answerBox), asked);
     EXPECT_EQ(question->font().pixelSize(), 12);
     EXPECT_EQ(question->font().family(), pGothic);
     EXPECT_EQ(textColour(question), yellow);
@@ -808,7 +827,7 @@ TEST_F(WordTestWindows, AJudgedAnswerBoxTakesNoInputMethodUntilTheNextQuestion)
         pressKey(Qt::Key_Return);
         pressKey(Qt::Key_Return);
     }
-    ASSERT_EQ(test.QuestionCount, 11);
+    ASSERT_TRUE(test.isFinished());
     EXPECT_FALSE(answerBox->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
