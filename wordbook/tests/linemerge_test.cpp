@@ -95,7 +95,7 @@ TEST(MergeLines, LineEndsOfTheFileDoNotMakeLinesDiffer)
     const QStringList ours = base;
     const LineMerge merge = mergeLines(viewsOf(base), viewsOf(ours), viewsOf(theirs));
     EXPECT_TRUE(merge.removedLines.empty());
-    EXPECT_EQ(merge.addedLines, QStringList({"c_z"}));
+    EXPECT_EQ(merge.addedLines, QStringList({u"c_z"_qs}));
     const QStringList crOnly = readPlainText("a_x\rb_y\r");
     EXPECT_TRUE(mergeLines(viewsOf(base), viewsOf(ours), viewsOf(crOnly)).isEmpty());
 }

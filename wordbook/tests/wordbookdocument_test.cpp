@@ -104,7 +104,6 @@ INSTANTIATE_TEST_SUITE_P(Table, AppendLine, testing::Values(
 TEST(WordBook, AppendedLineIsTheLastLine)
 {
     WordBookDocument book;
-    QTextDocument& document = *book.document();
     for (const QString& entry : {QStringLiteral("a_あ"), QStringLiteral("b_い"), QStringLiteral("_")}) {
         book.appendLine(entry);
         EXPECT_EQ(book.line(book.count() - 1), entry);
@@ -232,7 +231,6 @@ TEST(WordBook, FrameMarksInALineNeitherCutItNorVanish)
 
     WordBookDocument book;
 
-    QTextDocument& document = *book.document();
     book.replaceLines({line, QStringLiteral("d_e")});
     EXPECT_EQ(book.lines(), QStringList({shown, QStringLiteral("d_e")}));
 

@@ -49,13 +49,13 @@ protected:
 
 TEST_F(WordBookFileWatchTest, AnotherWritersChangesAreMergedAsOneUndoStep)
 {
-    const auto watch = watchOver({"a_x", "b_y", "c_z"});
+    const auto watch = watchOver({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs});
     type(QStringLiteral("typed_ここ"));
-    replaceFileByRename({"a_x", "c_z", "new_よそ"});
+    replaceFileByRename({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs});
     QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
     EXPECT_FALSE(watch->fileUnchanged());
     EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
-    EXPECT_EQ(lines(), QStringList({"a_x", "c_z", "typed_ここ", "new_よそ"}));
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"c_z"_qs, u"typed_ここ"_qs, u"new_よそ"_qs}));
     ASSERT_EQ(merged.count(), 1);
     EXPECT_EQ(merged[0][0].toInt(), 1);  // added
     EXPECT_EQ(merged[0][1].toInt(), 1);  // removed
@@ -64,18 +64,18 @@ TEST_F(WordBookFileWatchTest, AnotherWritersChangesAreMergedAsOneUndoStep)
     EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Unchanged);
     // One undo takes the whole merge back, and only the merge.
     book->document()->undo();
-    EXPECT_EQ(lines(), QStringList({"a_x", "b_y", "c_z", "typed_ここ"}));
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs, u"typed_ここ"_qs}));
 }
 
 TEST_F(WordBookFileWatchTest, RemovingTheLastLineAndLinesBesideEachOther)
 {
-    const auto watch = watchOver({"a", "b", "c", "d"});
-    replaceFileByRename({"a", "b"});
+    const auto watch = watchOver({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs});
+    replaceFileByRename({u"a"_qs, u"b"_qs});
     EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
-    EXPECT_EQ(lines(), QStringList({"a", "b"}));
-    replaceFileByRename({"b"});
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"b"_qs}));
+    replaceFileByRename({u"b"_qs});
     EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
-    EXPECT_EQ(lines(), QStringList({"b"}));
+    EXPECT_EQ(lines(), QStringList({u"b"_qs}));
 }
 
 TEST_F(WordBookFileWatchTest, WhatCannotBeAWholeWordBookIsNeverMerged)
@@ -92,66 +92,66 @@ TEST_F(WordBookFileWatchTest, WhatCannotBeAWholeWordBookIsNeverMerged)
         {"an empty file", "", WordBookFileWatch::Outcome::NotReady},
     };
     for (const Case& c : cases) {
-        const auto watch = watchOver({"a_x", "b_y"});
+        const auto watch = watchOver({u"a_x"_qs, u"b_y"_qs});
         QSignalSpy unreadable(watch.get(), &WordBookFileWatch::unreadableFileFound);
         writeBytes(path(), c.bytes);
         EXPECT_EQ(watch->mergeChanges(true), c.outcome) << c.what;
-        EXPECT_EQ(lines(), QStringList({"a_x", "b_y"})) << c.what;
+        EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs})) << c.what;
         EXPECT_EQ(unreadable.count(), c.outcome == WordBookFileWatch::Outcome::Unreadable ? 1 : 0) << c.what;
     }
 }
 
 TEST_F(WordBookFileWatchTest, AFileChangedAMomentAgoWaitsUnlessTheSaveAsks)
 {
-    const auto watch = watchOver({"a"});
-    replaceFileByRename({"a", "b"});
+    const auto watch = watchOver({u"a"_qs});
+    replaceFileByRename({u"a"_qs, u"b"_qs});
     EXPECT_EQ(watch->mergeChanges(), WordBookFileWatch::Outcome::NotReady);
-    EXPECT_EQ(lines(), QStringList({"a"}));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs}));
     EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
-    EXPECT_EQ(lines(), QStringList({"a", "b"}));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"b"_qs}));
 }
 
 // The watcher notices a rename in the folder by itself and merges once the file has
 // settled; while merges are not allowed (the document is being filled), it waits.
 TEST_F(WordBookFileWatchTest, TheWatcherMergesFromTheEventLoop)
 {
-    const auto watch = watchOver({"a", "b"});
+    const auto watch = watchOver({u"a"_qs, u"b"_qs});
     QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
     watch->setMergesAllowed(false);
-    replaceFileByRename({"a", "c"});
+    replaceFileByRename({u"a"_qs, u"c"_qs});
     EXPECT_FALSE(merged.wait(2500));
-    EXPECT_EQ(lines(), QStringList({"a", "b"}));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"b"_qs}));
     watch->setMergesAllowed(true);
     ASSERT_TRUE(merged.wait(10000));
-    EXPECT_EQ(lines(), QStringList({"a", "c"}));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs}));
     // The new file is watched in turn.
-    replaceFileByRename({"a", "c", "d"});
+    replaceFileByRename({u"a"_qs, u"c"_qs, u"d"_qs});
     ASSERT_TRUE(merged.wait(10000));
-    EXPECT_EQ(lines(), QStringList({"a", "c", "d"}));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs, u"d"_qs}));
 }
 
 TEST_F(WordBookFileWatchTest, ConflictCopiesAreTakenInAsAUnionAndMovedToTheBackups)
 {
-    const auto watch = watchOver({"a_x", "b_y"});
+    const auto watch = watchOver({u"a_x"_qs, u"b_y"_qs});
     const QString name = QStringLiteral("mimi (Hanako's conflicted copy 2026-12-18).ttk");
     const QString copy = folder.filePath(name);
-    saveWordBookFile(copy, {"a_x", "c_z", "c_z"});
+    saveWordBookFile(copy, {u"a_x"_qs, u"c_z"_qs, u"c_z"_qs});
     QFile file(copy);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     file.close();
     QSignalSpy takenIn(watch.get(), &WordBookFileWatch::conflictCopyTakenIn);
     watch->takeInConflictCopies();
-    EXPECT_EQ(lines(), QStringList({"a_x", "b_y", "c_z", "c_z"}));
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs, u"c_z"_qs}));
     ASSERT_EQ(takenIn.count(), 1);
     EXPECT_EQ(takenIn[0][0].toString(), name);
     EXPECT_EQ(takenIn[0][1].toInt(), 2);
     const QString moved = folder.filePath(QStringLiteral("backups/") + name);
     EXPECT_EQ(takenIn[0][2].toString(), moved);
     EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(loadWordBookFile(moved), QStringList({"a_x", "c_z", "c_z"}));
+    EXPECT_EQ(loadWordBookFile(moved), QStringList({u"a_x"_qs, u"c_z"_qs, u"c_z"_qs}));
     book->document()->undo();
-    EXPECT_EQ(lines(), QStringList({"a_x", "b_y"}));
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs}));
     // Nothing more to take in.
     watch->takeInConflictCopies();
     EXPECT_EQ(takenIn.count(), 1);
