@@ -172,7 +172,7 @@ TEST_F(RecordShellTest, TheWeakTestAsksTheWeakPairsInTheLastDirection)
         asked.insert(questionLabel->text());  // Japanese to English: the Japanese half
         answerQuestion(n != 2);
     }
-    EXPECT_EQ(asked, (std::set<QString>{"語00", "語01", "語02", "語03"}));
+    EXPECT_EQ(asked, (std::set<QString>{u"語00"_qs, u"語01"_qs, u"語02"_qs, u"語03"_qs}));
     EXPECT_TRUE(w().test.isFinished());
     EXPECT_EQ(w().testWindow->findChild<QLabel*>(QStringLiteral("questionLabel"))->text(),
               QStringLiteral("3 問正解  75 点です。"));
