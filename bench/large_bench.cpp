@@ -273,7 +273,7 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
         QElapsedTimer timer;
         timer.start();
         makePairTable(windows.test, editor->document());
-        startTest(windows.test);
+        windows.test.start();
         nextQuestion(windows.test, Direction::EnglishToJapanese);
         engine.push_back(msSince(timer));
     }
@@ -290,7 +290,7 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
         QCoreApplication::processEvents();
     }
     std::printf("work  test start: engine (table + q. 1)    median %7.1f ms; Start in the dialog median %7.1f ms (%d pairs)\n",
-                figuresOf(engine).median, figuresOf(starts).median, windows.test.WordCount);
+                figuresOf(engine).median, figuresOf(starts).median, windows.test.pairs().size());
     processUntil([window] { return window->isVisible() && window->isActiveWindow(); });
 
     // Replace all: 10,000 replacements, then one in every line.

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     WordTest test;
     report("engine: makePairTable + first nextQuestion", [&] {
         makePairTable(test, &document);
-        startTest(test);
+        test.start();
         nextQuestion(test, Direction::EnglishToJapanese);
     });
 
@@ -79,6 +79,6 @@ int main(int argc, char** argv)
         dialog.start();
         window.hide();
     });
-    std::printf("pairs: %d, question 1 of pair %d\n", test.WordCount, test.AskedIndex[0]);
+    std::printf("pairs: %d, question 1 of pair %d\n", test.pairs().size(), test.askedIndex(0));
     return 0;
 }

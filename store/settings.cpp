@@ -27,3 +27,16 @@ void writeSettings(const QString& path, const StoredSettings& settings)
     file.writeInteger(QStringLiteral("M1"), QStringLiteral("MG"), settings.background.green());
     file.writeInteger(QStringLiteral("M1"), QStringLiteral("MB"), settings.background.blue());
 }
+
+QuestionDraw readQuestionDraw(const QString& path)
+{
+    const QString value = ProfileFile(path).readString(QStringLiteral("Test"), QStringLiteral("Draw"));
+    return value.compare(QLatin1String("weighted"), Qt::CaseInsensitive) == 0 ? QuestionDraw::Weighted
+                                                                               : QuestionDraw::Random;
+}
+
+void writeQuestionDraw(const QString& path, QuestionDraw draw)
+{
+    ProfileFile(path).writeString(QStringLiteral("Test"), QStringLiteral("Draw"),
+                                  draw == QuestionDraw::Weighted ? QStringLiteral("weighted") : QStringLiteral("random"));
+}

@@ -52,7 +52,7 @@ void DirectionDialog::setItemIndex(int index)
 void DirectionDialog::start()
 {
     makePairTable(m_test, m_wordBook);
-    if (m_test.WordCount < 10) {
+    if (m_test.pairs().size() < WordTest::questionsPerTest) {
         showMessageBox(this, QStringLiteral("エラー"), QStringLiteral("単語が１０個以上ありません。"));
         activateWindow();
         return;

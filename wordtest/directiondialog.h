@@ -8,7 +8,7 @@ class EnterButton;
 class QButtonGroup;
 class QGroupBox;
 class QTextDocument;
-struct WordTest;
+class WordTest;
 
 // The direction dialog: chooses the direction of a test and starts it.
 class DirectionDialog : public QWidget

@@ -1,7 +1,5 @@
 #include "wordtest/judge.h"
 
-#include "wordtest/wordtest.h"
-
 namespace {
 bool isControlOrSpace(QChar c)
 {
@@ -62,21 +60,6 @@ Verdict judge(const QString& typed, const QString& expected)
     return {QStringLiteral(" 残念！ 正解は [ ") + expected + QStringLiteral(" ]"), false};
 }
 
-std::optional<Verdict> judgeAnswer(WordTest& test, const QString& typed)
-{
-    if (test.questionJudged)
-        return std::nullopt;
-    test.questionJudged = true;
-    Verdict verdict = judge(typed, test.Answer);
-    if (verdict.correct) {
-        ++test.CorrectCount;
-    } else if (test.QuestionCount >= 1 && test.QuestionCount <= int(test.AskedIndex.size())) {
-        const int index = test.AskedIndex[test.QuestionCount - 1];
-        test.missedPairs.push_back(test.pairs.pair(index));
-    }
-    return verdict;
-}
-
 int score(int correct, int questions)
 {
     return questions > 0 ? correct * 100 / questions : 0;
@@ -88,19 +71,3 @@ QString resultLine(int correct, int questions)
            + QString::number(score(correct, questions)) + QStringLiteral(" 点です。");
 }
 
-QString finishTest(WordTest& test)
-{
-    const QString line = resultLine(test.CorrectCount, test.QuestionCount);
-    test.QuestionCount = 11;
-    return line;
-}
-
-bool isFinished(const WordTest& test)
-{
-    return test.QuestionCount > 10;
-}
-
-bool isAwaitingAnswer(const WordTest& test)
-{
-    return !test.questionJudged && test.QuestionCount >= 1 && !isFinished(test);
-}

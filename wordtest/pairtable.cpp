@@ -47,10 +47,10 @@ void PairTable::append(const WordPair& pair)
 
 void makePairTable(WordTest& test, const QStringList& lines)
 {
-    test.pairs.clear();
+    PairTable pairs;
     for (const QString& line : lines)
-        test.pairs.appendEntryLines(line);
-    test.WordCount = test.pairs.size();
+        pairs.appendEntryLines(line);
+    test.setPairs(std::move(pairs));
 }
 
 void makePairTable(WordTest& test, QTextDocument* wordBook)
@@ -59,8 +59,8 @@ void makePairTable(WordTest& test, QTextDocument* wordBook)
     // followed by "\n": the pieces are shared, nothing is copied or split until a pair
     // is asked for. Only the final empty block is no line, and it holds no "_".
     const LineMirror& mirror = LineMirror::of(wordBook);
-    test.pairs.clear();
+    PairTable pairs;
     for (const QString& chunk : mirror.chunks())
-        test.pairs.appendEntryLines(chunk);
-    test.WordCount = test.pairs.size();
+        pairs.appendEntryLines(chunk);
+    test.setPairs(std::move(pairs));
 }

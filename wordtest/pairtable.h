@@ -3,7 +3,7 @@
 #include <QStringList>
 
 class QTextDocument;
-struct WordTest;
+class WordTest;
 
 // The longest Japanese half the pair table keeps, in CP932 bytes.
 inline constexpr int japaneseHalfMaxBytes = 255;

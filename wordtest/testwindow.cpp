@@ -94,9 +94,9 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
 void TestWindow::beginTest(Direction direction)
 {
     m_direction = direction;
-    setWindowTitle(testCaption(10));
+    setWindowTitle(testCaption(WordTest::questionsPerTest));
     showForStart();
-    startTest(m_test);
+    m_test.start();
     askNextQuestion();
 }
 
@@ -148,7 +148,7 @@ void TestWindow::showQuestion(const QuestionView& view)
 void TestWindow::answerChanged()
 {
     // Only while a question waits for its answer; a verdict or the result on show stays.
-    if (!isAwaitingAnswer(m_test))
+    if (!m_test.isAwaitingAnswer())
         return;
     if (answerBox->text().isEmpty()) {
         verdictBox->setText(judgementPrompt);
@@ -163,7 +163,7 @@ bool TestWindow::submitAnswer()
 {
     verdictBox->setFocus(Qt::TabFocusReason);
     // One judgement per question: after its verdict, Enter here only leads on.
-    const std::optional<Verdict> verdict = judgeAnswer(m_test, answerBox->text());
+    const std::optional<Verdict> verdict = m_test.judgeAnswer(answerBox->text());
     if (!verdict)
         return true;
     // The judged answer stays on show as typed: neither keys nor the input method
@@ -177,16 +177,16 @@ bool TestWindow::submitAnswer()
 
 bool TestWindow::nextQuestionOrResult()
 {
-    if (isFinished(m_test)) {
+    if (m_test.isFinished()) {
         close();
         return true;
     }
     // Before a verdict Enter here leads back to the answer, never past the question.
-    if (!m_test.questionJudged) {
+    if (m_test.phase() != WordTest::Phase::Judged) {
         answerBox->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (!isLastQuestion(m_test)) {
+    if (!m_test.isLastQuestion()) {
         answerBox->setFocus(Qt::TabFocusReason);
         askNextQuestion();
         setJudgementPrompt();
@@ -205,21 +205,21 @@ void TestWindow::showResult()
     // Tab, Shift+Tab and the mouse leave the focus where Enter ends the test.
     answerBox->setFocusPolicy(Qt::NoFocus);
     verdictBox->setText(QString());
-    const QString line = finishTest(m_test);
+    const QString line = m_test.finish();
     frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(questionLabel, line);
     placeControls();
     setHint(hintWhileResult);
-    practiceLabel->setVisible(!m_test.missedPairs.empty());
+    practiceLabel->setVisible(!m_test.missedPairs().empty());
 }
 
 bool TestWindow::practiseMissedPairs()
 {
     // Only on a result, and only when something was missed.
-    if (!isFinished(m_test) || !startPractice(m_test))
+    if (!m_test.isFinished() || !m_test.startPractice())
         return false;
-    setWindowTitle(testCaption(m_test.questionsInTest));
+    setWindowTitle(testCaption(m_test.questionsInTest()));
     prepareFirstQuestion();
     askNextQuestion();
     return true;

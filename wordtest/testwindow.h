@@ -8,7 +8,7 @@ class EntryBox;
 class QGroupBox;
 class QLabel;
 class VerdictBox;
-struct WordTest;
+class WordTest;
 
 // The test window: asks ten questions, judges the answers, shows the result.
 class TestWindow : public QWidget

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Returns an integer from 0 to count - 1, every value equally likely.
@@ -45,29 +46,88 @@ private:
     std::vector<Line> m_lines;
 };
 
-// The state of the vocabulary test: the pair table and the running test.
-struct WordTest
+// The direction of a test, from the direction dialog's item index: 0 asks the
+// English half, any other index the Japanese half.
+enum class Direction { EnglishToJapanese, JapaneseToEnglish };
+
+struct Verdict
 {
-    // Pair table: pairs.pair(i) for i below WordCount (the table's size).
-    PairTable pairs;
-    int WordCount = 0;
+    QString text;
+    bool correct = false;
+};
 
-    // Running test: questions drawn so far (11 once the result is shown), answers
-    // judged right, the pair index of each question, the expected answer of the
-    // current question.
-    int QuestionCount = 0;
-    int CorrectCount = 0;
-    std::array<int, 10> AskedIndex{};
-    QString Answer;
+// The state of the vocabulary test: the pair table and the running test.
+//
+// A test goes Ready (started, nothing drawn) -> Asking (a question waits for its
+// answer) -> Judged (its one verdict given) -> Asking ... -> Finished (the result
+// shown). Its questions are distinct pairs of the table, at most questionsInTest() of
+// them, and never more than the table holds.
+class WordTest
+{
+public:
+    enum class Phase { Ready, Asking, Judged, Finished };
+    static constexpr int questionsPerTest = 10;
 
-    // Whether the current question has had its one judgement.
-    bool questionJudged = false;
+    // The pair table; a new table ends the running test (its questions were of the
+    // old one): the test is Ready again.
+    const PairTable& pairs() const { return m_pairs; }
+    void setPairs(PairTable pairs);
+
+    Phase phase() const { return m_phase; }
+    // Questions drawn so far in the running test.
+    int questionCount() const { return int(m_asked.size()); }
+    // Answers judged right in the running test.
+    int correctCount() const { return m_correctCount; }
     // How many questions the running test asks: ten, or the number of pairs a
     // practice of missed pairs asks.
-    int questionsInTest = 10;
+    int questionsInTest() const { return m_questionsInTest; }
+    // The pair index of question number (from 0) of the running test.
+    int askedIndex(int question) const { return m_asked.at(std::size_t(question)); }
+    // The expected answer of the current question, as stored in the pair table.
+    const QString& expectedAnswer() const { return m_expectedAnswer; }
     // The pairs answered wrong in the running test (or the last one), in the order
     // they were asked.
-    std::vector<WordPair> missedPairs;
-    // Where the draw takes its numbers; tests put a deterministic source here.
-    RandomSource randomSource = clockSeededDraw;
+    const std::vector<WordPair>& missedPairs() const { return m_missedPairs; }
+
+    // Where the draw takes its numbers (clockSeededDraw unless set); tests put a
+    // deterministic source here.
+    void setRandomSource(RandomSource source);
+
+    // Clears the counters and the missed pairs: the next question is question 1 of ten.
+    void start();
+    // Starts a practice of the pairs the last test missed: they become the pair table,
+    // the test asks each of them once and the missed pairs are collected anew. Returns
+    // false, changing nothing, when the last test missed none.
+    bool startPractice();
+
+    // Whether the question on show is the last of the running test.
+    bool isLastQuestion() const { return questionCount() >= m_questionsInTest; }
+    bool isFinished() const { return m_phase == Phase::Finished; }
+    // Whether a question waits for its answer: one is drawn, unjudged, before the result.
+    bool isAwaitingAnswer() const { return m_phase == Phase::Asking; }
+
+    // Draws a pair index that this test has not asked yet, records it as the next
+    // question asked in direction and sets the expected answer. Throws
+    // std::logic_error when the test has no question left to draw.
+    int drawQuestion(Direction direction = Direction::EnglishToJapanese);
+    // Judges the answer to the current question and counts it when right, or keeps its
+    // pair among the missed pairs when wrong. A question is judged once: a second call,
+    // or a call with no question waiting, gives no verdict and counts nothing.
+    std::optional<Verdict> judgeAnswer(const QString& typed);
+    // Ends the test with its result line.
+    QString finish();
+
+private:
+    void reset(int questionsInTest);
+    bool alreadyAsked(int index) const;
+    int drawFromRemaining() const;
+
+    PairTable m_pairs;
+    Phase m_phase = Phase::Ready;
+    int m_questionsInTest = questionsPerTest;
+    int m_correctCount = 0;
+    std::vector<int> m_asked;
+    QString m_expectedAnswer;
+    std::vector<WordPair> m_missedPairs;
+    RandomSource m_randomSource = clockSeededDraw;
 };

@@ -432,7 +432,7 @@ TEST_F(ShellTest, StartAndTheAboutBoxMoveThroughTheShell)
     auto* answerBox = w.testWindow->findChild<EntryBox*>(QStringLiteral("answerBox"));
     ASSERT_NE(answerBox, nullptr);
     EXPECT_EQ(answerBox->inputMethod(), EntryBox::InputMethod::Disabled);
-    EXPECT_EQ(w.test.QuestionCount, 1);
+    EXPECT_EQ(w.test.questionCount(), 1);
     EXPECT_TRUE(QTest::qWaitFor([answerBox] { return QApplication::focusWidget() == answerBox; }, 2000));
 }
 

@@ -61,12 +61,12 @@ TEST(makePairTable, TakesEveryLineWithAnUnderscoreSplitAtTheFirst)
     };
     for (const TableCase& c : cases) {
         WordTest test;
-        test.WordCount = 99;
+        makePairTable(test, entryLines(99));
         makePairTable(test, c.lines);
-        ASSERT_EQ(test.WordCount, int(c.pairs.size())) << c.name;
-        for (int i = 0; i < test.WordCount; ++i) {
-            EXPECT_EQ(test.pairs.pair(i).english, c.pairs[i].first) << c.name;
-            EXPECT_EQ(test.pairs.pair(i).japanese, c.pairs[i].second) << c.name;
+        ASSERT_EQ(test.pairs().size(), int(c.pairs.size())) << c.name;
+        for (int i = 0; i < test.pairs().size(); ++i) {
+            EXPECT_EQ(test.pairs().pair(i).english, c.pairs[i].first) << c.name;
+            EXPECT_EQ(test.pairs().pair(i).japanese, c.pairs[i].second) << c.name;
         }
     }
 }
@@ -78,7 +78,7 @@ TEST(makePairTable, NineEntriesAmongOtherLinesGiveNine)
     lines << QString() << QStringLiteral("another");
     WordTest test;
     makePairTable(test, lines);
-    EXPECT_EQ(test.WordCount, 9);
+    EXPECT_EQ(test.pairs().size(), 9);
 }
 
 TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
@@ -101,9 +101,9 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
         WordTest fromLines;
         makePairTable(fromDocument, &document);
         makePairTable(fromLines, c.lines);
-        EXPECT_EQ(fromDocument.WordCount, fromLines.WordCount) << c.text.toStdString();
-        for (int i = 0; i < fromLines.WordCount && i < fromDocument.WordCount; ++i)
-            EXPECT_EQ(fromDocument.pairs.pair(i), fromLines.pairs.pair(i)) << c.text.toStdString();
+        EXPECT_EQ(fromDocument.pairs().size(), fromLines.pairs().size()) << c.text.toStdString();
+        for (int i = 0; i < fromLines.pairs().size() && i < fromDocument.pairs().size(); ++i)
+            EXPECT_EQ(fromDocument.pairs().pair(i), fromLines.pairs().pair(i)) << c.text.toStdString();
     }
 
     // Lines added by editing take part in the next build.
@@ -113,9 +113,9 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
     cursor.insertText(QStringLiteral("\nthree_三"));
     WordTest test;
     makePairTable(test, &document);
-    ASSERT_EQ(test.WordCount, 2);
-    EXPECT_EQ(test.pairs.pair(1).english, QStringLiteral("three"));
-    EXPECT_EQ(test.pairs.pair(1).japanese, QStringLiteral("三"));
+    ASSERT_EQ(test.pairs().size(), 2);
+    EXPECT_EQ(test.pairs().pair(1).english, QStringLiteral("three"));
+    EXPECT_EQ(test.pairs().pair(1).japanese, QStringLiteral("三"));
 
     // The table keeps the text it was made from: later edits change it only at the
     // next build.
@@ -123,11 +123,11 @@ TEST(makePairTable, ReadsTheLinesOfTheEditorDocumentAsTheyAre)
     cursor.insertText(QStringLiteral("zero_零\n"));
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("_x"));
-    EXPECT_EQ(test.pairs.pair(0), (WordPair{QStringLiteral("one"), QStringLiteral("一")}));
-    EXPECT_EQ(test.pairs.pair(1), (WordPair{QStringLiteral("three"), QStringLiteral("三")}));
+    EXPECT_EQ(test.pairs().pair(0), (WordPair{QStringLiteral("one"), QStringLiteral("一")}));
+    EXPECT_EQ(test.pairs().pair(1), (WordPair{QStringLiteral("three"), QStringLiteral("三")}));
     makePairTable(test, &document);
-    ASSERT_EQ(test.WordCount, 3);
-    EXPECT_EQ(test.pairs.pair(2), (WordPair{QStringLiteral("three"), QStringLiteral("三_x")}));
+    ASSERT_EQ(test.pairs().size(), 3);
+    EXPECT_EQ(test.pairs().pair(2), (WordPair{QStringLiteral("three"), QStringLiteral("三_x")}));
 }
 
 TEST(makePairTable, RebuildingForgetsTheEarlierTable)
@@ -135,22 +135,21 @@ TEST(makePairTable, RebuildingForgetsTheEarlierTable)
     WordTest test;
     makePairTable(test, entryLines(20));
     makePairTable(test, {QStringLiteral("x_y")});
-    EXPECT_EQ(test.WordCount, 1);
-    EXPECT_EQ(test.pairs.size(), 1);
+    EXPECT_EQ(test.pairs().size(), 1);
 }
 
 TEST(makePairTable, EveryEntryTakesPartBeyond256)
 {
     WordTest test;
     makePairTable(test, entryLines(1000));
-    ASSERT_EQ(test.WordCount, 1000);
-    EXPECT_EQ(test.pairs.pair(999).english, QStringLiteral("word999"));
-    EXPECT_EQ(test.pairs.pair(999).japanese, QStringLiteral("ことば999"));
+    ASSERT_EQ(test.pairs().size(), 1000);
+    EXPECT_EQ(test.pairs().pair(999).english, QStringLiteral("word999"));
+    EXPECT_EQ(test.pairs().pair(999).japanese, QStringLiteral("ことば999"));
 
     // The last pair can be drawn.
-    test.randomSource = [](int count) { return count - 1; };
-    startTest(test);
-    EXPECT_EQ(drawQuestion(test), 999);
+    test.setRandomSource([](int count) { return count - 1; });
+    test.start();
+    EXPECT_EQ(test.drawQuestion(), 999);
 }
 
 TEST(makePairTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
@@ -176,26 +175,28 @@ TEST(makePairTable, CutsTheJapaneseHalfAt255Cp932BytesBetweenCharacters)
     for (const CutCase& c : cases) {
         WordTest test;
         makePairTable(test, {QStringLiteral("word_") + c.japanese});
-        ASSERT_EQ(test.WordCount, 1) << c.name;
-        EXPECT_EQ(test.pairs.pair(0).japanese, c.stored) << c.name;
-        EXPECT_LE(Cp932::byteLength(test.pairs.pair(0).japanese), 255) << c.name;
+        ASSERT_EQ(test.pairs().size(), 1) << c.name;
+        EXPECT_EQ(test.pairs().pair(0).japanese, c.stored) << c.name;
+        EXPECT_LE(Cp932::byteLength(test.pairs().pair(0).japanese), 255) << c.name;
     }
 
     // The English half is never cut.
     WordTest test;
     makePairTable(test, {QString(400, 'e') + QStringLiteral("_") + a});
-    EXPECT_EQ(test.pairs.pair(0).english.size(), 400);
+    EXPECT_EQ(test.pairs().pair(0).english.size(), 400);
 }
 
 TEST(Draw, TenPairsAreEachAskedOnce)
 {
     WordTest test;
     makePairTable(test, entryLines(10));
-    startTest(test);
+    test.start();
     for (int i = 0; i < 10; ++i)
-        drawQuestion(test);
-    EXPECT_EQ(test.QuestionCount, 10);
-    std::vector<int> asked(test.AskedIndex.begin(), test.AskedIndex.end());
+        test.drawQuestion();
+    EXPECT_EQ(test.questionCount(), 10);
+    std::vector<int> asked;
+    for (int k = 0; k < test.questionCount(); ++k)
+        asked.push_back(test.askedIndex(k));
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
@@ -205,29 +206,31 @@ TEST(Draw, RetriesARepeatedOrOutOfRangeIndex)
     WordTest test;
     makePairTable(test, entryLines(12));
     QueuedSource source{3, 3, 3, -1, 12, 5, 5, 7};
-    test.randomSource = source;
-    startTest(test);
-    EXPECT_EQ(drawQuestion(test), 3);
+    test.setRandomSource(source);
+    test.start();
+    EXPECT_EQ(test.drawQuestion(), 3);
     EXPECT_EQ(*source.draws, 1);
-    EXPECT_EQ(drawQuestion(test), 5);
+    EXPECT_EQ(test.drawQuestion(), 5);
     EXPECT_EQ(*source.draws, 6);
-    EXPECT_EQ(drawQuestion(test), 7);
+    EXPECT_EQ(test.drawQuestion(), 7);
     EXPECT_EQ(*source.draws, 8);
-    EXPECT_EQ(test.QuestionCount, 3);
-    EXPECT_EQ(test.AskedIndex[0], 3);
-    EXPECT_EQ(test.AskedIndex[1], 5);
-    EXPECT_EQ(test.AskedIndex[2], 7);
+    EXPECT_EQ(test.questionCount(), 3);
+    EXPECT_EQ(test.askedIndex(0), 3);
+    EXPECT_EQ(test.askedIndex(1), 5);
+    EXPECT_EQ(test.askedIndex(2), 7);
 }
 
 TEST(Draw, ASourceThatAlwaysRepeatsStillEndsWithDistinctQuestions)
 {
     WordTest test;
     makePairTable(test, entryLines(10));
-    test.randomSource = [](int) { return 0; };
-    startTest(test);
+    test.setRandomSource([](int) { return 0; });
+    test.start();
     for (int i = 0; i < 10; ++i)
-        drawQuestion(test);
-    const std::set<int> asked(test.AskedIndex.begin(), test.AskedIndex.end());
+        test.drawQuestion();
+    std::set<int> asked;
+    for (int k = 0; k < test.questionCount(); ++k)
+        asked.insert(test.askedIndex(k));
     EXPECT_EQ(asked.size(), 10u);
 }
 
@@ -245,14 +248,22 @@ TEST(Draw, ClockSeededDrawStaysInRange)
 
 TEST(Draw, StartingATestClearsTheCounters)
 {
+    // A finished test with seven right answers.
     WordTest test;
-    test.QuestionCount = 11;
-    test.CorrectCount = 7;
-    test.questionJudged = true;
-    startTest(test);
-    EXPECT_EQ(test.QuestionCount, 0);
-    EXPECT_EQ(test.CorrectCount, 0);
-    EXPECT_FALSE(test.questionJudged);
+    makePairTable(test, entryLines(10));
+    test.start();
+    for (int i = 0; i < 10; ++i) {
+        test.drawQuestion();
+        test.judgeAnswer(i < 7 ? test.expectedAnswer() : QStringLiteral("x"));
+    }
+    test.finish();
+    ASSERT_EQ(test.correctCount(), 7);
+    ASSERT_TRUE(test.isFinished());
+
+    test.start();
+    EXPECT_EQ(test.questionCount(), 0);
+    EXPECT_EQ(test.correctCount(), 0);
+    EXPECT_EQ(test.phase(), WordTest::Phase::Ready);
 }
 
 TEST(nextQuestion, PresentsThePairByDirection)
@@ -280,8 +291,8 @@ TEST(nextQuestion, PresentsThePairByDirection)
         QStringList lines = entryLines(10);
         lines[4] = QStringLiteral("apple_りんご");
         makePairTable(test, lines);
-        test.randomSource = [](int) { return 4; };
-        startTest(test);
+        test.setRandomSource([](int) { return 4; });
+        test.start();
         const QuestionView view = nextQuestion(test, directionOf(c.itemIndex));
         EXPECT_EQ(view.caption, QStringLiteral(" 問題 1 ")) << c.itemIndex;
         EXPECT_EQ(view.question, c.question) << c.itemIndex;
@@ -289,7 +300,7 @@ TEST(nextQuestion, PresentsThePairByDirection)
         EXPECT_EQ(view.answerPoints, c.answerPoints) << c.itemIndex;
         EXPECT_EQ(view.instruction, c.instruction) << c.itemIndex;
         EXPECT_EQ(view.answerInput, c.input) << c.itemIndex;
-        EXPECT_EQ(test.Answer, c.answer) << c.itemIndex;
+        EXPECT_EQ(test.expectedAnswer(), c.answer) << c.itemIndex;
     }
 }
 
@@ -297,7 +308,7 @@ TEST(nextQuestion, CaptionCountsTheQuestions)
 {
     WordTest test;
     makePairTable(test, entryLines(10));
-    startTest(test);
+    test.start();
     QuestionView view;
     for (int i = 0; i < 10; ++i)
         view = nextQuestion(test, Direction::EnglishToJapanese);
@@ -378,21 +389,21 @@ TEST(Judge, OneJudgementPerQuestion)
 {
     WordTest test;
     makePairTable(test, entryLines(10));
-    test.randomSource = [](int) { return 2; };
-    startTest(test);
+    test.setRandomSource([](int) { return 2; });
+    test.start();
     nextQuestion(test, Direction::JapaneseToEnglish);
 
-    const std::optional<Verdict> first = judgeAnswer(test, "word2");
+    const std::optional<Verdict> first = test.judgeAnswer("word2");
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(first->correct);
-    EXPECT_FALSE(judgeAnswer(test, "word2").has_value());
-    EXPECT_EQ(test.CorrectCount, 1);
+    EXPECT_FALSE(test.judgeAnswer("word2").has_value());
+    EXPECT_EQ(test.correctCount(), 1);
 
     nextQuestion(test, Direction::JapaneseToEnglish);
-    const std::optional<Verdict> second = judgeAnswer(test, "wrong");
+    const std::optional<Verdict> second = test.judgeAnswer("wrong");
     ASSERT_TRUE(second.has_value());
     EXPECT_FALSE(second->correct);
-    EXPECT_EQ(test.CorrectCount, 1);
+    EXPECT_EQ(test.correctCount(), 1);
 }
 
 TEST(Score, GivesTheScoreAndTheResultLine)
@@ -413,10 +424,14 @@ TEST(Score, GivesTheScoreAndTheResultLine)
         EXPECT_EQ(resultLine(c.correct, 10), c.line);
 
         WordTest test;
-        test.QuestionCount = 10;
-        test.CorrectCount = c.correct;
-        EXPECT_EQ(finishTest(test), c.line);
-        EXPECT_EQ(test.QuestionCount, 11);
+        makePairTable(test, entryLines(10));
+        test.start();
+        for (int i = 0; i < 10; ++i) {
+            test.drawQuestion();
+            test.judgeAnswer(i < c.correct ? test.expectedAnswer() : QStringLiteral("x"));
+        }
+        EXPECT_EQ(test.finish(), c.line);
+        EXPECT_TRUE(test.isFinished());
     }
     EXPECT_EQ(score(1, 3), 33);
 }
@@ -427,13 +442,13 @@ namespace {
 // the result line.
 QString runTest(WordTest& test, Direction direction, const std::set<QString>& wrong, bool empty = false)
 {
-    while (!isLastQuestion(test)) {
+    while (!test.isLastQuestion()) {
         nextQuestion(test, direction);
-        const int index = test.AskedIndex[test.QuestionCount - 1];
-        const bool miss = wrong.count(test.pairs.pair(index).english) > 0;
-        judgeAnswer(test, miss ? QString(empty ? "" : "x") : test.Answer);
+        const int index = test.askedIndex(test.questionCount() - 1);
+        const bool miss = wrong.count(test.pairs().pair(index).english) > 0;
+        test.judgeAnswer(miss ? QString(empty ? "" : "x") : test.expectedAnswer());
     }
-    return finishTest(test);
+    return test.finish();
 }
 
 std::vector<WordPair> pairsOf(std::initializer_list<int> numbers)
@@ -449,20 +464,20 @@ TEST(MissedPairs, AreTheWronglyAnsweredPairsInTheOrderAsked)
 {
     WordTest test;
     makePairTable(test, entryLines(12));
-    test.randomSource = QueuedSource({11, 4, 7, 0, 9, 1, 2, 3, 5, 6});
-    startTest(test);
+    test.setRandomSource(QueuedSource({11, 4, 7, 0, 9, 1, 2, 3, 5, 6}));
+    test.start();
     const QString line = runTest(test, Direction::EnglishToJapanese, {"word7", "word9", "word5"});
     EXPECT_EQ(line, QStringLiteral("7 問正解  70 点です。"));
-    EXPECT_EQ(test.missedPairs, pairsOf({7, 9, 5}));
+    EXPECT_EQ(test.missedPairs(), pairsOf({7, 9, 5}));
 
     // An empty answer is a miss too; a second Enter on a judged question adds nothing.
-    startTest(test);
-    EXPECT_TRUE(test.missedPairs.empty());
-    test.randomSource = QueuedSource({3});
+    test.start();
+    EXPECT_TRUE(test.missedPairs().empty());
+    test.setRandomSource(QueuedSource({3}));
     nextQuestion(test, Direction::JapaneseToEnglish);
-    judgeAnswer(test, QString());
-    judgeAnswer(test, QString());
-    EXPECT_EQ(test.missedPairs, pairsOf({3}));
+    test.judgeAnswer(QString());
+    test.judgeAnswer(QString());
+    EXPECT_EQ(test.missedPairs(), pairsOf({3}));
 }
 
 TEST(MissedPairs, APracticeAsksEachMissedPairOnceInTheDrawnOrderAndScoresOnItsCount)
@@ -484,32 +499,32 @@ TEST(MissedPairs, APracticeAsksEachMissedPairOnceInTheDrawnOrderAndScoresOnItsCo
             SCOPED_TRACE(c.practiceLine.toStdString());
             WordTest test;
             makePairTable(test, entryLines(10));
-            startTest(test);
+            test.start();
             runTest(test, direction, c.missedInTest, true);
             const int missed = int(c.missedInTest.size());
-            ASSERT_EQ(int(test.missedPairs.size()), missed);
-            const std::vector<WordPair> missedPairs = test.missedPairs;
+            ASSERT_EQ(int(test.missedPairs().size()), missed);
+            const std::vector<WordPair> missedPairs = test.missedPairs();
 
-            test.randomSource = [](int count) { return count - 1; };  // the last pair left each time
-            ASSERT_TRUE(startPractice(test));
-            EXPECT_EQ(test.WordCount, missed);
-            EXPECT_EQ(test.questionsInTest, missed);
-            EXPECT_EQ(test.QuestionCount, 0);
-            EXPECT_EQ(test.CorrectCount, 0);
-            EXPECT_TRUE(test.missedPairs.empty());
+            test.setRandomSource([](int count) { return count - 1; });  // the last pair left each time
+            ASSERT_TRUE(test.startPractice());
+            EXPECT_EQ(test.pairs().size(), missed);
+            EXPECT_EQ(test.questionsInTest(), missed);
+            EXPECT_EQ(test.questionCount(), 0);
+            EXPECT_EQ(test.correctCount(), 0);
+            EXPECT_TRUE(test.missedPairs().empty());
 
             std::vector<WordPair> asked;
-            while (!isLastQuestion(test)) {
+            while (!test.isLastQuestion()) {
                 const QuestionView view = nextQuestion(test, direction);
-                const WordPair& pair = asked.emplace_back(test.pairs.pair(test.AskedIndex[test.QuestionCount - 1]));
+                const WordPair& pair = asked.emplace_back(test.pairs().pair(test.askedIndex(test.questionCount() - 1)));
                 EXPECT_EQ(view.question, direction == Direction::EnglishToJapanese ? pair.english : pair.japanese);
-                judgeAnswer(test, c.missedInPractice.count(pair.english) ? QStringLiteral("x") : test.Answer);
+                test.judgeAnswer(c.missedInPractice.count(pair.english) ? QStringLiteral("x") : test.expectedAnswer());
             }
             // Each missed pair once, the last one left drawn first.
             EXPECT_EQ(std::vector<WordPair>(missedPairs.rbegin(), missedPairs.rend()), asked);
-            EXPECT_EQ(finishTest(test), c.practiceLine);
-            EXPECT_EQ(test.QuestionCount, 11);
-            EXPECT_EQ(int(test.missedPairs.size()), int(c.missedInPractice.size()));
+            EXPECT_EQ(test.finish(), c.practiceLine);
+            EXPECT_TRUE(test.isFinished());
+            EXPECT_EQ(int(test.missedPairs().size()), int(c.missedInPractice.size()));
         }
     }
 }
@@ -518,39 +533,39 @@ TEST(MissedPairs, APracticeAfterAPracticeAsksWhatIsStillMissedUntilNothingIs)
 {
     WordTest test;
     makePairTable(test, entryLines(15));
-    test.randomSource = QueuedSource({});  // always pair 0, else the first pair left: pairs 0 to 9
-    startTest(test);
+    test.setRandomSource(QueuedSource({}));  // always pair 0, else the first pair left: pairs 0 to 9
+    test.start();
     runTest(test, Direction::JapaneseToEnglish, {"word0", "word5", "word9"});
-    EXPECT_EQ(test.missedPairs, pairsOf({0, 5, 9}));
+    EXPECT_EQ(test.missedPairs(), pairsOf({0, 5, 9}));
 
-    ASSERT_TRUE(startPractice(test));
+    ASSERT_TRUE(test.startPractice());
     EXPECT_EQ(runTest(test, Direction::JapaneseToEnglish, {"word9"}), QStringLiteral("2 問正解  66 点です。"));
-    EXPECT_EQ(test.missedPairs, pairsOf({9}));
+    EXPECT_EQ(test.missedPairs(), pairsOf({9}));
 
-    ASSERT_TRUE(startPractice(test));
-    EXPECT_EQ(test.WordCount, 1);
+    ASSERT_TRUE(test.startPractice());
+    EXPECT_EQ(test.pairs().size(), 1);
     EXPECT_EQ(runTest(test, Direction::JapaneseToEnglish, {}), QStringLiteral("1 問正解  100 点です。"));
-    EXPECT_TRUE(test.missedPairs.empty());
-    EXPECT_FALSE(startPractice(test));
+    EXPECT_TRUE(test.missedPairs().empty());
+    EXPECT_FALSE(test.startPractice());
 
     // A new test asks ten again and forgets the practice.
     makePairTable(test, entryLines(15));
-    startTest(test);
-    EXPECT_EQ(test.questionsInTest, 10);
-    EXPECT_EQ(test.WordCount, 15);
+    test.start();
+    EXPECT_EQ(test.questionsInTest(), 10);
+    EXPECT_EQ(test.pairs().size(), 15);
 }
 
 TEST(MissedPairs, ATestWithNoMissOffersNoPracticeAndChangesNothing)
 {
     WordTest test;
     makePairTable(test, entryLines(12));
-    startTest(test);
+    test.start();
     EXPECT_EQ(runTest(test, Direction::EnglishToJapanese, {}), QStringLiteral("10 問正解  100 点です。"));
-    EXPECT_TRUE(test.missedPairs.empty());
-    EXPECT_FALSE(startPractice(test));
-    EXPECT_EQ(test.WordCount, 12);
-    EXPECT_EQ(test.QuestionCount, 11);
-    EXPECT_EQ(test.questionsInTest, 10);
+    EXPECT_TRUE(test.missedPairs().empty());
+    EXPECT_FALSE(test.startPractice());
+    EXPECT_EQ(test.pairs().size(), 12);
+    EXPECT_TRUE(test.isFinished());
+    EXPECT_EQ(test.questionsInTest(), 10);
 }
 
 TEST(MissedPairs, TheCaptionCountsTheQuestionsInFullWidthDigits)

@@ -176,7 +176,7 @@ protected:
     void checkQuestion(int number, int itemIndex)
     {
         const bool englishAsked = itemIndex == 0;
-        EXPECT_EQ(test.QuestionCount, number);
+        EXPECT_EQ(test.questionCount(), number);
         EXPECT_EQ(frame->title(), QStringLiteral(" 問題 %1 ").arg(number));
         EXPECT_EQ(instruction->text(), englishAsked ? QStringLiteral("次の英語に対応する日本語を答えなさい。")
                                                     : QStringLiteral("次の日本語に対応する英語を答えなさい。"));
@@ -199,11 +199,11 @@ protected:
     // "x") at the numbers in wrongAt, then presses Enter to the result.
     void answerToTheResult(int questions, std::set<int> wrongAt = {})
     {
-        for (int n = test.QuestionCount; n <= questions; ++n) {
+        for (int n = test.questionCount(); n <= questions; ++n) {
             answer(wrongAt.count(n) ? QStringLiteral("x") : answerToQuestion());
             pressKey(Qt::Key_Return);
         }
-        ASSERT_EQ(test.QuestionCount, 11);
+        ASSERT_TRUE(test.isFinished());
         ASSERT_EQ(QApplication::focusWidget(), judgement);
     }
 
@@ -235,7 +235,7 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     const int itemIndex = GetParam();
     startTest(itemIndex);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(test.CorrectCount, 0);
+    EXPECT_EQ(test.correctCount(), 0);
 
     for (int n = 1; n <= 10; ++n) {
         checkQuestion(n, itemIndex);
@@ -275,7 +275,7 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     EXPECT_TRUE(judgement->text().isEmpty());
     EXPECT_EQ(hint->text(), hintResult);
     EXPECT_EQ(QApplication::focusWidget(), judgement);
-    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_TRUE(test.isFinished());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(windowRequests, 0);
 
@@ -293,7 +293,7 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     pressKey(Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(test.CorrectCount, 0);
+    EXPECT_EQ(test.correctCount(), 0);
     checkQuestion(1, itemIndex);
     EXPECT_EQ(windowRequests, 1);
 }
@@ -358,7 +358,7 @@ TEST_P(WholeTest, RPractisesTheThreeMissedQuestionsThenWhatIsStillMissed)
     // Nothing missed: no line, and R does nothing; Enter still ends.
     EXPECT_FALSE(practiceLine->isVisible());
     pressKey(Qt::Key_R);
-    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_TRUE(test.isFinished());
     EXPECT_EQ(question->text(), QStringLiteral("1 問正解  100 点です。"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１問 "));
     EXPECT_EQ(windowRequests, 0);
@@ -381,7 +381,7 @@ TEST_F(WordTestWindows, RAfterATestWithoutMissesOrBeforeTheResultDoesNothing)
     // Before the result, R in the judgement box neither practises nor moves on.
     answer(QStringLiteral("x"));
     pressKey(Qt::Key_R);
-    EXPECT_EQ(test.QuestionCount, 1);
+    EXPECT_EQ(test.questionCount(), 1);
     EXPECT_EQ(hint->text(), hintJudged);
     pressKey(Qt::Key_Return);
     window->close();
@@ -393,7 +393,7 @@ TEST_F(WordTestWindows, RAfterATestWithoutMissesOrBeforeTheResultDoesNothing)
     EXPECT_FALSE(practiceLine->isVisible());
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
         QTest::keyClick(judgement, Qt::Key_R, modifiers);
-    EXPECT_EQ(test.QuestionCount, 11);
+    EXPECT_TRUE(test.isFinished());
     EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１０問 "));
     pressKey(Qt::Key_Return);
@@ -428,7 +428,7 @@ TEST_F(WordTestWindows, NinePairsAreRefusedWithAMessageAndTheDialogStays)
     EXPECT_EQ(boxTitle, QStringLiteral("エラー"));
     EXPECT_EQ(boxIcon, QMessageBox::NoIcon);
     EXPECT_EQ(boxButtons, 1);
-    EXPECT_EQ(test.WordCount, 9);
+    EXPECT_EQ(test.pairs().size(), 9);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(dialog->itemIndex(), 1);
@@ -470,14 +470,14 @@ TEST_F(WordTestWindows, ClosingDuringQuestionFiveAndStartingAgainBeginsAtQuestio
     }
     checkQuestion(5, 1);
     answer(answerToQuestion());
-    EXPECT_EQ(test.CorrectCount, 5);
+    EXPECT_EQ(test.correctCount(), 5);
 
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(windowRequests, 1);
 
     startTest(1);
-    EXPECT_EQ(test.CorrectCount, 0);
+    EXPECT_EQ(test.correctCount(), 0);
     checkQuestion(1, 1);
     // The answer box takes typing again.
     typeText(QStringLiteral("abc"));
@@ -493,18 +493,18 @@ TEST_F(WordTestWindows, EachQuestionIsJudgedOnceAndNeverSkipped)
     pressKey(Qt::Key_Tab);
     ASSERT_TRUE(waitForFocus(judgement));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(test.QuestionCount, 1);
+    EXPECT_EQ(test.questionCount(), 1);
     EXPECT_EQ(QApplication::focusWidget(), answerBox);
     EXPECT_EQ(hint->text(), hintTyped);
 
     // Enter twice in the answer box counts once.
     pressKey(Qt::Key_Return);
     EXPECT_EQ(judgement->text(), right);
-    EXPECT_EQ(test.CorrectCount, 1);
+    EXPECT_EQ(test.correctCount(), 1);
     pressKey(Qt::Key_Tab);
     ASSERT_TRUE(waitForFocus(answerBox));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(test.CorrectCount, 1);
+    EXPECT_EQ(test.correctCount(), 1);
     EXPECT_EQ(judgement->text(), right);
     EXPECT_EQ(QApplication::focusWidget(), judgement);
 
@@ -653,7 +653,7 @@ TEST_F(WordTestWindows, EitherEnterKeyPressesTheFocusedButton)
         EXPECT_FALSE(dialog->isVisible()) << c.button->objectName().toStdString() << " " << c.key;
         if (c.button == startButton) {
             EXPECT_TRUE(window->isVisible()) << c.key;
-            EXPECT_EQ(test.QuestionCount, 1) << c.key;
+            EXPECT_EQ(test.questionCount(), 1) << c.key;
             window->close();
         } else {
             EXPECT_FALSE(window->isVisible()) << c.key;
@@ -710,7 +710,7 @@ TEST_P(LongTexts, QuestionAndVerdictOf255BytesAreShownWhole)
     setWordBook(10);
     document.setPlainText(english + u'_' + japanese + u'\n' + medium + QStringLiteral("_言いたくない\n")
                           + document.toPlainText());
-    test.randomSource = [](int) { return 0; };  // the pairs in the book's order
+    test.setRandomSource([](int) { return 0; });  // the pairs in the book's order
 
     startTest(itemIndex);
     const QString asked = itemIndex == 0 ? english : japanese;
@@ -806,7 +806,7 @@ TEST_F(WordTestWindows, AJudgedAnswerBoxTakesNoInputMethodUntilTheNextQuestion)
         pressKey(Qt::Key_Return);
         pressKey(Qt::Key_Return);
     }
-    ASSERT_EQ(test.QuestionCount, 11);
+    ASSERT_TRUE(test.isFinished());
     EXPECT_FALSE(answerBox->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 

@@ -1,0 +1,212 @@
+#include "record/learningrecord.h"
+
+#include <algorithm>
+#include <numeric>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#endif
+
+namespace {
+constexpr qint64 readBlock = 4 * 1024 * 1024;
+
+bool syncToDisk(QFile& file)
+{
+    if (!file.flush())
+        return false;
+#if defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// Whether the file's last byte ends a line (an empty file counts as ended).
+bool endsWithLineEnd(const QString& path, qint64 size)
+{
+    if (size == 0)
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(size - 1))
+        return true;
+    char last = 0;
+    return file.getChar(&last) && last == '\n';
+}
+}
+
+std::string recordKey(QStringView english, QStringView japanese)
+{
+    const QByteArray key = escapeRecordField(english) + '\t' + escapeRecordField(japanese);
+    return std::string(key.constData(), std::size_t(key.size()));
+}
+
+LearningRecord::LearningRecord(QString path) : m_path(std::move(path)) {}
+
+LearningRecord::~LearningRecord()
+{
+    if (m_appendFile.isOpen())
+        syncToDisk(m_appendFile);
+}
+
+void LearningRecord::read()
+{
+    if (m_read)
+        return;
+    m_read = true;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray carry;
+    QByteArray block(readBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(block.data(), readBlock);
+        if (got <= 0)
+            break;
+        QByteArrayView data(block.constData(), got);
+        qsizetype start = 0;
+        if (!carry.isEmpty()) {
+            const qsizetype end = data.indexOf('\n');
+            if (end < 0) {
+                carry += data;
+                continue;
+            }
+            carry += data.first(end);
+            readLine(carry);
+            carry.clear();
+            start = end + 1;
+        }
+        for (;;) {
+            const qsizetype end = data.indexOf('\n', start);
+            if (end < 0)
+                break;
+            readLine(data.sliced(start, end - start));
+            start = end + 1;
+        }
+        carry = data.sliced(start).toByteArray();
+    }
+    // A last line without its line end (cut off by a crash) is read like the others.
+    if (!carry.isEmpty())
+        readLine(carry);
+    if (m_outOfOrder)
+        refoldInTimeOrder();
+}
+
+void LearningRecord::readLine(QByteArrayView line)
+{
+    if (line.startsWith('#') || line.isEmpty() || line == "\r")
+        return;
+    const std::optional<RecordLineFields> fields = splitRecordLine(line);
+    if (!fields) {
+        ++m_skippedLines;
+        return;
+    }
+    m_keyBuffer.assign(fields->english.data(), std::size_t(fields->english.size()));
+    m_keyBuffer += '\t';
+    m_keyBuffer.append(fields->japanese.data(), std::size_t(fields->japanese.size()));
+    take(m_keyBuffer, fields->time, fields->direction, fields->right);
+}
+
+void LearningRecord::take(std::string_view key, qint64 time, AnswerDirection direction, bool right)
+{
+    auto found = m_pairIndex.find(key);
+    if (found == m_pairIndex.end()) {
+        found = m_pairIndex.emplace(std::string(key), qint32(m_states.size())).first;
+        m_states.emplace_back();
+    }
+    const qint32 pair = found->second;
+    LeitnerState& state = m_states[std::size_t(pair)].direction[std::size_t(direction)];
+    if (time < state.lastAsked)
+        m_outOfOrder = true;
+    foldAnswer(state, right, time);
+    m_answers.push_back({time, pair, direction, right});
+}
+
+void LearningRecord::refoldInTimeOrder()
+{
+    std::vector<qint32> order(m_answers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](qint32 a, qint32 b) { return m_answers[std::size_t(a)].time < m_answers[std::size_t(b)].time; });
+    std::fill(m_states.begin(), m_states.end(), PairState{});
+    for (const qint32 index : order) {
+        const Answer& answer = m_answers[std::size_t(index)];
+        foldAnswer(m_states[std::size_t(answer.pair)].direction[std::size_t(answer.direction)], answer.right,
+                   answer.time);
+    }
+    m_outOfOrder = false;
+}
+
+bool LearningRecord::append(const RecordedAnswer& answer)
+{
+    const bool written = writeLine(recordLine(answer) + '\n');
+    if (m_read) {
+        take(recordKey(answer.english, answer.japanese), answer.time.toSecsSinceEpoch(), answer.direction,
+             answer.right);
+        if (m_outOfOrder)
+            refoldInTimeOrder();
+    }
+    return written;
+}
+
+bool LearningRecord::writeLine(const QByteArray& line)
+{
+    QByteArray bytes;
+    if (!m_appendFile.isOpen()) {
+        m_appendFile.setFileName(m_path);
+        if (!m_appendFile.open(QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+        const qint64 size = m_appendFile.size();
+        if (size == 0)
+            bytes = QByteArray(recordHeader) + '\n';
+        else if (!endsWithLineEnd(m_path, size))
+            bytes = "\n";
+    }
+    bytes += line;
+    if (m_appendFile.write(bytes) == bytes.size())
+        return true;
+    // Opened anew at the next answer, which may find room again.
+    m_appendFile.close();
+    return false;
+}
+
+void LearningRecord::sync()
+{
+    if (m_appendFile.isOpen())
+        syncToDisk(m_appendFile);
+}
+
+const LearningRecord::PairState* LearningRecord::find(QStringView english, QStringView japanese) const
+{
+    const auto found = m_pairIndex.find(recordKey(english, japanese));
+    return found == m_pairIndex.end() ? nullptr : &m_states[std::size_t(found->second)];
+}
+
+std::vector<const LearningRecord::PairState*> LearningRecord::statesOf(int count, const PairAt& pairAt) const
+{
+    std::vector<const PairState*> states(std::size_t(qMax(count, 0)), nullptr);
+    if (m_states.empty())
+        return states;
+    std::string key;
+    for (int i = 0; i < count; ++i) {
+        const RecordPair pair = pairAt(i);
+        key = recordKey(pair.english, pair.japanese);
+        const auto found = m_pairIndex.find(key);
+        if (found != m_pairIndex.end())
+            states[std::size_t(i)] = &m_states[std::size_t(found->second)];
+    }
+    return states;
+}
+
+qsizetype LearningRecord::memoryUse() const
+{
+    qsizetype bytes = qsizetype(m_answers.capacity() * sizeof(Answer) + m_states.capacity() * sizeof(PairState));
+    // Each key: its node, its bucket, and its text beyond the string's own room.
+    for (const auto& [key, pair] : m_pairIndex)
+        bytes += qsizetype(sizeof(std::pair<const std::string, qint32>) + 2 * sizeof(void*) + sizeof(void*)
+                           + (key.size() > 15 ? key.capacity() + 1 : 0));
+    return bytes;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "record/leitner.h"
+#include "record/recordline.h"
+
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A pair of the word book as the record matches it: by its two halves as text.
+struct RecordPair
+{
+    QString english;
+    QString japanese;
+};
+// Pair index of a word book's pair table -> the pair.
+using PairAt = std::function<RecordPair(int index)>;
+
+// The learning record of one word book: its file, appended to one judged answer a
+// line, and what it holds, read once and kept up to date by the answers appended.
+//
+// In memory the record keeps, per pair asked, its state in each direction (folded
+// while reading) and, per answer, a few numbers (time, pair, direction, outcome);
+// no text of an answer is kept beyond the pair's key, held once.
+class LearningRecord
+{
+public:
+    struct PairState
+    {
+        std::array<LeitnerState, 2> direction;  // by AnswerDirection
+    };
+    // One answer as kept in memory, in the file's order.
+    struct Answer
+    {
+        qint64 time;
+        qint32 pair;
+        AnswerDirection direction;
+        bool right;
+    };
+
+    explicit LearningRecord(QString path);
+    ~LearningRecord();
+    const QString& path() const { return m_path; }
+
+    // Reads the file once: every line that parses is an answer; the header, comment
+    // lines and lines that do not parse are skipped (they stay in the file as they
+    // are). A missing or unreadable file is an empty record. Later calls do nothing.
+    void read();
+    bool isRead() const { return m_read; }
+    // Lines of the file that did not parse (the header and comments not counted).
+    qsizetype skippedLines() const { return m_skippedLines; }
+
+    // Appends the answer's line to the file (a new or empty file gets the header
+    // first; a last line left without its line end gets one, so that lines stay
+    // whole), as one write, and folds it into what was read. Returns false when the
+    // line could not be written; the answer then still counts for this run.
+    bool append(const RecordedAnswer& answer);
+    // Flushes what was appended to the disk.
+    void sync();
+
+    // The state of a pair, null when the record has no answer for it.
+    const PairState* find(QStringView english, QStringView japanese) const;
+    // The states of the pairs of a word book's table, null for a pair never asked.
+    std::vector<const PairState*> statesOf(int count, const PairAt& pairAt) const;
+
+    const std::vector<Answer>& answers() const { return m_answers; }
+    qsizetype pairCount() const { return qsizetype(m_states.size()); }
+    // Bytes the record holds in memory, about.
+    qsizetype memoryUse() const;
+
+private:
+    struct KeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    void readLine(QByteArrayView line);
+    // Folds an answer in; key is the pair's escaped halves joined by TAB.
+    void take(std::string_view key, qint64 time, AnswerDirection direction, bool right);
+    // Folds every pair's answers again in time order (for a file whose lines are not).
+    void refoldInTimeOrder();
+    bool writeLine(const QByteArray& line);
+
+    QString m_path;
+    bool m_read = false;
+    bool m_outOfOrder = false;
+    qsizetype m_skippedLines = 0;
+    std::unordered_map<std::string, qint32, KeyHash, std::equal_to<>> m_pairIndex;
+    std::vector<PairState> m_states;
+    std::vector<Answer> m_answers;
+    std::string m_keyBuffer;
+    QFile m_appendFile;
+};
+
+// The key of a pair: its halves escaped as the record writes them, joined by TAB.
+std::string recordKey(QStringView english, QStringView japanese);
