@@ -10,6 +10,7 @@
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
+#include "wordtest/judgingsettings.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -64,6 +65,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     tellWhereTheWordBookWent(m_session->setAsideCopyPath());
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, w.mainWindow->editor->document());
     w.testWindow = std::make_unique<TestWindow>(w.test);
+    w.test.setJudgingRules(readJudgingRules(settingsPath));
     w.aboutBox = std::make_unique<AboutBox>();
 
     connect(w.mainWindow.get(), &MainWindow::testRequested, this, [&w] {

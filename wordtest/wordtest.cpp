@@ -26,6 +26,7 @@ void WordTest::setPairs(PairTable pairs)
     m_phase = Phase::Ready;
     m_asked.clear();
     m_correctCount = 0;
+    m_overrulable = false;
 }
 
 void WordTest::setRandomSource(RandomSource source)
@@ -40,6 +41,7 @@ void WordTest::reset(int questionsInTest)
     m_correctCount = 0;
     m_questionsInTest = questionsInTest;
     m_missedPairs.clear();
+    m_overrulable = false;
 }
 
 void WordTest::start()
@@ -97,6 +99,7 @@ int WordTest::drawQuestion(Direction direction)
     WordPair pair = m_pairs.pair(index);
     m_expectedAnswer = direction == Direction::EnglishToJapanese ? std::move(pair.japanese) : std::move(pair.english);
     m_phase = Phase::Asking;
+    m_overrulable = false;
     return index;
 }
 
@@ -105,17 +108,31 @@ std::optional<Verdict> WordTest::judgeAnswer(const QString& typed)
     if (m_phase != Phase::Asking)
         return std::nullopt;
     m_phase = Phase::Judged;
-    Verdict verdict = judge(typed, m_expectedAnswer);
-    if (verdict.correct)
+    Verdict verdict = judge(typed, m_expectedAnswer, m_judgingRules);
+    if (verdict.correct) {
         ++m_correctCount;
-    else
+    } else {
         m_missedPairs.push_back(m_pairs.pair(m_asked.back()));
+        // Nothing typed is no answer to count as right.
+        m_overrulable = !typed.isEmpty();
+    }
     return verdict;
+}
+
+std::optional<QString> WordTest::overrule()
+{
+    if (m_phase != Phase::Judged || !m_overrulable)
+        return std::nullopt;
+    m_overrulable = false;
+    ++m_correctCount;
+    m_missedPairs.pop_back();
+    return QStringLiteral(" 正解にしました");
 }
 
 QString WordTest::finish()
 {
     const QString line = resultLine(m_correctCount, questionCount());
     m_phase = Phase::Finished;
+    m_overrulable = false;
     return line;
 }

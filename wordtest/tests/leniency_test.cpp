@@ -1,6 +1,10 @@
 #include "wordtest/answerdiff.h"
+#include "wordtest/judgingsettings.h"
 #include "wordtest/leniency.h"
+#include "wordtest/wordtest.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,4 +283,107 @@ TEST(diffDescription, ReadsTheDifferenceAsText)
               QStringLiteral("あなたの答え「axplle」　正解「apple」　余分な文字「x」、「l」　足りない文字「p」"));
     EXPECT_EQ(diffDescription(answerDiff(QStringLiteral("aple"), QStringLiteral("apple"))),
               QStringLiteral("あなたの答え「aple」　正解「apple」　足りない文字「p」"));
+}
+
+namespace {
+// A test of pairs "wordK" / "ことばK" that asks them in order, English to Japanese.
+WordTest orderedTest(int pairs)
+{
+    PairTable table;
+    for (int k = 0; k < pairs; ++k)
+        table.append({QStringLiteral("word%1").arg(k), QStringLiteral("ことば%1").arg(k)});
+    WordTest test;
+    test.setPairs(std::move(table));
+    test.setRandomSource([](int) { return 0; });
+    test.start();
+    return test;
+}
+}
+
+TEST(WordTestVerdicts, AWrongAnswerCarriesItsDifferenceAndOnlyAWrongTypedOneMayBeOverruled)
+{
+    WordTest test = orderedTest(10);
+    // Before any verdict there is nothing to overrule.
+    test.drawQuestion();
+    EXPECT_FALSE(test.mayOverrule());
+    EXPECT_FALSE(test.overrule());
+
+    const Verdict wrong = *test.judgeAnswer(QStringLiteral("ことぱ0"));
+    EXPECT_EQ(wrong.text, QStringLiteral(" 残念！ 正解は [ ことば0 ]"));
+    EXPECT_EQ(wrong.difference, answerDiff(QStringLiteral("ことぱ0"), QStringLiteral("ことば0")));
+    EXPECT_FALSE(wrong.difference.empty());
+    EXPECT_TRUE(test.mayOverrule());
+    EXPECT_EQ(test.missedPairs().size(), 1u);
+    EXPECT_EQ(test.overrule(), QStringLiteral(" 正解にしました"));
+    EXPECT_EQ(test.correctCount(), 1);
+    EXPECT_TRUE(test.missedPairs().empty());
+    // Once per question.
+    EXPECT_FALSE(test.mayOverrule());
+    EXPECT_FALSE(test.overrule());
+    EXPECT_EQ(test.correctCount(), 1);
+
+    // Nothing typed: no difference, nothing to overrule.
+    test.drawQuestion();
+    const Verdict empty = *test.judgeAnswer(QString());
+    EXPECT_EQ(empty.text, QStringLiteral(" 正解は [ ことば1 ]"));
+    EXPECT_TRUE(empty.difference.empty());
+    EXPECT_FALSE(test.overrule());
+
+    // A right answer: nothing to overrule.
+    test.drawQuestion();
+    const Verdict right = *test.judgeAnswer(QStringLiteral("ことば2"));
+    EXPECT_TRUE(right.correct);
+    EXPECT_TRUE(right.difference.empty());
+    EXPECT_FALSE(test.overrule());
+    EXPECT_EQ(test.correctCount(), 2);
+
+    // A wrong verdict left alone: the next question takes the offer away, and the pair
+    // stays missed.
+    test.drawQuestion();
+    test.judgeAnswer(QStringLiteral("x"));
+    test.drawQuestion();
+    EXPECT_FALSE(test.overrule());
+    EXPECT_EQ(test.correctCount(), 2);
+    ASSERT_EQ(test.missedPairs().size(), 2u);
+    EXPECT_EQ(test.missedPairs().back().english, QStringLiteral("word3"));
+}
+
+TEST(WordTestVerdicts, TheRulesSetAreTheRulesJudgedBy)
+{
+    WordTest test = orderedTest(10);
+    test.drawQuestion(Direction::JapaneseToEnglish);
+    EXPECT_FALSE(test.judgeAnswer(QStringLiteral("WORD0"))->correct);
+
+    test.setJudgingRules(rules("c"));
+    test.drawQuestion(Direction::JapaneseToEnglish);
+    const Verdict verdict = *test.judgeAnswer(QStringLiteral("WORD1"));
+    EXPECT_EQ(verdict.text, QStringLiteral(" 正解です！"));
+    EXPECT_EQ(verdict.madeRightBy, rules("c"));
+    EXPECT_FALSE(test.mayOverrule());
+    EXPECT_EQ(test.correctCount(), 1);
+}
+
+TEST(JudgingSettings, FiveKeysOfTheTestSectionEachOffUnlessOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    EXPECT_EQ(readJudgingRules(path), JudgingRules());
+
+    const QByteArray before = "; mine\r\n[Form]\r\nTop=10\r\n[test]\r\nDraw=weighted\r\n ignorecase = 1 \r\n"
+                              "IgnoreWidth=0\r\nKanaAsOne=x\r\nOptionalParts=\"1\"\r\n[M1]\r\nMR=1\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    EXPECT_EQ(readJudgingRules(path), rules("co"));
+
+    writeJudgingRules(path, rules("wka"));
+    EXPECT_EQ(readJudgingRules(path), rules("wka"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), std::string("; mine\r\n[Form]\r\nTop=10\r\n[test]\r\nDraw=weighted\r\nIgnoreCase=0\r\n"
+                                         "IgnoreWidth=1\r\nKanaAsOne=1\r\nOptionalParts=0\r\nAlternatives=1\r\n"
+                                         "[M1]\r\nMR=1\r\n"));
 }
