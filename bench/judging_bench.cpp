@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -32,19 +33,25 @@ QString expectedHalf()
     return text;
 }
 
+// Wall time, and the processor time of this program, which other programs on a busy
+// machine disturb less; both per call.
 void report(const char* what, const std::function<void()>& call)
 {
-    std::vector<double> perCall;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
+        const std::clock_t cpuStart = std::clock();
         timer.start();
         for (int i = 0; i < calls; ++i)
             call();
-        perCall.push_back(timer.nsecsElapsed() / 1e3 / calls);
+        wall.push_back(timer.nsecsElapsed() / 1e3 / calls);
+        cpu.push_back((std::clock() - cpuStart) * 1e6 / CLOCKS_PER_SEC / calls);
     }
-    std::sort(perCall.begin(), perCall.end());
-    std::printf("%-58s median %8.2f us (min %8.2f, max %8.2f)\n", what, perCall[runs / 2], perCall.front(),
-                perCall.back());
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-58s wall median %8.2f us (min %8.2f)   cpu median %8.2f us (min %8.2f)\n", what, wall[runs / 2],
+                wall.front(), cpu[runs / 2], cpu.front());
 }
 }
 

@@ -38,6 +38,27 @@ char32_t composedKana(char32_t base, char32_t mark)
     return composed.size() == 1 ? composed.at(0).unicode() : 0;
 }
 
+// The one character a full-width or half-width form stands for, or c itself. Such
+// forms are the ideographic space and the block U+FF00 to U+FFEF; their mapping is
+// read from the character data once.
+char32_t widthFolded(char32_t c)
+{
+    if (c == 0x3000)
+        return space;
+    if (c < 0xFF00 || c > 0xFFEF)
+        return c;
+    static const std::vector<char32_t> folded = [] {
+        std::vector<char32_t> table(0xF0);
+        for (char32_t form = 0xFF00; form <= 0xFFEF; ++form) {
+            const QChar::Decomposition tag = QChar::decompositionTag(form);
+            const QList<uint> one = QString(QChar::decomposition(form)).toUcs4();
+            table[form - 0xFF00] = (tag == QChar::Wide || tag == QChar::Narrow) && one.size() == 1 ? one.front() : form;
+        }
+        return table;
+    }();
+    return folded[c - 0xFF00];
+}
+
 // The answer as the rules compare it.
 Text normalised(const QString& text, const JudgingRules& rules)
 {
@@ -46,12 +67,7 @@ Text normalised(const QString& text, const JudgingRules& rules)
     for (const char32_t original : text.toUcs4()) {
         char32_t c = sameInCp932(original);
         if (rules.ignoreWidth) {
-            const QChar::Decomposition tag = QChar::decompositionTag(c);
-            if (tag == QChar::Wide || tag == QChar::Narrow) {
-                const QList<uint> folded = QString(QChar::decomposition(c)).toUcs4();
-                if (folded.size() == 1)
-                    c = sameInCp932(folded.front());
-            }
+            c = sameInCp932(widthFolded(c));
             // A half-width voiced sound mark joins the kana before it, as its
             // full-width form does; alone it is the full-width spacing mark.
             if (c == 0x3099 || c == 0x309A) {
@@ -138,87 +154,100 @@ std::vector<Span> optionalGroups(const Text& text)
 // none at the ends: "take (a) look" is met by "take look" and "take a look".
 bool matchesWithOptionalGroups(const Text& typed, const Text& expected, const std::vector<Span>& groups)
 {
+    // The expected answer as tokens: a character to be typed, a run of spaces next to
+    // an optional group (one space, or none at the ends), or an optional group.
     struct Token
     {
-        enum Kind { Character, Spaces, Group } kind;
-        char32_t character = 0;
-        Text plain;     // a group's text without its brackets
-        Text bracketed; // with them
+        enum Kind : unsigned char { Character, Spaces, Group } kind;
+        std::size_t open = 0;   // a character's place, or a group's opening bracket
+        std::size_t close = 0;  // a group's closing bracket
     };
     std::vector<Token> tokens;
+    tokens.reserve(expected.size());
+    std::size_t charactersToType = 0;
     std::size_t next = 0;
-    const auto nextToGroup = [&](std::size_t i) {
-        for (const Span& group : groups) {
-            if (group.open == i || group.close + 1 == i)
-                return true;
-        }
-        return false;
+    const auto nextToGroup = [&](std::size_t runStart, std::size_t runEnd) {
+        return (next > 0 && groups[next - 1].close + 1 == runStart) || (next < groups.size() && groups[next].open == runEnd);
     };
     for (std::size_t i = 0; i < expected.size();) {
         if (next < groups.size() && groups[next].open == i) {
-            const Span& group = groups[next++];
-            tokens.push_back({Token::Group, 0, expected.substr(group.open + 1, group.close - group.open - 1),
-                              expected.substr(group.open, group.close - group.open + 1)});
-            i = group.close + 1;
+            tokens.push_back({Token::Group, groups[next].open, groups[next].close});
+            i = groups[next++].close + 1;
             continue;
         }
         if (expected[i] == space) {
             std::size_t end = i;
             while (end < expected.size() && expected[end] == space)
                 ++end;
-            if (nextToGroup(i) || nextToGroup(end)) {
-                tokens.push_back({Token::Spaces, 0, {}, {}});
+            if (nextToGroup(i, end)) {
+                tokens.push_back({Token::Spaces, i, end});
                 i = end;
                 continue;
             }
         }
-        tokens.push_back({Token::Character, expected[i], {}, {}});
+        tokens.push_back({Token::Character, i, i});
+        ++charactersToType;
         ++i;
     }
-
-    // reach[i]: where typed[0, i) has been met; bit 1 plainly, bit 2 with a space
-    // still owed before whatever comes next.
-    constexpr unsigned met = 1;
-    constexpr unsigned owing = 2;
     const std::size_t n = typed.size();
+    if (charactersToType > n)
+        return false;
+
+    // reach[i]: typed[0, i) has been met; bit 1 plainly, bit 2 with a space still owed
+    // before whatever comes next. Only the places in active are set.
+    constexpr unsigned char met = 1;
+    constexpr unsigned char owing = 2;
     std::vector<unsigned char> reach(n + 1, 0);
+    std::vector<unsigned char> after(n + 1, 0);
+    std::vector<std::size_t> active{0};
+    std::vector<std::size_t> nextActive;
     reach[0] = met;
-    const auto startsAt = [&](std::size_t i, const Text& text) {
-        return i + text.size() <= n && std::equal(text.begin(), text.end(), typed.begin() + std::ptrdiff_t(i));
+    const auto typedAt = [&](std::size_t at, std::size_t from, std::size_t to) {
+        return at + (to - from) <= n
+               && std::equal(expected.begin() + std::ptrdiff_t(from), expected.begin() + std::ptrdiff_t(to),
+                             typed.begin() + std::ptrdiff_t(at));
+    };
+    const auto reached = [&](std::size_t at, unsigned char how) {
+        if (after[at] == 0)
+            nextActive.push_back(at);
+        after[at] |= how;
     };
     for (const Token& token : tokens) {
-        std::vector<unsigned char> after(n + 1, 0);
-        for (std::size_t i = 0; i <= n; ++i) {
-            if (reach[i] == 0)
-                continue;
+        for (const std::size_t i : active) {
+            const unsigned char here = reach[i];
+            reach[i] = 0;
             if (token.kind == Token::Spaces) {
                 // Nothing met yet: spaces at the start count as none.
-                after[i] |= i == 0 ? met : owing;
+                reached(i, i == 0 ? met : owing);
                 continue;
             }
-            std::vector<std::pair<std::size_t, unsigned>> starts;  // where the token's text begins
-            if (reach[i] & met)
-                starts.emplace_back(i, met);
-            if ((reach[i] & owing) && i < n && typed[i] == space)
-                starts.emplace_back(i + 1, owing);
-            if (token.kind == Token::Group && (reach[i] & met))
-                after[i] |= met;
-            if (token.kind == Token::Group && (reach[i] & owing))
-                after[i] |= owing;
-            for (const auto& [start, from] : starts) {
-                (void)from;
+            if (token.kind == Token::Group)
+                reached(i, here);  // left out
+            // Where the token's text may begin: here, or after the one space owed.
+            std::size_t starts[2];
+            int startCount = 0;
+            if (here & met)
+                starts[startCount++] = i;
+            if ((here & owing) && i < n && typed[i] == space)
+                starts[startCount++] = i + 1;
+            for (int k = 0; k < startCount; ++k) {
+                const std::size_t at = starts[k];
                 if (token.kind == Token::Character) {
-                    if (start < n && typed[start] == token.character)
-                        after[start + 1] |= met;
+                    if (at < n && typed[at] == expected[token.open])
+                        reached(at + 1, met);
                 } else {
-                    if (!token.plain.empty() && startsAt(start, token.plain))
-                        after[start + token.plain.size()] |= met;
-                    if (startsAt(start, token.bracketed))
-                        after[start + token.bracketed.size()] |= met;
+                    if (token.close > token.open + 1 && typedAt(at, token.open + 1, token.close))
+                        reached(at + token.close - token.open - 1, met);
+                    if (typedAt(at, token.open, token.close + 1))
+                        reached(at + token.close - token.open + 1, met);
                 }
             }
         }
-        reach = std::move(after);
+        if (nextActive.empty())
+            return false;
+        std::swap(reach, after);
+        std::swap(active, nextActive);
+        nextActive.clear();
     }
     return reach[n] != 0;
 }
@@ -227,7 +256,8 @@ bool matches(const Text& typed, const Text& expected, const JudgingRules& rules)
 {
     if (typed == expected)
         return true;
-    if (!rules.optionalParts)
+    // Leaving parts out never makes a text longer.
+    if (!rules.optionalParts || typed.size() > expected.size())
         return false;
     const std::vector<Span> groups = optionalGroups(expected);
     return !groups.empty() && matchesWithOptionalGroups(typed, expected, groups);
@@ -277,6 +307,33 @@ bool isRight(const QString& typed, const QString& expected, const JudgingRules& 
     return false;
 }
 
+// Whether a rule can change anything for these texts: one that cannot is never what
+// made an answer right, and is not tried.
+bool canMatter(bool JudgingRules::*rule, const QString& typed, const QString& expected)
+{
+    const auto any = [](const QString& text, auto&& test) {
+        return std::any_of(text.begin(), text.end(), [&](QChar c) { return test(c.unicode()); });
+    };
+    if (rule == &JudgingRules::ignoreCase) {
+        const auto cased = [](char16_t c) { return QChar::toCaseFolded(char32_t(c)) != c || QChar::isSurrogate(c); };
+        return any(typed, cased) || any(expected, cased);
+    }
+    if (rule == &JudgingRules::ignoreWidth) {
+        const auto wide = [](char16_t c) {
+            const QChar::Decomposition tag = QChar::decompositionTag(char32_t(c));
+            return tag == QChar::Wide || tag == QChar::Narrow;
+        };
+        return any(typed, wide) || any(expected, wide);
+    }
+    if (rule == &JudgingRules::kanaAsOne) {
+        const auto katakana = [](char16_t c) { return (c >= 0x30A1 && c <= 0x30FE) || (c >= 0xFF66 && c <= 0xFF9D); };
+        return any(typed, katakana) || any(expected, katakana);
+    }
+    if (rule == &JudgingRules::alternatives)
+        return any(expected, [](char16_t c) { return isSeparator(c) || c == u'，' || c == u'､'; });
+    return any(expected, [](char16_t c) { return isBracket(c); });
+}
+
 bool JudgingRules::*const ruleFields[] = {&JudgingRules::ignoreCase, &JudgingRules::ignoreWidth,
                                          &JudgingRules::kanaAsOne, &JudgingRules::alternatives,
                                          &JudgingRules::optionalParts};
@@ -291,11 +348,15 @@ Judgement judgeAnswerText(const QString& typed, const QString& expected, const J
 {
     if (isRight(typed, expected, {}))
         return {true, {}};
-    if (!rules.any() || !isRight(typed, expected, rules))
+    JudgingRules needed = rules;
+    for (bool JudgingRules::*rule : ruleFields) {
+        if (needed.*rule && !canMatter(rule, typed, expected))
+            needed.*rule = false;
+    }
+    if (!needed.any() || !isRight(typed, expected, needed))
         return {false, {}};
     // Right only by the rules: keep those it cannot do without, dropping the others
     // one at a time.
-    JudgingRules needed = rules;
     for (bool JudgingRules::*rule : ruleFields) {
         if (!(needed.*rule))
             continue;
