@@ -6,13 +6,18 @@
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
+#include "record/learningrecord.h"
+#include "recordwindow/bookrecord.h"
 #include "store/listimport.h"
+#include "store/settings.h"
 #include "store/wordbook.h"
 #include "store/wordbookfile.h"
 #include "store/wordbooksession.h"
 #include "wordtest/judgingsettings.h"
+#include "wordtest/pairtable.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -67,6 +72,9 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.testWindow = std::make_unique<TestWindow>(w.test);
     w.test.setJudgingRules(readJudgingRules(settingsPath));
     w.aboutBox = std::make_unique<AboutBox>();
+    w.recordWindow = std::make_unique<RecordWindow>();
+    m_record = std::make_unique<LearningRecord>(recordPathFor(wordBookPath));
+    w.test.setAnswerObserver([this](const JudgedAnswer& answer) { recordAnswer(answer); });
 
     connect(w.mainWindow.get(), &MainWindow::testRequested, this, [&w] {
         showWindow(w.directionDialog.get(), FirstPlacement::CentreOnDesktop);
@@ -74,7 +82,20 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     });
     connect(w.directionDialog.get(), &DirectionDialog::mainWindowRequested, this, &Shell::showMainWindow);
     // Start begins the test in the test window, in the direction chosen in the dialog.
-    connect(w.directionDialog.get(), &DirectionDialog::testRequested, w.testWindow.get(), &TestWindow::beginTest);
+    connect(w.directionDialog.get(), &DirectionDialog::testRequested, this, &Shell::beginTest);
+    // The learning record opens from the main window and from a test's result, and
+    // its answers reach the disk as each test ends.
+    connect(w.mainWindow.get(), &MainWindow::recordWindowRequested, this, &Shell::showRecordWindow);
+    connect(w.testWindow.get(), &TestWindow::recordWindowRequested, this, &Shell::showRecordWindow);
+    connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { m_record->sync(); });
+    connect(w.recordWindow.get(), &RecordWindow::weakTestRequested, this, &Shell::beginWeakTest);
+    connect(w.recordWindow.get(), &RecordWindow::drawChosen, this, &Shell::chooseDraw);
+    connect(w.recordWindow.get(), &RecordWindow::closed, this, [this] {
+        if (m_windows.mainWindow->isVisible()) {
+            showMainWindow();
+            m_windows.mainWindow->takeBackFocus();
+        }
+    });
     // The about box opens from the main window, and its OK gives the main window the focus back.
     connect(w.mainWindow.get(), &MainWindow::aboutBoxRequested, w.aboutBox.get(),
             [box = w.aboutBox.get()] { showWindow(box, FirstPlacement::CentreOnScreen); });
@@ -158,6 +179,9 @@ void Shell::bringToFront()
             break;
         }
     }
+    // The learning record stands over the main window.
+    if (w.recordWindow->isVisible() && w.mainWindow->isVisible())
+        showWindow(w.recordWindow.get());
     if (QWidget* box = QApplication::activeModalWidget()) {
         box->raise();
         box->activateWindow();
@@ -198,11 +222,12 @@ void Shell::shutDown()
     m_shutDown = true;
     m_ending = true;
     Windows& w = m_windows;
-    for (QWidget* window : {static_cast<QWidget*>(w.aboutBox.get()), static_cast<QWidget*>(w.testWindow.get()),
-                            static_cast<QWidget*>(w.directionDialog.get())}) {
+    for (QWidget* window : {static_cast<QWidget*>(w.recordWindow.get()), static_cast<QWidget*>(w.aboutBox.get()),
+                            static_cast<QWidget*>(w.testWindow.get()), static_cast<QWidget*>(w.directionDialog.get())}) {
         if (window)
             window->hide();
     }
+    w.recordWindow.reset();
     w.aboutBox.reset();
     w.testWindow.reset();
     w.directionDialog.reset();
@@ -214,5 +239,71 @@ void Shell::shutDown()
     if (HelpViewer* viewer = w.mainWindow->helpViewer())
         viewer->quit();
     w.mainWindow.reset();
+    if (m_unwrittenDraw)
+        runReportingErrors([&] { writeQuestionDraw(m_session->settingsPath(), *m_unwrittenDraw); });
     m_session.reset();
+    w.test.setAnswerObserver({});
+    m_record.reset();
+}
+
+void Shell::recordAnswer(const JudgedAnswer& answer)
+{
+    if (m_record->append(recordedAnswer(answer, QDateTime::currentDateTime())) || m_recordFailureTold)
+        return;
+    m_recordFailureTold = true;
+    showNotice(m_windows.testWindow.get(), programTitle,
+               QStringLiteral("学習の記録を書き込めませんでした。テストはこのまま続けられます。\n") + m_record->path(),
+               QMessageBox::Warning);
+}
+
+void Shell::beginTest(Direction direction)
+{
+    Windows& w = m_windows;
+    if (questionDraw() == QuestionDraw::Weighted) {
+        m_record->read();
+        w.test.setRandomSource(
+            weightedDrawOf(*m_record, w.test.pairs(), direction, QDateTime::currentSecsSinceEpoch()));
+    } else {
+        w.test.setRandomSource(clockSeededDraw);
+    }
+    w.testWindow->beginTest(direction);
+}
+
+void Shell::showRecordWindow()
+{
+    if (m_ending)
+        return;
+    Windows& w = m_windows;
+    w.mainWindow->finishLoading();
+    m_record->read();
+    PairTable pairs = pairTableOf(w.mainWindow->editor->document());
+    RecordFigures figures = bookFigures(*m_record, pairs);
+    const QDateTime now = QDateTime::currentDateTime();
+    w.recordWindow->setDraw(questionDraw());
+    w.recordWindow->setFigures(std::move(pairs), std::move(figures), now.toSecsSinceEpoch(), now.offsetFromUtc());
+    showWindow(w.recordWindow.get(), FirstPlacement::CentreOnScreen);
+}
+
+void Shell::beginWeakTest(const std::vector<WordPair>& pairs)
+{
+    Windows& w = m_windows;
+    w.recordWindow->hide();
+    w.mainWindow->hide();
+    w.test.setRandomSource(clockSeededDraw);
+    w.testWindow->beginTestOf(pairs, directionOf(w.directionDialog->itemIndex()));
+}
+
+void Shell::chooseDraw(QuestionDraw draw)
+{
+    if (!QFileInfo::exists(m_session->settingsPath())) {
+        m_unwrittenDraw = draw;
+        return;
+    }
+    m_unwrittenDraw.reset();
+    runReportingErrors([&] { writeQuestionDraw(m_session->settingsPath(), draw); });
+}
+
+QuestionDraw Shell::questionDraw() const
+{
+    return m_unwrittenDraw.value_or(readQuestionDraw(m_session->settingsPath()));
 }

@@ -6,8 +6,12 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+class LearningRecord;
 class WordBookSession;
+struct JudgedAnswer;
+enum class QuestionDraw;
 
 // Start-up, the moves between the windows, and shut-down.
 class Shell : public QObject
@@ -58,7 +62,25 @@ private:
     // Saves the word book and the settings, and tells the learner what went where.
     void saveWordBook(bool programStaysOpenOnFailure);
 
+    // Appends a judged answer to the learning record; a record that cannot be
+    // written is told once a run, over the test, which goes on.
+    void recordAnswer(const JudgedAnswer& answer);
+    // Start in the direction dialog: the test draws as the settings say.
+    void beginTest(Direction direction);
+    // Shows the learning record of the word book over the main window.
+    void showRecordWindow();
+    // 苦手な単語でテスト: a test of those pairs in the direction chosen last.
+    void beginWeakTest(const std::vector<WordPair>& pairs);
+    // 出題のしかた: written to the settings file at once, or, before the file exists,
+    // after the settings the program writes at its end, so that a new file still
+    // begins with them.
+    void chooseDraw(QuestionDraw draw);
+    QuestionDraw questionDraw() const;
+
     std::unique_ptr<WordBookSession> m_session;
+    std::unique_ptr<LearningRecord> m_record;
+    bool m_recordFailureTold = false;
+    std::optional<QuestionDraw> m_unwrittenDraw;
     Windows m_windows;
     bool m_ending = false;
     bool m_shutDown = false;

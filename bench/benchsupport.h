@@ -52,17 +52,29 @@ inline QStringList makeWordBook(int count)
     return lines;
 }
 
-// The peak resident memory of this process so far (Linux: VmHWM), in KiB; -1 where unknown.
-inline qint64 peakMemoryKiB()
+// A memory figure of this process's status (Linux), in KiB; -1 where unknown.
+inline qint64 statusKiB(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// The peak resident memory of this process so far (VmHWM), in KiB.
+inline qint64 peakMemoryKiB()
+{
+    return statusKiB("VmHWM");
+}
+
+// The resident memory of this process now (VmRSS), in KiB.
+inline qint64 residentMemoryKiB()
+{
+    return statusKiB("VmRSS");
 }
 
 

@@ -115,10 +115,12 @@ void MainWindow::buildControls()
     connect(static_cast<WordBookEditor*>(editor), &WordBookEditor::filesDropped, this, &MainWindow::listFilesDropped);
 
     // Keys for the tools, wherever the focus is in the window: Ctrl+F as the find and
-    // replace button, F1 as the help button.
+    // replace button, F1 as the help button; Ctrl+R opens the learning record.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
             &MainWindow::openFindReplace);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &MainWindow::showHelp);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
+            &MainWindow::recordWindowRequested);
 }
 
 WordBook MainWindow::wordBook() const

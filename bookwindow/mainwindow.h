@@ -107,6 +107,8 @@ signals:
     void testRequested();
     // "Ver 情報": the shell shows the about box.
     void aboutBoxRequested();
+    // Ctrl+R: the shell shows the learning record.
+    void recordWindowRequested();
     // The main window was closed (its close check let it): the program ends.
     void closed();
     // Files were dropped on the window (the editor included) or pasted into the

@@ -25,6 +25,31 @@ printf '%s\r\n' "apple_りんご" "book_本" "cat_猫" "dog_犬" "egg_卵" "fish
   "house_家" "ink_インク" "juice_ジュース" "key_鍵" "lemon_レモン" "moon_月" "night_夜" \
   "orange_オレンジ" "pen_ペン" | iconv -f UTF-8 -t CP932 > "$work/mimi.ttk"
 
+# A month of answers in the learning record: one to three tests a day of ten of the
+# words, English to Japanese, getting better as the days go on.
+english=(apple book cat dog egg fish go house ink juice key lemon moon night orange pen)
+japanese=(りんご 本 猫 犬 卵 魚 行く 家 インク ジュース 鍵 レモン 月 夜 オレンジ ペン)
+RANDOM=20261218
+{
+  echo "# mimi record 1"
+  for day in $(seq 30 -1 1); do
+    for test in $(seq $((RANDOM % 3 + 1))); do
+      start=$(date -d "$day days ago 18:00" +%s)
+      start=$((start + test * 3600))
+      first=$((RANDOM % 16))
+      for q in $(seq 0 9); do
+        i=$(((first + q * 3) % 16))
+        time=$(date -d "@$((start + q * 20))" +%Y-%m-%dT%H:%M:%S%:z)
+        if [ $((RANDOM % 100)) -lt $((40 + (30 - day) * 2 - i)) ]; then
+          printf '%s\tEJ\t%s\t%s\t%s\tright\n' "$time" "${english[$i]}" "${japanese[$i]}" "${japanese[$i]}"
+        else
+          printf '%s\tEJ\t%s\t%s\t%s\twrong\n' "$time" "${english[$i]}" "${japanese[$i]}" "x"
+        fi
+      done
+    done
+  done
+} > "$work/mimi.record"
+
 # Xvfb picks a free display and tells its number on a file descriptor.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
@@ -89,8 +114,10 @@ shot 09-verdict
 for _ in $(seq 9); do xdotool key Return; sleep 0.3; xdotool key Return; sleep 0.3; done
 xdotool key Return; sleep 0.5
 shot 10-result
-xdotool key Return; sleep 0.5
-shot 11-back-to-main
+xdotool key s; sleep 1
+shot 11-record
+closeWindow "学習の記録"
+shot 12-back-to-main
 
 kill -TERM "$mimi"
 wait "$mimi" || true

@@ -55,6 +55,11 @@ void makePairTable(WordTest& test, const QStringList& lines)
 
 void makePairTable(WordTest& test, QTextDocument* wordBook)
 {
+    test.setPairs(pairTableOf(wordBook));
+}
+
+PairTable pairTableOf(QTextDocument* wordBook)
+{
     // The lines as the document's mirror holds them, a thousand to a piece, each
     // followed by "\n": the pieces are shared, nothing is copied or split until a pair
     // is asked for. Only the final empty block is no line, and it holds no "_".
@@ -62,5 +67,5 @@ void makePairTable(WordTest& test, QTextDocument* wordBook)
     PairTable pairs;
     for (const QString& chunk : mirror.chunks())
         pairs.appendEntryLines(chunk);
-    test.setPairs(std::move(pairs));
+    return pairs;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QTextDocument;
+class PairTable;
 class WordTest;
 
 // The longest Japanese half the pair table keeps, in CP932 bytes.
@@ -13,3 +14,5 @@ inline constexpr int japaneseHalfMaxBytes = 255;
 void makePairTable(WordTest& test, const QStringList& lines);
 // The same, from the lines of the editor's document.
 void makePairTable(WordTest& test, QTextDocument* wordBook);
+// The pair table of the editor's document.
+PairTable pairTableOf(QTextDocument* wordBook);

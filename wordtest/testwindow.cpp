@@ -31,17 +31,10 @@ bool isEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// R or r, without Ctrl, Alt or Meta.
-bool isPracticeKey(const QKeyEvent* event)
+// The letter key, with or without Shift, without Ctrl, Alt or Meta.
+bool isLetterKey(const QKeyEvent* event, Qt::Key letter)
 {
-    return event->key() == Qt::Key_R
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
-// O or o, without Ctrl, Alt or Meta.
-bool isOverruleKey(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_O
+    return event->key() == letter
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
@@ -117,7 +110,9 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     made.take(verdictBox, u"verdictBox");
     made.take(hintLabel, u"hintLabel");
     made.take(practiceLabel, u"practiceLabel");
+    made.take(recordLabel, u"recordLabel");
     practiceLabel->hide();
+    recordLabel->hide();
     made.take(verdictStrip, u"verdictStrip");
     verdictStrip->setTextFormat(Qt::RichText);
     verdictStrip->setWordWrap(true);
@@ -156,6 +151,16 @@ void TestWindow::beginTest(Direction direction)
     askNextQuestion();
 }
 
+void TestWindow::beginTestOf(const std::vector<WordPair>& pairs, Direction direction)
+{
+    m_direction = direction;
+    if (!m_test.startWithPairs(pairs))
+        return;
+    setWindowTitle(testCaption(m_test.questionsInTest()));
+    showForStart();
+    askNextQuestion();
+}
+
 void TestWindow::showForStart()
 {
     m_startPending = true;
@@ -176,6 +181,7 @@ void TestWindow::prepareOnActivation()
 void TestWindow::prepareFirstQuestion()
 {
     practiceLabel->hide();
+    recordLabel->hide();
     hideVerdictStrip();
     answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
@@ -306,9 +312,19 @@ void TestWindow::showResult()
     frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(questionLabel, line);
-    placeControls();
     setHint(hintWhileResult);
     practiceLabel->setVisible(!m_test.missedPairs().empty());
+    recordLabel->show();
+    placeControls();
+}
+
+bool TestWindow::showRecord()
+{
+    if (!m_test.isFinished())
+        return false;
+    close();
+    emit recordWindowRequested();
+    return true;
 }
 
 bool TestWindow::practiseMissedPairs()
@@ -340,9 +356,11 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key))
             return nextQuestionOrResult();
-        if (isPracticeKey(key) && practiseMissedPairs())
+        if (isLetterKey(key, Qt::Key_R) && practiseMissedPairs())
             return true;
-        if (isOverruleKey(key) && overruleVerdict())
+        if (isLetterKey(key, Qt::Key_S) && showRecord())
+            return true;
+        if (isLetterKey(key, Qt::Key_O) && overruleVerdict())
             return true;
     }
     // A read-only edit box of Qt still takes the text an input method commits.
@@ -418,11 +436,16 @@ void TestWindow::placeControls()
     verdictBox->setGeometry(verdictPlace.adjusted(0, questionExtra, 0, extra));
     hintLabel->move(Layout::placeOf(u"hintLabel").topLeft() + QPoint(0, extra));
     frame->resize(Layout::placeOf(u"frame").size() + QSize(0, extra));
-    practiceLabel->move(Layout::placeOf(u"practiceLabel").topLeft() + QPoint(0, extra));
+    const QPoint practicePlace = Layout::placeOf(u"practiceLabel").topLeft() + QPoint(0, extra);
+    practiceLabel->move(practicePlace);
+    // The record's line takes the practice line's place, or the line under it.
+    const bool recordBelow = !recordLabel->isHidden() && !practiceLabel->isHidden();
+    recordLabel->move(practicePlace + QPoint(0, recordBelow ? Layout::lineUnderFrame : 0));
+    QSize size = Layout::window.clientSize + QSize(0, extra + (recordBelow ? Layout::lineUnderFrame : 0));
 
-    // The strip under the frame, as high as its lines; the window holds it.
-    QSize size = Layout::window.clientSize + QSize(0, extra);
-    if (verdictStrip->isVisibleTo(this)) {
+    // The verdict strip (never shown with the result's lines) under the frame, as high
+    // as its lines; the window holds it.
+    if (!verdictStrip->isHidden()) {
         const QRect place = Layout::placeOf(u"verdictStrip");
         const int height = qMax(place.height(), verdictStrip->heightForWidth(place.width()));
         verdictStrip->setGeometry(QRect(place.topLeft() + QPoint(0, extra), QSize(place.width(), height)));

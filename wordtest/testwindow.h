@@ -22,12 +22,17 @@ public:
     // (its activation sets the start texts and has run when this returns), clears
     // the counters and asks question 1.
     void beginTest(Direction direction);
+    // Starts a test of exactly these pairs (at most ten), each asked once, in direction;
+    // the caption and the score count its questions.
+    void beginTestOf(const std::vector<WordPair>& pairs, Direction direction);
 
     void prepareOnActivation();
 
 signals:
     // The window closed: the shell shows the main window.
     void mainWindowRequested();
+    // S on a result: the window has closed, and the shell shows the learning record.
+    void recordWindowRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -52,6 +57,8 @@ private:
     // rules that made the answer right; nothing for a verdict that needs none.
     void showVerdictStrip(const Verdict& verdict, bool offerOverrule);
     void hideVerdictStrip();
+    // S on a result: the window closes and asks for the learning record.
+    bool showRecord();
     // The texts, faces and focus that question 1 of a test starts from.
     void prepareFirstQuestion();
     void showVerdictFromStart();
@@ -88,4 +95,5 @@ private:
     QLabel* verdictStrip;
     // The difference the strip shows, kept for its redrawing after an overrule.
     Verdict m_stripVerdict;
+    QLabel* recordLabel;
 };

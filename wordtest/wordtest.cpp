@@ -6,6 +6,7 @@
 #include <chrono>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 // Draws that hit an asked index are retried this many times; beyond that (a
@@ -34,6 +35,11 @@ void WordTest::setRandomSource(RandomSource source)
     m_randomSource = std::move(source);
 }
 
+void WordTest::setAnswerObserver(std::function<void(const JudgedAnswer&)> observer)
+{
+    m_answerObserver = std::move(observer);
+}
+
 void WordTest::reset(int questionsInTest)
 {
     m_phase = Phase::Ready;
@@ -57,6 +63,18 @@ bool WordTest::startPractice()
     PairTable table;
     for (const WordPair& pair : pairs)
         table.append(pair);
+    m_pairs = std::move(table);
+    reset(m_pairs.size());
+    return true;
+}
+
+bool WordTest::startWithPairs(const std::vector<WordPair>& pairs)
+{
+    if (pairs.empty())
+        return false;
+    PairTable table;
+    for (std::size_t i = 0; i < pairs.size() && i < std::size_t(questionsPerTest); ++i)
+        table.append(pairs[i]);
     m_pairs = std::move(table);
     reset(m_pairs.size());
     return true;
@@ -96,6 +114,7 @@ int WordTest::drawQuestion(Direction direction)
         index = drawFromRemaining();
 
     m_asked.push_back(index);
+    m_direction = direction;
     WordPair pair = m_pairs.pair(index);
     m_expectedAnswer = direction == Direction::EnglishToJapanese ? std::move(pair.japanese) : std::move(pair.english);
     m_phase = Phase::Asking;
@@ -109,13 +128,17 @@ std::optional<Verdict> WordTest::judgeAnswer(const QString& typed)
         return std::nullopt;
     m_phase = Phase::Judged;
     Verdict verdict = judge(typed, m_expectedAnswer, m_judgingRules);
+    const WordPair pair = m_pairs.pair(m_asked.back());
     if (verdict.correct) {
         ++m_correctCount;
     } else {
-        m_missedPairs.push_back(m_pairs.pair(m_asked.back()));
+        m_missedPairs.push_back(pair);
         // Nothing typed is no answer to count as right.
         m_overrulable = !typed.isEmpty();
+        m_lastTyped = typed;
     }
+    if (m_answerObserver)
+        m_answerObserver({pair, m_direction, typed, verdict.correct});
     return verdict;
 }
 
@@ -125,7 +148,10 @@ std::optional<QString> WordTest::overrule()
         return std::nullopt;
     m_overrulable = false;
     ++m_correctCount;
+    const WordPair pair = std::move(m_missedPairs.back());
     m_missedPairs.pop_back();
+    if (m_answerObserver)
+        m_answerObserver({pair, m_direction, std::exchange(m_lastTyped, QString()), true, true});
     return QStringLiteral(" 正解にしました");
 }
 

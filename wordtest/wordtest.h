@@ -64,6 +64,19 @@ struct Verdict
     std::vector<DiffRun> difference;
 };
 
+// One judged answer: the pair asked, in which direction, what was typed and whether
+// it was right.
+struct JudgedAnswer
+{
+    WordPair pair;
+    Direction direction = Direction::EnglishToJapanese;
+    QString typed;
+    bool correct = false;
+    // The learner counted as right the answer judged wrong just before (correct is
+    // then true as well).
+    bool overruled = false;
+};
+
 // The state of the vocabulary test: the pair table and the running test.
 //
 // A test goes Ready (started, nothing drawn) -> Asking (a question waits for its
@@ -98,12 +111,14 @@ public:
     const std::vector<WordPair>& missedPairs() const { return m_missedPairs; }
 
     // Where the draw takes its numbers (clockSeededDraw unless set); tests put a
-    // deterministic source here.
+    // deterministic source here, a weighted draw its own.
     void setRandomSource(RandomSource source);
     // The lenient rules the learner turned on (none unless set); the next judgement
     // follows them.
     const JudgingRules& judgingRules() const { return m_judgingRules; }
     void setJudgingRules(const JudgingRules& rules) { m_judgingRules = rules; }
+    // Told of every judged answer, as it is judged.
+    void setAnswerObserver(std::function<void(const JudgedAnswer&)> observer);
 
     // Clears the counters and the missed pairs: the next question is question 1 of ten.
     void start();
@@ -111,6 +126,9 @@ public:
     // the test asks each of them once and the missed pairs are collected anew. Returns
     // false, changing nothing, when the last test missed none.
     bool startPractice();
+    // Starts a test of exactly these pairs, each asked once (at most ten are kept);
+    // returns false, changing nothing, when there are none.
+    bool startWithPairs(const std::vector<WordPair>& pairs);
 
     // Whether the question on show is the last of the running test.
     bool isLastQuestion() const { return questionCount() >= m_questionsInTest; }
@@ -147,6 +165,7 @@ private:
     int m_questionsInTest = questionsPerTest;
     int m_correctCount = 0;
     std::vector<int> m_asked;
+    Direction m_direction = Direction::EnglishToJapanese;
     QString m_expectedAnswer;
     std::vector<WordPair> m_missedPairs;
     RandomSource m_randomSource = clockSeededDraw;
@@ -154,4 +173,7 @@ private:
     // The current question was judged wrong and not yet overruled; its pair is the
     // last of the missed pairs.
     bool m_overrulable = false;
+    // What was typed for that verdict, for the record of its overrule.
+    QString m_lastTyped;
+    std::function<void(const JudgedAnswer&)> m_answerObserver;
 };

@@ -1,6 +1,7 @@
 #include "record/learningrecord.h"
 #include "record/recordfigures.h"
 #include "record/weighteddraw.h"
+#include "testsupport/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,6 @@ RecordedAnswer answerOf(const QString& english, const QString& japanese, bool ri
                         AnswerDirection direction = AnswerDirection::EnglishToJapanese)
 {
     return {start.addSecs(secondsAfterStart), direction, english, japanese, right ? japanese : QStringLiteral("x"), right};
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QByteArray answerLine(const char* english, const char* japanese, const char* outcome, const char* time = "2026-05-01T10:00:00+09:00")
@@ -93,7 +81,7 @@ TEST(RecordLine, EveryCharacterClassGoesThroughTheFileAndBack)
             ASSERT_TRUE(record.append(written.back()));
         }
     }
-    const QList<QByteArray> lines = bytesOf(path).split('\n');
+    const QList<QByteArray> lines = readBytes(path).split('\n');
     ASSERT_EQ(lines.size(), qsizetype(written.size()) + 2);  // header, answers, the empty rest
     EXPECT_EQ(lines.front(), "# mimi record 1");
     EXPECT_TRUE(lines.back().isEmpty());
@@ -180,7 +168,7 @@ TEST(LearningRecord, DamagedLinesAreSkippedAndKeptAsTheyAre)
     EXPECT_EQ(record.find(u"apple", u"りんご")->direction[0].box, 1);
 
     ASSERT_TRUE(record.append(answerOf(QStringLiteral("cat"), QStringLiteral("猫"), true)));
-    const QByteArray after = bytesOf(path);
+    const QByteArray after = readBytes(path);
     EXPECT_TRUE(after.startsWith(before));
     EXPECT_EQ(after.count('\n'), before.count('\n') + 1);
 }
@@ -234,7 +222,7 @@ TEST(LearningRecord, TwoTestsInterleavedWithACrashLeaveWholeLines)
         ASSERT_TRUE(third.append(answerOf(QStringLiteral("after"), QStringLiteral("後"), true, 100)));
     }
 
-    const QList<QByteArray> lines = bytesOf(path).split('\n');
+    const QList<QByteArray> lines = readBytes(path).split('\n');
     EXPECT_EQ(lines.count("# mimi record 1"), 1);
     LearningRecord record(path);
     record.read();

@@ -1,23 +1,9 @@
 #include "store/settings.h"
+#include "testsupport/filebytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-}
 
 TEST(QuestionDraw, ReadsTheTestSectionsDrawKey)
 {
@@ -51,14 +37,14 @@ TEST(QuestionDraw, WritingKeepsEveryOtherLineAndTheLineEnds)
     const QByteArray described = "[Form]\r\nTop=10\r\nLeft=20\r\n[M1]\r\nMR=255\r\nMG=255\r\nMB=255\r\n";
     writeBytes(path, described);
     writeQuestionDraw(path, QuestionDraw::Weighted);
-    EXPECT_EQ(bytesOf(path), described + "[Test]\r\nDraw=weighted\r\n");
+    EXPECT_EQ(readBytes(path), described + "[Test]\r\nDraw=weighted\r\n");
     writeQuestionDraw(path, QuestionDraw::Random);
-    EXPECT_EQ(bytesOf(path), described + "[Test]\r\nDraw=random\r\n");
+    EXPECT_EQ(readBytes(path), described + "[Test]\r\nDraw=random\r\n");
     EXPECT_EQ(readQuestionDraw(path), QuestionDraw::Random);
 
     // A file with LF line ends and a comment keeps them.
     const QByteArray own = "; mine\n[Test]\nOther=1\n\n[M1]\nMR=1\n";
     writeBytes(path, own);
     writeQuestionDraw(path, QuestionDraw::Weighted);
-    EXPECT_EQ(bytesOf(path), "; mine\n[Test]\nOther=1\nDraw=weighted\n\n[M1]\nMR=1\n");
+    EXPECT_EQ(readBytes(path), "; mine\n[Test]\nOther=1\nDraw=weighted\n\n[M1]\nMR=1\n");
 }

@@ -1,0 +1,233 @@
+// The learning record through the program's shell: answers recorded as they are
+// judged, the window opened from the main window and from a result, the weak-word
+// test, the draw setting and a record that cannot be written.
+#include "app/shell.h"
+#include "platform/entrybox.h"
+#include "record/recordline.h"
+#include "testsupport/filebytes.h"
+#include "testsupport/modalanswerer.h"
+#include "wordtest/question.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+class RecordShellTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    void startShell(int pairs)
+    {
+        QByteArray book;
+        for (int i = 0; i < pairs; ++i)
+            book += QStringLiteral("word%1_語%1\r\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+        writeBytes(path(QStringLiteral("mimi.ttk")), book);
+        shell = std::make_unique<Shell>(path(QStringLiteral("mimi.ttk")), path(QStringLiteral("mimi.ini")));
+        shell->start();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
+        QCoreApplication::processEvents();
+    }
+
+    Windows& w() { return shell->windows(); }
+
+    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    // Answers the question on show (right, or with "x"), then leads on with Enter.
+    void answerQuestion(bool right)
+    {
+        auto* answerBox = w().testWindow->findChild<EntryBox*>(QStringLiteral("answerBox"));
+        ASSERT_TRUE(QTest::qWaitFor([answerBox] { return QApplication::focusWidget() == answerBox; }, 2000));
+        QTest::keyClicks(answerBox, right ? w().test.expectedAnswer() : QStringLiteral("x"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+    }
+
+    // A Japanese-to-English test from the main window, answered right but at wrongAt.
+    void runTest(std::set<int> wrongAt = {})
+    {
+        QTest::mouseClick(w().mainWindow->testButton, Qt::LeftButton);
+        w().directionDialog->setItemIndex(1);
+        w().directionDialog->start();
+        ASSERT_TRUE(w().testWindow->isVisible());
+        for (int n = 1; n <= 10; ++n)
+            answerQuestion(!wrongAt.count(n));
+        ASSERT_TRUE(w().test.isFinished());
+    }
+
+    QList<QByteArray> recordLines() const
+    {
+        QList<QByteArray> lines = readBytes(folder.filePath(QStringLiteral("mimi.record"))).split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.pop_back();
+        return lines;
+    }
+
+    QTemporaryDir folder;
+    MessageBoxAnswerer answerer;
+    std::unique_ptr<Shell> shell;
+};
+}
+
+TEST_F(RecordShellTest, EachVerdictIsRecordedAndSOnTheResultOpensTheRecord)
+{
+    startShell(12);
+    runTest({3, 7});
+    const QList<QByteArray> lines = recordLines();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[0], "# mimi record 1");
+    int wrong = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const std::optional<RecordedAnswer> answer = parseRecordLine(lines[i]);
+        ASSERT_TRUE(answer.has_value()) << lines[i].toStdString();
+        EXPECT_EQ(answer->direction, AnswerDirection::JapaneseToEnglish);
+        EXPECT_EQ(answer->typed, answer->right ? answer->english : QStringLiteral("x"));
+        EXPECT_LE(qAbs(answer->time.secsTo(QDateTime::currentDateTime())), 60);
+        wrong += answer->right ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 2);
+
+    // The result offers S under the frame; S closes the test and shows the record
+    // over the main window.
+    auto* offer = w().testWindow->findChild<QLabel*>(QStringLiteral("recordLabel"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_EQ(offer->text(), QStringLiteral("[ S ] で学習の記録を見る"));
+    auto* practice = w().testWindow->findChild<QLabel*>(QStringLiteral("practiceLabel"));
+    EXPECT_GT(offer->y(), practice->geometry().bottom());
+    EXPECT_LE(offer->geometry().bottom(), w().testWindow->height());
+    press(Qt::Key_S);
+    EXPECT_FALSE(w().testWindow->isVisible());
+    EXPECT_TRUE(w().mainWindow->isVisible());
+    ASSERT_TRUE(w().recordWindow->isVisible());
+    auto* list = w().recordWindow->findChild<QTableView*>(QStringLiteral("listView"));
+    EXPECT_EQ(list->model()->rowCount(), 12);
+    // The two missed pairs lead the list.
+    std::set<QString> firstTwo = {list->model()->index(0, 0).data().toString(),
+                                  list->model()->index(1, 0).data().toString()};
+    std::set<QString> missed;
+    for (int i = 1; i <= 10; ++i) {
+        const RecordedAnswer answer = *parseRecordLine(lines[i]);
+        if (!answer.right)
+            missed.insert(answer.english);
+    }
+    EXPECT_EQ(firstTwo, missed);
+    w().recordWindow->close();
+
+    // Ctrl+R in the main window opens it too.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w().mainWindow.get()));
+    QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(w().recordWindow->isVisible());
+    w().recordWindow->close();
+
+    // Closing the window appends nothing.
+    EXPECT_EQ(recordLines().size(), 11);
+}
+
+TEST_F(RecordShellTest, TheWeakTestAsksTheWeakPairsInTheLastDirection)
+{
+    // word00-word02 missed, word03 right once, word04 learnt.
+    QByteArray record = "# mimi record 1\n";
+    const QByteArray time = formatRecordTime(QDateTime::currentDateTime().addSecs(-3600));
+    auto line = [&](int pair, bool right) {
+        const QByteArray english = QStringLiteral("word%1").arg(pair, 2, 10, QLatin1Char('0')).toUtf8();
+        record += time + "\tEJ\t" + english + '\t' + QStringLiteral("語%1").arg(pair, 2, 10, QLatin1Char('0')).toUtf8()
+                  + "\tx\t" + (right ? "right" : "wrong") + '\n';
+    };
+    for (int pair : {0, 1, 2})
+        line(pair, false);
+    line(3, true);
+    for (int i = 0; i < 4; ++i)
+        line(4, true);
+    writeBytes(path(QStringLiteral("mimi.record")), record);
+
+    startShell(12);
+    w().directionDialog->setItemIndex(1);
+    QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(w().recordWindow->isVisible());
+    auto* weakTest = w().recordWindow->findChild<QPushButton*>(QStringLiteral("weakTestButton"));
+    ASSERT_TRUE(weakTest->isEnabled());
+    QTest::mouseClick(weakTest, Qt::LeftButton);
+    EXPECT_FALSE(w().recordWindow->isVisible());
+    EXPECT_FALSE(w().mainWindow->isVisible());
+    ASSERT_TRUE(w().testWindow->isVisible());
+    EXPECT_EQ(w().testWindow->windowTitle(), testCaption(4));
+
+    std::set<QString> asked;
+    for (int n = 1; n <= 4; ++n) {
+        auto* questionLabel = w().testWindow->findChild<QLabel*>(QStringLiteral("questionLabel"));
+        asked.insert(questionLabel->text());  // Japanese to English: the Japanese half
+        answerQuestion(n != 2);
+    }
+    EXPECT_EQ(asked, (std::set<QString>{"語00", "語01", "語02", "語03"}));
+    EXPECT_TRUE(w().test.isFinished());
+    EXPECT_EQ(w().testWindow->findChild<QLabel*>(QStringLiteral("questionLabel"))->text(),
+              QStringLiteral("3 問正解  75 点です。"));
+    EXPECT_EQ(recordLines().size(), 9 + 4);
+}
+
+TEST_F(RecordShellTest, TheDrawSettingIsKeptInItsOwnSection)
+{
+    startShell(12);
+    QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
+    auto* draw = w().recordWindow->findChild<QComboBox*>(QStringLiteral("drawBox"));
+    EXPECT_EQ(draw->currentIndex(), 0);
+    draw->setFocus();
+    QTest::keyClick(draw, Qt::Key_Down);
+    // No settings file yet: the choice is written after the settings of the end, so
+    // that the new file begins as ever.
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("mimi.ini"))));
+    w().recordWindow->close();
+
+    // A weighted test is still ten distinct questions.
+    runTest();
+    std::set<int> asked;
+    for (int k = 0; k < 10; ++k)
+        asked.insert(w().test.askedIndex(k));
+    EXPECT_EQ(asked.size(), 10u);
+
+    shell->shutDown();
+    const QByteArray settings = readBytes(path(QStringLiteral("mimi.ini")));
+    EXPECT_TRUE(settings.startsWith("[Form]\r\nTop=")) << settings.toStdString();
+    EXPECT_TRUE(settings.endsWith("MB=255\r\n[Test]\r\nDraw=weighted\r\n")) << settings.toStdString();
+
+    // The next run shows it, and a change goes to the file at once, in its place.
+    shell.reset();
+    startShell(12);
+    QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
+    draw = w().recordWindow->findChild<QComboBox*>(QStringLiteral("drawBox"));
+    EXPECT_EQ(draw->currentIndex(), 1);
+    draw->setFocus();
+    QTest::keyClick(draw, Qt::Key_Up);
+    QByteArray expected = settings;
+    expected.replace("Draw=weighted", "Draw=random");
+    EXPECT_EQ(readBytes(path(QStringLiteral("mimi.ini"))), expected);
+}
+
+TEST_F(RecordShellTest, ARecordThatCannotBeWrittenIsToldOnceAndTheTestGoesOn)
+{
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("mimi.record"))));
+    startShell(12);
+    runTest({2});
+    int told = 0;
+    for (const QMessageBox* box : w().testWindow->findChildren<QMessageBox*>()) {
+        EXPECT_EQ(box->text(), QStringLiteral("学習の記録を書き込めませんでした。テストはこのまま続けられます。\n")
+                                   + path(QStringLiteral("mimi.record")));
+        ++told;
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(w().test.correctCount(), 9);
+}

@@ -1,0 +1,31 @@
+#include "recordwindow/bookrecord.h"
+
+PairAt recordPairsOf(const PairTable& pairs)
+{
+    return [&pairs](int index) {
+        WordPair pair = pairs.pair(index);
+        return RecordPair{std::move(pair.english), std::move(pair.japanese)};
+    };
+}
+
+AnswerDirection answerDirectionOf(Direction direction)
+{
+    return direction == Direction::EnglishToJapanese ? AnswerDirection::EnglishToJapanese
+                                                     : AnswerDirection::JapaneseToEnglish;
+}
+
+RecordedAnswer recordedAnswer(const JudgedAnswer& answer, const QDateTime& time)
+{
+    return {time,         answerDirectionOf(answer.direction), answer.pair.english, answer.pair.japanese,
+            answer.typed, answer.correct,                      answer.overruled};
+}
+
+RecordFigures bookFigures(const LearningRecord& record, const PairTable& pairs)
+{
+    return recordFigures(record, pairs.size(), recordPairsOf(pairs));
+}
+
+WeightedDraw weightedDrawOf(const LearningRecord& record, const PairTable& pairs, Direction direction, qint64 now)
+{
+    return WeightedDraw(drawWeights(record, pairs.size(), recordPairsOf(pairs), answerDirectionOf(direction), now));
+}

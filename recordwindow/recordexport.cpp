@@ -1,0 +1,58 @@
+#include "recordwindow/recordexport.h"
+
+#include "store/error.h"
+#include "store/wordbookfile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+QString quotedField(const QString& field, QChar separator)
+{
+    const bool quote = field.contains(separator) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\r'))
+                       || field.contains(QLatin1Char('\n')) || field.startsWith(QLatin1Char(' '))
+                       || field.endsWith(QLatin1Char(' '));
+    if (!quote)
+        return field;
+    QString quoted = field;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+}
+
+ExportFormat exportFormatOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("tsv"))
+        return ExportFormat::Tsv;
+    if (suffix == QLatin1String("csv"))
+        return ExportFormat::Csv;
+    return ExportFormat::WordBook;
+}
+
+QByteArray pairTable(const std::vector<WordPair>& pairs, QChar separator)
+{
+    QString text;
+    for (const WordPair& pair : pairs)
+        text += quotedField(pair.english, separator) + separator + quotedField(pair.japanese, separator)
+                + QStringLiteral("\r\n");
+    return text.toUtf8();
+}
+
+void exportPairs(const QString& path, const std::vector<WordPair>& pairs)
+{
+    const ExportFormat format = exportFormatOf(path);
+    if (format == ExportFormat::WordBook) {
+        QStringList lines;
+        for (const WordPair& pair : pairs)
+            lines << pair.english + QLatin1Char('_') + pair.japanese;
+        saveWordBookFile(path, lines);
+        return;
+    }
+    const QByteArray bytes = pairTable(pairs, format == ExportFormat::Tsv ? QLatin1Char('\t') : QLatin1Char(','));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(path, systemReason(file)));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "wordtest/wordtest.h"
+
+#include <QString>
+#include <vector>
+
+// The kinds of file the record's window writes pairs to, by the file's extension:
+// ".tsv" TAB-separated, ".csv" comma-separated (RFC 4180), both UTF-8 with CR LF line
+// ends; anything else a word book (RTF, the program's own format).
+enum class ExportFormat { WordBook, Tsv, Csv };
+ExportFormat exportFormatOf(const QString& path);
+
+// The pairs as a table, one record a pair: English half, separator, Japanese half.
+// A field holding the separator, a quote, CR or LF, or beginning with a space, is
+// quoted, its quotes doubled.
+QByteArray pairTable(const std::vector<WordPair>& pairs, QChar separator);
+
+// Writes the pairs to path in the format of its extension, atomically; a word book
+// holds one "english_japanese" line a pair. Throws Error as saveWordBookFile does.
+void exportPairs(const QString& path, const std::vector<WordPair>& pairs);

@@ -1,0 +1,322 @@
+#include "recordwindow/recordwindow.h"
+
+#include "platform/fonts.h"
+#include "platform/programicon.h"
+#include "recordwindow/recordexport.h"
+#include "recordwindow/recordlistmodel.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QShortcut>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qint64 day = 86400;
+constexpr int recentDays = 30;
+
+const QString randomItem = QStringLiteral("ランダム");
+const QString weightedItem = QStringLiteral("苦手な単語と復習時期の単語を優先");
+
+QString exportFilters()
+{
+    return QStringLiteral("単語帳 (*.ttk);;タブ区切り (*.tsv);;CSV (*.csv)");
+}
+
+// The path with the extension of the chosen filter when it has none of the three.
+QString withExtension(QString path, const QString& filter)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("ttk") || suffix == QLatin1String("tsv") || suffix == QLatin1String("csv"))
+        return path;
+    if (filter.contains(QLatin1String("*.tsv")))
+        return path + QStringLiteral(".tsv");
+    if (filter.contains(QLatin1String("*.csv")))
+        return path + QStringLiteral(".csv");
+    return path + QStringLiteral(".ttk");
+}
+
+QString summaryText(const ScoreSummary& summary, bool wholeSpan)
+{
+    const QString span = wholeSpan ? QStringLiteral("全期間") : QStringLiteral("過去%1日").arg(recentDays);
+    if (summary.tests == 0)
+        return span + QStringLiteral("のテストはありません。");
+    return QStringLiteral("%1：テスト %2 回、平均 %3 点、最高 %4 点、最低 %5 点")
+        .arg(span)
+        .arg(summary.tests)
+        .arg(summary.mean)
+        .arg(summary.best)
+        .arg(summary.worst);
+}
+}
+
+RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new RecordListModel(this))
+{
+    setWindowTitle(QStringLiteral("学習の記録"));
+    setWindowIcon(programIcon());
+    setFont(windowFont(pGothic, 12));
+    m_choosePath = [](QWidget* window) {
+        QString filter;
+        const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("書き出す"), QString(), exportFilters(),
+                                                          &filter);
+        return path.isEmpty() ? path : withExtension(path, filter);
+    };
+
+    // The chart, with its text twin under it.
+    m_chart = new QChart;
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_chartView = new QChartView(m_chart, this);
+    m_chartView->setObjectName(QStringLiteral("chartView"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setMinimumSize(440, 220);
+    m_chartView->setAccessibleName(QStringLiteral("テストの点数のグラフ"));
+    m_wholeSpanBox = new QCheckBox(QStringLiteral("全期間を表示"), this);
+    m_wholeSpanBox->setObjectName(QStringLiteral("wholeSpanBox"));
+    m_chartSummary = new QLabel(this);
+    m_chartSummary->setObjectName(QStringLiteral("chartSummary"));
+    auto* chartGroup = new QGroupBox(QStringLiteral("テストの点数"), this);
+    auto* chartLayout = new QVBoxLayout(chartGroup);
+    chartLayout->addWidget(m_chartView, 1);
+    auto* chartLine = new QHBoxLayout;
+    chartLine->addWidget(m_chartSummary, 1);
+    chartLine->addWidget(m_wholeSpanBox);
+    chartLayout->addLayout(chartLine);
+
+    // The counts, and the pairs in each box as small bars.
+    m_countsLabel = new QLabel(this);
+    m_countsLabel->setObjectName(QStringLiteral("countsLabel"));
+    m_countsLabel->setWordWrap(true);
+    auto* countsGroup = new QGroupBox(QStringLiteral("数"), this);
+    auto* countsLayout = new QVBoxLayout(countsGroup);
+    countsLayout->addWidget(m_countsLabel);
+    auto* bars = new QGridLayout;
+    for (int box = 1; box <= leitnerBoxes; ++box) {
+        auto* bar = new QProgressBar(this);
+        bar->setObjectName(QStringLiteral("boxBar%1").arg(box));
+        bar->setTextVisible(true);
+        bar->setFormat(QStringLiteral("%v"));
+        bar->setRange(0, 1);
+        bar->setValue(0);
+        auto* label = new QLabel(QStringLiteral("箱%1").arg(box), this);
+        label->setBuddy(bar);
+        bars->addWidget(label, box - 1, 0);
+        bars->addWidget(bar, box - 1, 1);
+        m_boxBars.push_back(bar);
+    }
+    countsLayout->addLayout(bars);
+    countsLayout->addStretch(1);
+
+    // The word list.
+    m_listView = new QTableView(this);
+    m_listView->setObjectName(QStringLiteral("listView"));
+    m_listView->setAccessibleName(QStringLiteral("単語の一覧"));
+    m_listView->setModel(m_model);
+    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listView->setWordWrap(false);
+    m_listView->verticalHeader()->hide();
+    m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_listView->verticalHeader()->setDefaultSectionSize(m_listView->fontMetrics().height() + 6);
+    m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_listView->horizontalHeader()->setStretchLastSection(true);
+    m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_listView->setSortingEnabled(true);
+    m_listView->setMinimumHeight(200);
+    const int widths[] = {140, 140, 50, 80, 130, 40};
+    for (int column = 0; column < int(std::size(widths)); ++column)
+        m_listView->setColumnWidth(column, widths[column]);
+
+    // The buttons and the draw.
+    m_weakTestButton = new QPushButton(QStringLiteral("苦手な単語でテスト"), this);
+    m_weakTestButton->setObjectName(QStringLiteral("weakTestButton"));
+    m_exportButton = new QPushButton(QStringLiteral("書き出す…"), this);
+    m_exportButton->setObjectName(QStringLiteral("exportButton"));
+    auto* drawLabel = new QLabel(QStringLiteral("出題のしかた"), this);
+    m_drawBox = new QComboBox(this);
+    m_drawBox->setObjectName(QStringLiteral("drawBox"));
+    m_drawBox->addItems({randomItem, weightedItem});
+    m_drawBox->setAccessibleName(QStringLiteral("出題のしかた"));
+    drawLabel->setBuddy(m_drawBox);
+    m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_weakTestButton);
+    buttons->addWidget(m_exportButton);
+    buttons->addSpacing(16);
+    buttons->addWidget(drawLabel);
+    buttons->addWidget(m_drawBox);
+    buttons->addStretch(1);
+    buttons->addWidget(m_closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(chartGroup, 3);
+    top->addWidget(countsGroup, 2);
+    layout->addLayout(top);
+    layout->addWidget(m_listView, 1);
+    layout->addLayout(buttons);
+    resize(800, 600);
+
+    connect(m_weakTestButton, &QPushButton::clicked, this, &RecordWindow::requestWeakTest);
+    connect(m_exportButton, &QPushButton::clicked, this, &RecordWindow::exportPairs);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    connect(m_drawBox, &QComboBox::activated, this, &RecordWindow::chooseDraw);
+    connect(m_wholeSpanBox, &QCheckBox::toggled, this, &RecordWindow::showChart);
+}
+
+RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::closeEvent(QCloseEvent* event)
+{
+    if (isVisible())
+        emit closed();
+    event->accept();
+}
+
+void RecordWindow::setFigures(PairTable pairs, RecordFigures figures, qint64 now, int localOffset)
+{
+    m_now = now;
+    m_localOffset = localOffset;
+    m_figures = std::move(figures);
+    const PairAt pairAt = [&pairs](int i) {
+        const WordPair pair = pairs.pair(i);
+        return RecordPair{pair.english, pair.japanese};
+    };
+    m_weakPairs.clear();
+    for (const int index : ::weakPairs(m_figures.pairs, pairAt))
+        m_weakPairs.push_back(pairs.pair(index));
+    m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_model->setFigures(std::move(pairs), m_figures.pairs, now);
+    m_figures.pairs.clear();  // the model holds them
+
+    const RecordCounts& counts = m_figures.counts;
+    m_countsLabel->setText(QStringLiteral("単語帳の単語：%1\n出題した単語：%2\nテスト：%3 回\n解答：%4\n正解率：%5%")
+                               .arg(counts.pairsInBook)
+                               .arg(counts.pairsAsked)
+                               .arg(counts.testsFinished)
+                               .arg(counts.answers)
+                               .arg(counts.rightPercent()));
+    for (int box = 0; box < leitnerBoxes; ++box) {
+        QProgressBar* bar = m_boxBars[std::size_t(box)];
+        bar->setRange(0, std::max(counts.pairsAsked, 1));
+        bar->setValue(counts.inBox[std::size_t(box)]);
+        bar->setAccessibleName(QStringLiteral("箱%1の単語 %2").arg(box + 1).arg(counts.inBox[std::size_t(box)]));
+    }
+    m_weakTestButton->setEnabled(!m_weakPairs.empty());
+    showChart();
+}
+
+void RecordWindow::setDraw(QuestionDraw draw)
+{
+    m_drawBox->setCurrentIndex(draw == QuestionDraw::Weighted ? 1 : 0);
+}
+
+std::vector<WordPair> RecordWindow::weakPairs() const
+{
+    return m_weakPairs;
+}
+
+void RecordWindow::requestWeakTest()
+{
+    const std::vector<WordPair> pairs = weakPairs();
+    if (!pairs.empty())
+        emit weakTestRequested(pairs);
+}
+
+std::vector<WordPair> RecordWindow::chosenOrWeakPairs() const
+{
+    QModelIndexList rows = m_listView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return weakPairs();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<WordPair> pairs;
+    for (const QModelIndex& index : rows)
+        pairs.push_back(m_model->pairAt(index.row()));
+    return pairs;
+}
+
+void RecordWindow::exportPairs()
+{
+    const std::vector<WordPair> pairs = chosenOrWeakPairs();
+    const QString path = m_choosePath(this);
+    if (!path.isEmpty())
+        ::exportPairs(path, pairs);
+}
+
+void RecordWindow::chooseDraw(int item)
+{
+    emit drawChosen(item == 1 ? QuestionDraw::Weighted : QuestionDraw::Random);
+}
+
+void RecordWindow::showChart()
+{
+    const bool wholeSpan = m_wholeSpanBox->isChecked();
+    const qint64 from = wholeSpan ? 0 : m_now - recentDays * day;
+    const ScoreSummary summary = summarizeScores(m_figures.tests, from);
+    m_chartSummary->setText(summaryText(summary, wholeSpan));
+    m_chartView->setAccessibleDescription(m_chartSummary->text());
+
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes())
+        m_chart->removeAxis(axis);
+    auto* scores = new QScatterSeries;
+    scores->setName(QStringLiteral("テストの点数"));
+    scores->setMarkerSize(6);
+    auto* means = new QLineSeries;
+    means->setName(QStringLiteral("１日の平均"));
+    qint64 first = m_now;
+    QList<QPointF> points;
+    for (const TestScore& test : m_figures.tests) {
+        if (test.time < from)
+            continue;
+        first = std::min(first, test.time);
+        points.append(QPointF(double(test.time) * 1000, test.score()));
+    }
+    scores->replace(points);
+    QList<QPointF> meanPoints;
+    for (const DailyMean& mean : dailyMeans(m_figures.tests, m_localOffset)) {
+        const qint64 noon = mean.day * day + day / 2 - m_localOffset;
+        if (noon + day / 2 < from)
+            continue;
+        meanPoints.append(QPointF(double(noon) * 1000, mean.mean));
+    }
+    means->replace(meanPoints);
+    m_chart->addSeries(scores);
+    m_chart->addSeries(means);
+
+    auto* timeAxis = new QDateTimeAxis;
+    timeAxis->setFormat(QStringLiteral("M/d"));
+    const qint64 start = wholeSpan ? std::min(first, m_now - day) : from;
+    timeAxis->setRange(QDateTime::fromSecsSinceEpoch(start), QDateTime::fromSecsSinceEpoch(m_now + day / 4));
+    timeAxis->setTickCount(7);
+    auto* scoreAxis = new QValueAxis;
+    scoreAxis->setRange(0, 100);
+    scoreAxis->setTickCount(6);
+    scoreAxis->setLabelFormat(QStringLiteral("%d"));
+    m_chart->addAxis(timeAxis, Qt::AlignBottom);
+    m_chart->addAxis(scoreAxis, Qt::AlignLeft);
+    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(scores), static_cast<QAbstractSeries*>(means)}) {
+        series->attachAxis(timeAxis);
+        series->attachAxis(scoreAxis);
+    }
+}
