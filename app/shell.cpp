@@ -90,6 +90,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { m_record->sync(); });
     connect(w.recordWindow.get(), &RecordWindow::weakTestRequested, this, &Shell::beginWeakTest);
     connect(w.recordWindow.get(), &RecordWindow::drawChosen, this, &Shell::chooseDraw);
+    connect(w.recordWindow.get(), &RecordWindow::judgingRulesChosen, this, &Shell::chooseJudgingRules);
     connect(w.recordWindow.get(), &RecordWindow::closed, this, [this] {
         if (m_windows.mainWindow->isVisible()) {
             showMainWindow();
@@ -241,6 +242,8 @@ void Shell::shutDown()
     w.mainWindow.reset();
     if (m_unwrittenDraw)
         runReportingErrors([&] { writeQuestionDraw(m_session->settingsPath(), *m_unwrittenDraw); });
+    if (m_unwrittenJudgingRules)
+        runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), *m_unwrittenJudgingRules); });
     m_session.reset();
     w.test.setAnswerObserver({});
     m_record.reset();
@@ -280,6 +283,7 @@ void Shell::showRecordWindow()
     RecordFigures figures = bookFigures(*m_record, pairs);
     const QDateTime now = QDateTime::currentDateTime();
     w.recordWindow->setDraw(questionDraw());
+    w.recordWindow->setJudgingRules(w.test.judgingRules());
     w.recordWindow->setFigures(std::move(pairs), std::move(figures), now.toSecsSinceEpoch(), now.offsetFromUtc());
     showWindow(w.recordWindow.get(), FirstPlacement::CentreOnScreen);
 }
@@ -301,6 +305,17 @@ void Shell::chooseDraw(QuestionDraw draw)
     }
     m_unwrittenDraw.reset();
     runReportingErrors([&] { writeQuestionDraw(m_session->settingsPath(), draw); });
+}
+
+void Shell::chooseJudgingRules(const JudgingRules& rules)
+{
+    m_windows.test.setJudgingRules(rules);
+    if (!QFileInfo::exists(m_session->settingsPath())) {
+        m_unwrittenJudgingRules = rules;
+        return;
+    }
+    m_unwrittenJudgingRules.reset();
+    runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), rules); });
 }
 
 QuestionDraw Shell::questionDraw() const

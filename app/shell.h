@@ -75,12 +75,16 @@ private:
     // after the settings the program writes at its end, so that a new file still
     // begins with them.
     void chooseDraw(QuestionDraw draw);
+    // The boxes of 判定: the test judges by these rules from now on, and the settings
+    // file keeps them (at the end of the run when the file is not made yet).
+    void chooseJudgingRules(const JudgingRules& rules);
     QuestionDraw questionDraw() const;
 
     std::unique_ptr<WordBookSession> m_session;
     std::unique_ptr<LearningRecord> m_record;
     bool m_recordFailureTold = false;
     std::optional<QuestionDraw> m_unwrittenDraw;
+    std::optional<JudgingRules> m_unwrittenJudgingRules;
     Windows m_windows;
     bool m_ending = false;
     bool m_shutDown = false;
