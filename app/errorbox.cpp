@@ -1,8 +1,8 @@
 #include "app/errorbox.h"
 
+#include "formats/error.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
-#include "store/error.h"
 
 QString errorBoxText(const QString& message)
 {

@@ -1,11 +1,11 @@
 #include "app/application.h"
 #include "app/commandline.h"
 #include "app/shell.h"
+#include "learnerfiles/filelocations.h"
 #include "platform/fonts.h"
 #include "platform/sessionend.h"
 #include "platform/singlerun.h"
 #include "platform/translations.h"
-#include "store/filelocations.h"
 
 #include <csignal>
 #include <cstdio>

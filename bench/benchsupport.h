@@ -2,7 +2,7 @@
 
 // What the benchmark programs share: the word book they measure, the peak memory, the
 // median and worst of timed runs, a key press.
-#include "store/cp932.h"
+#include "formats/cp932.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

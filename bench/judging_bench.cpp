@@ -1,7 +1,7 @@
 // Judging one answer to a pair whose expected half fills the 255 CP932 bytes a stored
 // Japanese half may hold, with every lenient rule on, and the character diff shown
 // after a wrong verdict.
-#include "store/cp932.h"
+#include "formats/cp932.h"
 #include "wordtest/answerdiff.h"
 #include "wordtest/leniency.h"
 

@@ -3,13 +3,13 @@
 // the same again with the repaint that follows.
 #include "bench/benchsupport.h"
 #include "bookwindow/mainwindow.h"
+#include "learnerfiles/autosave.h"
+#include "learnerfiles/wordbookfile.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
-#include "store/autosave.h"
-#include "store/wordbook.h"
-#include "store/wordbookfile.h"
-#include "store/wordbooksession.h"
+#include "wordbook/wordbook.h"
+#include "wordbook/wordbooksession.h"
 
 #include <QApplication>
 #include <QDir>

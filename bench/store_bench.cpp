@@ -4,9 +4,10 @@
 // the peak memory (resident) of the load, sort and save. Each size runs in a child
 // process of its own. Usage: store_bench [lines...]
 #include "bench/benchsupport.h"
-#include "store/cp932.h"
-#include "store/wordbook.h"
-#include "store/wordbookfile.h"
+#include "formats/cp932.h"
+#include "formats/linesort.h"
+#include "learnerfiles/wordbookfile.h"
+#include "wordbook/wordbook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "bookwindow/findreplacedialog.h"
 
+#include "formats/cp932.h"
 #include "platform/programicon.h"
 #include "platform/windowlayout.h"
-#include "store/cp932.h"
-#include "store/textsearch.h"
+#include "wordbook/textsearch.h"
 
 #include <QLabel>
 #include <QLineEdit>

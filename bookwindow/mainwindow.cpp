@@ -1,16 +1,16 @@
 #include "bookwindow/mainwindow.h"
 
+#include "bookwindow/editorcolour.h"
 #include "bookwindow/mainwindowlayout.h"
 #include "bookwindow/wordbookeditor.h"
+#include "learnerfiles/windowposition.h"
 #include "platform/entrybox.h"
 #include "platform/programicon.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
 #include "platform/windowlayout.h"
-#include "store/editorcolour.h"
-#include "store/windowposition.h"
-#include "store/wordbook.h"
-#include "store/wordbooksession.h"
+#include "wordbook/wordbook.h"
+#include "wordbook/wordbooksession.h"
 
 #include <QCloseEvent>
 #include <QFrame>

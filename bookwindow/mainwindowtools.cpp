@@ -1,5 +1,6 @@
 // The main window's tools: find and replace, the background colour, help and the
 // about box.
+#include "bookwindow/findreplacemessages.h"
 #include "bookwindow/mainwindow.h"
 
 #include "bookwindow/findreplacedialog.h"
@@ -7,7 +8,7 @@
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
-#include "store/textsearch.h"
+#include "wordbook/textsearch.h"
 
 #include <QColorDialog>
 #include <QPlainTextEdit>

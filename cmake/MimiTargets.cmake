@@ -1,3 +1,11 @@
+# What every test runs in: headless, with a private home so that no test ever
+# touches the learner's real files.
+set(MIMI_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "HOME=${CMAKE_BINARY_DIR}/test-home"
+  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+  "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
+
 # One static library per folder, made of every .cpp/.h directly in it.
 function(mimi_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS
@@ -9,8 +17,7 @@ function(mimi_folder_library name)
 endfunction()
 
 # Every tests/*_test.cpp of a folder becomes one GoogleTest executable under CTest.
-# Tests run headless: the offscreen platform, and a private home so that no
-# test ever touches the learner's real files.
+# Tests run in MIMI_TEST_ENVIRONMENT.
 function(mimi_folder_tests library main)
   if(NOT MIMI_TESTS)
     return()
@@ -23,7 +30,6 @@ function(mimi_folder_tests library main)
     target_compile_options(${test_name} PRIVATE -Wall -Wextra)
     add_test(NAME ${test_name} COMMAND ${test_name})
     set_tests_properties(${test_name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${CMAKE_BINARY_DIR}/test-home;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
-      TIMEOUT 600)
+      ENVIRONMENT "${MIMI_TEST_ENVIRONMENT}" TIMEOUT 600)
   endforeach()
 endfunction()

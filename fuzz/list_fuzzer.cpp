@@ -1,10 +1,11 @@
-// libFuzzer target for reading a file as a list of entries (store/listimport).
+// libFuzzer target for reading a file as a list of entries (formats/listentries).
 // Any input must read without a crash or hang, give the read error or entries;
 // no entry holds a line break, none is blank, and a word book written from the
 // entries gives them back. scripts/fuzz.sh SECONDS list runs it on fuzz/list-corpus.
-#include "store/error.h"
-#include "store/listimport.h"
-#include "store/rtf.h"
+#include "formats/error.h"
+#include "formats/listentries.h"
+#include "formats/rtfreader.h"
+#include "formats/rtfwriter.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,9 @@
 // Any input must read without a crash; the lines read must hold no line break,
 // reading them in pieces must give the same lines, and writing them and reading them
 // back must give the same lines.
-#include "store/rtf.h"
+#include "formats/plaintext.h"
+#include "formats/rtfreader.h"
+#include "formats/rtfwriter.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "recordwindow/recordexport.h"
 
-#include "store/error.h"
-#include "store/wordbookfile.h"
+#include "formats/error.h"
+#include "learnerfiles/wordbookfile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

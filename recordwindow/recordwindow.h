@@ -1,7 +1,7 @@
 #pragma once
 
 #include "record/recordfigures.h"
-#include "store/settings.h"
+#include "learnerfiles/settings.h"
 #include "wordtest/leniency.h"
 #include "wordtest/wordtest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/error.h"
+#include "formats/error.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A file's bytes, read and written whole by tests. QtCore only: the store's tests
+// A file's bytes, read and written whole by tests. QtCore only: the file formats' tests
 // use it too.
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/rtf.h"
+#include "formats/rtfwriter.h"
 
 #include <QByteArray>
 #include <QStringList>

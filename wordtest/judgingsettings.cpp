@@ -1,6 +1,6 @@
 #include "wordtest/judgingsettings.h"
 
-#include "store/profilefile.h"
+#include "formats/profilefile.h"
 
 namespace {
 const QString section = QStringLiteral("Test");

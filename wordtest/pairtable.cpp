@@ -1,8 +1,8 @@
 #include "wordtest/pairtable.h"
 
-#include "store/cp932.h"
-#include "store/linemirror.h"
-#include "store/wordbook.h"
+#include "formats/cp932.h"
+#include "wordbook/linemirror.h"
+#include "wordbook/wordbook.h"
 #include "wordtest/wordtest.h"
 
 #include <QTextDocument>

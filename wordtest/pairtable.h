@@ -1,10 +1,47 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QTextDocument;
 class PairTable;
 class WordTest;
+
+// One pair of the pair table, as its two halves.
+struct WordPair
+{
+    QString english;
+    QString japanese;
+    bool operator==(const WordPair&) const = default;
+};
+
+// The pairs a test draws from. It keeps where each entry line lies in the word book's
+// text (shared, not copied) and splits a line only when its pair is asked for, so a
+// table of a million pairs is made in one pass over the text.
+class PairTable
+{
+public:
+    int size() const { return int(m_lines.size()); }
+    // Pair index, split at the line's first "_", its Japanese half cut to 255 CP932 bytes.
+    WordPair pair(int index) const;
+    void clear();
+    // Adds each line of text (lines end with "\n") that holds "_"; text is kept, shared.
+    void appendEntryLines(const QString& text);
+    // Adds one pair as it is (its English half holds no "_").
+    void append(const WordPair& pair);
+
+private:
+    struct Line
+    {
+        int text;          // index into m_texts
+        qsizetype start;   // the line's first character
+        qsizetype length;  // without its "\n"
+    };
+    std::vector<QString> m_texts;
+    std::vector<Line> m_lines;
+};
 
 // The longest Japanese half the pair table keeps, in CP932 bytes.
 inline constexpr int japaneseHalfMaxBytes = 255;

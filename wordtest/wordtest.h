@@ -2,6 +2,7 @@
 
 #include "wordtest/answerdiff.h"
 #include "wordtest/leniency.h"
+#include "wordtest/pairtable.h"
 
 #include <QString>
 #include <array>
@@ -14,40 +15,6 @@ using RandomSource = std::function<int(int count)>;
 
 // Seeds a generator from the high-resolution clock, then draws from 0 to count - 1.
 int clockSeededDraw(int count);
-
-// One pair of the pair table, as its two halves.
-struct WordPair
-{
-    QString english;
-    QString japanese;
-    bool operator==(const WordPair&) const = default;
-};
-
-// The pairs a test draws from. It keeps where each entry line lies in the word book's
-// text (shared, not copied) and splits a line only when its pair is asked for, so a
-// table of a million pairs is made in one pass over the text.
-class PairTable
-{
-public:
-    int size() const { return int(m_lines.size()); }
-    // Pair index, split at the line's first "_", its Japanese half cut to 255 CP932 bytes.
-    WordPair pair(int index) const;
-    void clear();
-    // Adds each line of text (lines end with "\n") that holds "_"; text is kept, shared.
-    void appendEntryLines(const QString& text);
-    // Adds one pair as it is (its English half holds no "_").
-    void append(const WordPair& pair);
-
-private:
-    struct Line
-    {
-        int text;          // index into m_texts
-        qsizetype start;   // the line's first character
-        qsizetype length;  // without its "\n"
-    };
-    std::vector<QString> m_texts;
-    std::vector<Line> m_lines;
-};
 
 // The direction of a test, from the direction dialog's item index: 0 asks the
 // English half, any other index the Japanese half.

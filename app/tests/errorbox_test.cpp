@@ -1,5 +1,5 @@
 #include "app/errorbox.h"
-#include "store/error.h"
+#include "formats/error.h"
 #include "testsupport/modalanswerer.h"
 
 #include <QCoreApplication>

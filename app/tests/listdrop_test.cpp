@@ -1,10 +1,10 @@
 // Lists dropped on the running program or pasted into its editor: their entries are
 // added to the word book, with real files in a folder of their own.
 #include "app/shell.h"
-#include "store/wordbook.h"
-#include "store/wordbookfile.h"
+#include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/modalanswerer.h"
+#include "wordbook/wordbook.h"
 
 #include <QClipboard>
 #include <QFile>

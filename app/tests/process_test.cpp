@@ -1,8 +1,8 @@
 // The program itself, started from a copy beside its own files and ended by the
 // session's SIGTERM.
-#include "store/cp932.h"
-#include "store/settings.h"
-#include "store/wordbookfile.h"
+#include "formats/cp932.h"
+#include "learnerfiles/settings.h"
+#include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
 
 #include <QDeadlineTimer>

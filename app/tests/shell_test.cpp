@@ -1,18 +1,19 @@
 // Start-up, moves between the windows and shut-down, in-process, with real files in
 // a folder of their own.
 #include "app/shell.h"
+#include "formats/linesort.h"
+#include "learnerfiles/autosave.h"
+#include "learnerfiles/settings.h"
+#include "learnerfiles/wordbookfile.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
-#include "store/autosave.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/largebook.h"
 #include "testsupport/modalanswerer.h"
-#include "store/settings.h"
-#include "store/wordbook.h"
-#include "store/wordbookfile.h"
-#include "store/wordbooksession.h"
 #include "testsupport/recoveryplaces.h"
+#include "wordbook/wordbook.h"
+#include "wordbook/wordbooksession.h"
 
 #include <QDateTime>
 #include <QDir>

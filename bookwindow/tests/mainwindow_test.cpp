@@ -2,14 +2,14 @@
 // as input method commits.
 #include "bookwindow/findreplacedialog.h"
 #include "bookwindow/mainwindow.h"
+#include "formats/error.h"
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
 #include "platform/windowframe.h"
-#include "store/error.h"
-#include "store/wordbook.h"
-#include "store/wordbooksession.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/mainwindowfixture.h"
+#include "wordbook/wordbook.h"
+#include "wordbook/wordbooksession.h"
 
 #include <QAccessible>
 #include <QApplication>

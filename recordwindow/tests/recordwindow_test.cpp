@@ -2,7 +2,7 @@
 #include "recordwindow/recordexport.h"
 #include "recordwindow/recordlistmodel.h"
 #include "recordwindow/recordwindow.h"
-#include "store/listimport.h"
+#include "wordbook/listimport.h"
 #include "wordtest/pairtable.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "store/cp932.h"
+#include "formats/cp932.h"
 #include "wordtest/judge.h"
 #include "wordtest/pairtable.h"
 #include "wordtest/question.h"

@@ -1,0 +1,319 @@
+#include "formats/profilefile.h"
+
+#include "formats/cp932.h"
+#include "formats/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <vector>
+
+namespace {
+
+// One line of the file with the line end that followed it ("" for a last line
+// without one), so that lines the program does not change are written back as read.
+struct ProfileLine
+{
+    QByteArray text;
+    QByteArray end;
+};
+
+std::vector<ProfileLine> splitLines(const QByteArray& data)
+{
+    std::vector<ProfileLine> lines;
+    qsizetype start = 0;
+    const qsizetype size = data.size();
+    while (start < size) {
+        qsizetype i = start;
+        while (i < size && data[i] != '\r' && data[i] != '\n')
+            ++i;
+        qsizetype endLength = 0;
+        if (i < size)
+            endLength = (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+        lines.push_back({data.mid(start, i - start), data.mid(i, endLength)});
+        start = i + endLength;
+    }
+    return lines;
+}
+
+QByteArray trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.sliced(begin, end - begin).toByteArray();
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Names match without regard to ASCII case only: bytes from 0x80 up are CP932 text
+// (half-width katakana, two-byte characters) and are compared as they are.
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The section name of a line "[name]", or nullopt for any other line.
+std::optional<QByteArray> sectionName(const QByteArray& line)
+{
+    const QByteArray text = trimmed(line);
+    if (!text.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = text.lastIndexOf(']');
+    const qsizetype end = close > 0 ? close : text.size();
+    return trimmed(QByteArrayView(text).sliced(1, end - 1));
+}
+
+// The key name of a line "name=value" (a line without "=" names a key with no value),
+// or nullopt for a section line, a comment or a blank line.
+std::optional<QByteArray> keyName(const QByteArray& line)
+{
+    const QByteArray text = trimmed(line);
+    if (text.isEmpty() || text.startsWith(';') || text.startsWith('['))
+        return std::nullopt;
+    const qsizetype equals = text.indexOf('=');
+    return trimmed(QByteArrayView(text).first(equals < 0 ? text.size() : equals));
+}
+
+QByteArray keyValue(const QByteArray& line)
+{
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return {};
+    QByteArray value = trimmed(QByteArrayView(line).sliced(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+        && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return value;
+}
+
+// Where a section's lines are: its header, and the line after its last line.
+struct SectionRange
+{
+    qsizetype header = -1;
+    qsizetype end = -1;
+};
+
+SectionRange findSection(const std::vector<ProfileLine>& lines, QByteArrayView section)
+{
+    const qsizetype count = qsizetype(lines.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto name = sectionName(lines[i].text);
+        if (!name || !sameName(*name, section))
+            continue;
+        qsizetype end = i + 1;
+        while (end < count && !sectionName(lines[end].text))
+            ++end;
+        return {i, end};
+    }
+    return {};
+}
+
+qsizetype findKey(const std::vector<ProfileLine>& lines, SectionRange range, QByteArrayView key)
+{
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        const auto name = keyName(lines[i].text);
+        if (name && sameName(*name, key))
+            return i;
+    }
+    return -1;
+}
+
+// The bytes of the file at path, bounded: nullopt when something other than a file is
+// there (a pipe would block, a device like /dev/zero never end; a link counts as what
+// it leads to), when it is larger than maxProfileFileSize, or when it cannot be read;
+// empty when nothing is there.
+std::optional<QByteArray> readBoundedFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
+    if (!info.isFile() || info.size() > maxProfileFileSize)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // One byte more than allowed tells a file that grew since it was looked at.
+    QByteArray data = file.read(maxProfileFileSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > maxProfileFileSize)
+        return std::nullopt;
+    return data;
+}
+
+// The file's bytes for reading a value: a file that cannot be read holds no settings.
+QByteArray readFile(const QString& path)
+{
+    return readBoundedFile(path).value_or(QByteArray());
+}
+
+// The line end the file uses: that of its first line, CR LF for a file without one.
+QByteArray lineEndOf(const std::vector<ProfileLine>& lines)
+{
+    for (const ProfileLine& line : lines) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+// Judged by the file's permission bits alone (not by access(), which lets root write
+// anything): a file without any write bit is read-only for everyone, root included.
+bool hasWritePermission(const QFileInfo& info)
+{
+    return info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QString ProfileFile::readString(const QString& section, const QString& key) const
+{
+    const std::vector<ProfileLine> lines = splitLines(readFile(m_path));
+    const SectionRange range = findSection(lines, Cp932::encode(section));
+    if (range.header < 0)
+        return {};
+    const qsizetype index = findKey(lines, range, Cp932::encode(key));
+    if (index < 0)
+        return {};
+    return Cp932::decode(keyValue(lines[index].text));
+}
+
+int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    return parseProfileInteger(readString(section, key)).value_or(defaultValue);
+}
+
+void ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const QFileInfo info(m_path);
+    const Error failure(QStringLiteral("%1 に書き込めません").arg(info.absoluteFilePath()));
+    // The file is replaced by a new one, which would succeed even over a file the
+    // learner made read-only; such a file must stay as it is.
+    if (info.exists() && !info.isDir() && !hasWritePermission(info))
+        throw failure;
+
+    // A file that is there but cannot be read (a pipe, socket or device, or one too
+    // large) is not replaced: a rewrite would lose its lines, and the rename would put
+    // a file in place of a device node that a link leads to.
+    const std::optional<QByteArray> before = readBoundedFile(m_path);
+    if (!before)
+        throw failure;
+    std::vector<ProfileLine> lines = splitLines(*before);
+    const QByteArray lineEnd = lineEndOf(lines);
+    const QByteArray sectionBytes = Cp932::encode(section);
+    const QByteArray keyBytes = Cp932::encode(key);
+    const ProfileLine keyLine{keyBytes + '=' + Cp932::encode(value), lineEnd};
+
+    auto endLastLine = [&lines, &lineEnd](qsizetype index) {
+        if (index >= 0 && lines[index].end.isEmpty())
+            lines[index].end = lineEnd;
+    };
+
+    const SectionRange range = findSection(lines, sectionBytes);
+    if (range.header < 0) {
+        endLastLine(qsizetype(lines.size()) - 1);
+        lines.push_back({'[' + sectionBytes + ']', lineEnd});
+        lines.push_back(keyLine);
+    } else if (const qsizetype index = findKey(lines, range, keyBytes); index >= 0) {
+        lines[index] = keyLine;
+    } else {
+        // After the section's last non-blank line, so that blank lines separating it
+        // from the next section stay between them.
+        qsizetype last = range.end - 1;
+        while (last > range.header && trimmed(lines[last].text).isEmpty())
+            --last;
+        endLastLine(last);
+        lines.insert(lines.begin() + last + 1, keyLine);
+    }
+
+    QByteArray data;
+    for (const ProfileLine& line : lines)
+        data += line.text + line.end;
+
+    QSaveFile file(m_path);
+    // The flush is checked on its own: commit() renames even when emptying Qt's
+    // write buffer failed (a full disk).
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush() || !file.commit())
+        throw failure;
+}
+
+void ProfileFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+std::optional<int> parseProfileInteger(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < size && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    const QStringView rest = text.sliced(i);
+    qsizetype prefix = 0;
+    if (rest.startsWith(u'$') || rest.startsWith(u'x') || rest.startsWith(u'X'))
+        prefix = 1;
+    else if (rest.startsWith(u"0x") || rest.startsWith(u"0X"))
+        prefix = 2;
+
+    if (prefix > 0) {
+        const QStringView digits = rest.sliced(prefix);
+        if (digits.isEmpty())
+            return std::nullopt;
+        quint32 pattern = 0;
+        int significant = 0;
+        for (QChar c : digits) {
+            int digit;
+            if (c >= u'0' && c <= u'9')
+                digit = c.unicode() - u'0';
+            else if (c >= u'a' && c <= u'f')
+                digit = c.unicode() - u'a' + 10;
+            else if (c >= u'A' && c <= u'F')
+                digit = c.unicode() - u'A' + 10;
+            else
+                return std::nullopt;
+            if (significant > 0 || digit != 0)
+                ++significant;
+            if (significant > 8)
+                return std::nullopt;
+            pattern = pattern << 4 | quint32(digit);
+        }
+        if (negative)
+            pattern = 0u - pattern;
+        return int(pattern);
+    }
+
+    if (rest.isEmpty())
+        return std::nullopt;
+    qint64 magnitude = 0;
+    for (QChar c : rest) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c.unicode() - u'0');
+        if (magnitude > 2147483648LL)
+            return std::nullopt;
+    }
+    const qint64 value = negative ? -magnitude : magnitude;
+    if (value > 2147483647LL)
+        return std::nullopt;
+    return int(value);
+}

@@ -1,0 +1,72 @@
+#include "formats/error.h"
+#include "testsupport/filebytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+struct ReasonCase
+{
+    int errorNumber;
+    const char* reason;
+};
+
+class SystemReason : public testing::TestWithParam<ReasonCase> {};
+
+// The tests run under the C locale, where the system's own texts are English.
+TEST_P(SystemReason, IsJapaneseWhateverTheLocale)
+{
+    EXPECT_EQ(systemReason(GetParam().errorNumber), QString::fromUtf8(GetParam().reason))
+        << qt_error_string(GetParam().errorNumber).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SystemReason, testing::Values(
+    ReasonCase{EACCES, "許可がありません"},
+    ReasonCase{EPERM, "許可されていない操作です"},
+    ReasonCase{ENOENT, "そのようなファイルやディレクトリはありません"},
+    ReasonCase{EISDIR, "ディレクトリです"},
+    ReasonCase{ENOTDIR, "ディレクトリではありません"},
+    ReasonCase{EROFS, "読み込み専用ファイルシステムです"},
+    ReasonCase{ENOSPC, "デバイスに空き領域がありません"},
+    ReasonCase{EFBIG, "ファイルが大きすぎます"},
+    ReasonCase{ENXIO, "そのようなデバイスやアドレスはありません"}));
+
+TEST(SystemReason, OfAFileDeviceIsJapaneseToo)
+{
+    QTemporaryDir folder;
+    QFile missing(folder.filePath(QStringLiteral("missing.ttk")));
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(systemReason(missing), QStringLiteral("そのようなファイルやディレクトリはありません"));
+
+    // A path through a file, as if the file were a folder.
+    const QString file = folder.filePath(QStringLiteral("file"));
+    writeBytes(file, "x");
+    QSaveFile underFile(file + QStringLiteral("/mimi.ttk"));
+    ASSERT_FALSE(underFile.open(QIODevice::WriteOnly));
+    EXPECT_EQ(systemReason(underFile), QStringLiteral("ディレクトリではありません"));
+}
+
+TEST(SystemReason, AnotherReasonIsTheSystemsOwn)
+{
+    EXPECT_EQ(systemReason(EPIPE), qt_error_string(EPIPE));
+}
+
+TEST(MessageOf, NeverTheLibrarysOwnText)
+{
+    EXPECT_EQ(messageOf(Error(QStringLiteral("ストリームからの読み込みに失敗しました"))),
+              QStringLiteral("ストリームからの読み込みに失敗しました"));
+    EXPECT_EQ(messageOf(std::bad_alloc()), QStringLiteral("メモリが不足しています"));
+    EXPECT_EQ(messageOf(std::runtime_error("out of range!")), QStringLiteral("予期しないエラーが発生しました"));
+    EXPECT_EQ(messageOf(std::length_error("vector::_M_default_append")),
+              QStringLiteral("予期しないエラーが発生しました"));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "learnerfiles/wordbookfile.h"
+
+#include "formats/error.h"
+#include "formats/plaintext.h"
+#include "formats/rtfreader.h"
+#include "formats/rtfwriter.h"
+#include "learnerfiles/atomicwrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+bool wordBookFileExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+namespace {
+
+const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+
+QString cannotOpen(const QString& path, const QString& reason)
+{
+    return QStringLiteral("ファイル \"%1\". %2 は開けません").arg(QFileInfo(path).absoluteFilePath(), reason);
+}
+
+} // namespace
+
+void openForReading(QFile& file)
+{
+    const QString path = file.fileName();
+    // A pipe would block the start and a device never end: only a file holds text.
+    if (isSpecialFile(path))
+        throw Error(cannotOpen(path, notRegularFileReason()));
+    if (QFileInfo(path).isDir())
+        throw Error(cannotOpen(path, systemReason(EISDIR)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(cannotOpen(path, systemReason(file)));
+}
+
+QByteArray readWordBookBytes(const QString& path)
+{
+    QFile file(path);
+    openForReading(file);
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
+    return data;
+}
+
+namespace {
+QByteArrayView rtfDocumentIn(const QByteArray& data)
+{
+    const QByteArrayView document = QByteArrayView(data).startsWith(utf8Bom)
+        ? QByteArrayView(data).sliced(utf8Bom.size()) : QByteArrayView(data);
+    return isRtf(document) ? document : QByteArrayView();
+}
+} // namespace
+
+bool isRtfWordBook(const QByteArray& data)
+{
+    return !rtfDocumentIn(data).isNull();
+}
+
+LoadedWordBook wordBookOf(const QByteArray& data)
+{
+    if (const QByteArrayView document = rtfDocumentIn(data); !document.isNull()) {
+        if (std::optional<QStringList> lines = readRtf(document)) {
+            const bool savesAsRead = isWrittenAs(*lines, data);
+            return {*std::move(lines), savesAsRead};
+        }
+    }
+    // Plain text in whatever encoding is saved back as RTF in CP932, so only an
+    // empty file is written as it was.
+    return {readPlainText(data), data.isEmpty()};
+}
+
+bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LinePiece&&)>& take)
+{
+    const QByteArrayView document = rtfDocumentIn(data);
+    // Each piece's lines become one text at once, so that only a few large strings live
+    // on; the texts handed out are shared with these, which the check needs whole.
+    std::vector<QString> texts;
+    qsizetype lineCount = 0;
+    readRtfInPieces(document, piece, [&](QStringList&& lines) {
+        LinePiece text = pieceOf(lines);
+        lines = QStringList();
+        texts.push_back(text.text);
+        lineCount += text.lineCount;
+        take(std::move(text));
+    });
+    return isWrittenAs(texts, lineCount, data);
+}
+
+LoadedWordBook readWordBookFile(const QString& path)
+{
+    return wordBookOf(readWordBookBytes(path));
+}
+
+QStringList loadWordBookFile(const QString& path)
+{
+    return readWordBookFile(path).lines;
+}
+
+namespace {
+// Writes the document that write hands out in pieces to the file at path, piece by piece
+// as it is made.
+template<typename WriteDocument>
+void saveDocument(const QString& path, WriteDocument write, const std::function<void()>& beforeReplace)
+{
+    const ContentWriter writeDocument = [&write](QFileDevice& file) {
+        bool written = true;
+        write([&](QByteArrayView piece) {
+            written = file.write(piece.data(), piece.size()) == piece.size();
+            return written;
+        });
+        return written;
+    };
+    writeAtomically(path, writeDocument, beforeReplace);
+}
+} // namespace
+
+void saveWordBookFile(const QString& path, const QStringList& lines,
+                      const std::function<void()>& beforeReplace)
+{
+    saveDocument(path, [&lines](const auto& put) { writeRtf(lines, put); }, beforeReplace);
+}
+
+void saveWordBookFileFromViews(const QString& path, const std::vector<QStringView>& lines,
+                               const std::function<void()>& beforeReplace)
+{
+    saveDocument(path, [&lines](const auto& put) { writeRtfFromViews(lines, put); }, beforeReplace);
+}
+
+void saveWordBookFile(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount)
+{
+    saveDocument(path, [&](const auto& put) { writeRtf(chunks, lineCount, put); }, {});
+}

@@ -1,0 +1,61 @@
+#include "wordbook/backgroundload.h"
+
+#include <utility>
+
+BackgroundLoad::BackgroundLoad(Reader read, std::function<void()> arrived)
+{
+    m_thread = std::thread([this, read = std::move(read), arrived = std::move(arrived)] {
+        bool savesAsRead = false;
+        std::exception_ptr failure;
+        try {
+            savesAsRead = read([this, &arrived](LinePiece&& piece) {
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_arrived.push_back(std::move(piece));
+                }
+                m_changed.notify_all();
+                arrived();
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_savesAsRead = savesAsRead;
+            m_failure = failure;
+            m_done = true;
+        }
+        m_changed.notify_all();
+        arrived();
+    });
+}
+
+BackgroundLoad::~BackgroundLoad()
+{
+    m_thread.join();
+}
+
+void BackgroundLoad::waitForLines()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_done || !m_arrived.empty(); });
+}
+
+LinePieces BackgroundLoad::takeArrivedPieces()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_arrived, LinePieces());
+}
+
+bool BackgroundLoad::isDone() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_done;
+}
+
+LinePieces BackgroundLoad::takeRest()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_done; });
+    return std::exchange(m_arrived, LinePieces());
+}

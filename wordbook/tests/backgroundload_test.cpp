@@ -1,0 +1,76 @@
+// Lines read on a thread of their own and taken as they come.
+#include "testsupport/largebook.h"
+#include "wordbook/backgroundload.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <new>
+#include <semaphore>
+
+namespace {
+
+LinePiece piece(int first, int count)
+{
+    return pieceOf(numberedWordBook(count, first));
+}
+
+// The lines of pieces, for comparing.
+QStringList lines(const LinePieces& pieces)
+{
+    return linesOf(pieces);
+}
+
+// The reader hands a piece, then waits until the test lets it go on, so that what is
+// there at each step is known.
+TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
+{
+    std::binary_semaphore goOn(0);
+    std::atomic<int> arrivals = 0;
+    auto load = std::make_unique<BackgroundLoad>(
+        [&](const std::function<void(LinePiece&&)>& take) {
+            take(piece(0, 3));
+            goOn.acquire();
+            take(piece(3, 2));
+            take(piece(5, 1));
+            return false;
+        },
+        [&] { ++arrivals; });
+    load->waitForLines();
+    EXPECT_EQ(lines(load->takeArrivedPieces()), numberedWordBook(3));
+    EXPECT_FALSE(load->isDone());
+    EXPECT_TRUE(load->takeArrivedPieces().empty());
+    goOn.release();
+    const LinePieces rest = load->takeRest();
+    EXPECT_EQ(rest.size(), 2u);
+    EXPECT_EQ(lines(rest), numberedWordBook(3, 3));
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(load->savesAsRead());
+    EXPECT_FALSE(load->failure());
+    load.reset();  // the thread has ended
+    EXPECT_EQ(arrivals, 4);  // each piece, and the end
+}
+
+TEST(BackgroundLoad, AFailureEndsTheReadingWithTheLinesReadBeforeIt)
+{
+    BackgroundLoad load(
+        [](const std::function<void(LinePiece&&)>& take) -> bool {
+            take(piece(0, 2));
+            throw std::bad_alloc();
+        },
+        [] {});
+    EXPECT_EQ(lines(load.takeRest()), numberedWordBook(2));
+    ASSERT_TRUE(load.failure());
+    EXPECT_THROW(std::rethrow_exception(load.failure()), std::bad_alloc);
+}
+
+TEST(BackgroundLoad, AReaderThatEndsAtOnceLeavesNothingToWaitFor)
+{
+    BackgroundLoad load([](const std::function<void(LinePiece&&)>&) { return true; }, [] {});
+    load.waitForLines();
+    EXPECT_TRUE(load.takeRest().empty());
+    EXPECT_TRUE(load.savesAsRead());
+}
+
+} // namespace
