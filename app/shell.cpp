@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/errorbox.h"
+#include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
@@ -74,6 +75,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.aboutBox = std::make_unique<AboutBox>();
     w.recordWindow = std::make_unique<RecordWindow>();
     m_record = std::make_unique<LearningRecord>(recordPathFor(wordBookPath));
+    m_recordReading = std::async(std::launch::async, [record = m_record.get()] { record->read(); });
     w.test.setAnswerObserver([this](const JudgedAnswer& answer) { recordAnswer(answer); });
 
     connect(w.mainWindow.get(), &MainWindow::testRequested, this, [&w] {
@@ -87,7 +89,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     // its answers reach the disk as each test ends.
     connect(w.mainWindow.get(), &MainWindow::recordWindowRequested, this, &Shell::showRecordWindow);
     connect(w.testWindow.get(), &TestWindow::recordWindowRequested, this, &Shell::showRecordWindow);
-    connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { m_record->sync(); });
+    connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { recordRead().sync(); });
     connect(w.recordWindow.get(), &RecordWindow::weakTestRequested, this, &Shell::beginWeakTest);
     connect(w.recordWindow.get(), &RecordWindow::drawChosen, this, &Shell::chooseDraw);
     connect(w.recordWindow.get(), &RecordWindow::judgingRulesChosen, this, &Shell::chooseJudgingRules);
@@ -246,12 +248,20 @@ void Shell::shutDown()
         runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), *m_unwrittenJudgingRules); });
     m_session.reset();
     w.test.setAnswerObserver({});
+    recordRead();
     m_record.reset();
+}
+
+LearningRecord& Shell::recordRead()
+{
+    if (m_recordReading.valid())
+        m_recordReading.get();
+    return *m_record;
 }
 
 void Shell::recordAnswer(const JudgedAnswer& answer)
 {
-    if (m_record->append(recordedAnswer(answer, QDateTime::currentDateTime())) || m_recordFailureTold)
+    if (recordRead().append(recordedAnswer(answer, QDateTime::currentDateTime())) || m_recordFailureTold)
         return;
     m_recordFailureTold = true;
     showNotice(m_windows.testWindow.get(), programTitle,
@@ -263,9 +273,8 @@ void Shell::beginTest(Direction direction)
 {
     Windows& w = m_windows;
     if (questionDraw() == QuestionDraw::Weighted) {
-        m_record->read();
         w.test.setRandomSource(
-            weightedDrawOf(*m_record, w.test.pairs(), direction, QDateTime::currentSecsSinceEpoch()));
+            weightedDrawOf(recordRead(), w.test.pairs(), direction, QDateTime::currentSecsSinceEpoch()));
     } else {
         w.test.setRandomSource(clockSeededDraw);
     }
@@ -278,9 +287,8 @@ void Shell::showRecordWindow()
         return;
     Windows& w = m_windows;
     w.mainWindow->finishLoading();
-    m_record->read();
     PairTable pairs = pairTableOf(w.mainWindow->editor->document());
-    RecordFigures figures = bookFigures(*m_record, pairs);
+    RecordFigures figures = bookFigures(recordRead(), pairs);
     const QDateTime now = QDateTime::currentDateTime();
     w.recordWindow->setDraw(questionDraw());
     w.recordWindow->setJudgingRules(w.test.judgingRules());

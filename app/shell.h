@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <future>
 #include <optional>
 
 class LearningRecord;
@@ -81,7 +82,11 @@ private:
     QuestionDraw questionDraw() const;
 
     std::unique_ptr<WordBookSession> m_session;
+    // The record, read on a thread of its own from the start; everything else waits
+    // for that read (recordRead) before it touches the record.
+    LearningRecord& recordRead();
     std::unique_ptr<LearningRecord> m_record;
+    std::future<void> m_recordReading;
     bool m_recordFailureTold = false;
     std::optional<QuestionDraw> m_unwrittenDraw;
     std::optional<JudgingRules> m_unwrittenJudgingRules;

@@ -38,10 +38,19 @@ bool endsWithLineEnd(const QString& path, qint64 size)
 }
 }
 
+void makeRecordKey(std::string& key, QStringView english, QStringView japanese)
+{
+    key.clear();
+    appendEscapedField(key, english);
+    key += '\t';
+    appendEscapedField(key, japanese);
+}
+
 std::string recordKey(QStringView english, QStringView japanese)
 {
-    const QByteArray key = escapeRecordField(english) + '\t' + escapeRecordField(japanese);
-    return std::string(key.constData(), std::size_t(key.size()));
+    std::string key;
+    makeRecordKey(key, english, japanese);
+    return key;
 }
 
 LearningRecord::LearningRecord(QString path) : m_path(std::move(path)) {}
@@ -60,6 +69,8 @@ void LearningRecord::read()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    // About 70 bytes a line: room for the answers at once.
+    m_answers.reserve(std::size_t(file.size() / 64));
     QByteArray carry;
     QByteArray block(readBlock, Qt::Uninitialized);
     for (;;) {
@@ -205,7 +216,7 @@ std::vector<const LearningRecord::PairState*> LearningRecord::statesOf(int count
     std::string key;
     for (int i = 0; i < count; ++i) {
         const RecordPair pair = pairAt(i);
-        key = recordKey(pair.english, pair.japanese);
+        makeRecordKey(key, pair.english, pair.japanese);
         const auto found = m_pairIndex.find(key);
         if (found != m_pairIndex.end())
             states[std::size_t(i)] = &m_states[std::size_t(found->second)];

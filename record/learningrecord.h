@@ -16,10 +16,11 @@
 // A pair of the word book as the record matches it: by its two halves as text.
 struct RecordPair
 {
-    QString english;
-    QString japanese;
+    QStringView english;
+    QStringView japanese;
 };
-// Pair index of a word book's pair table -> the pair.
+// Pair index of a word book's pair table -> the pair, its halves views that live as
+// long as the table.
 using PairAt = std::function<RecordPair(int index)>;
 
 // The learning record of one word book: its file, appended to one judged answer a
@@ -101,3 +102,5 @@ private:
 
 // The key of a pair: its halves escaped as the record writes them, joined by TAB.
 std::string recordKey(QStringView english, QStringView japanese);
+// The same, made in key (its room reused).
+void makeRecordKey(std::string& key, QStringView english, QStringView japanese);

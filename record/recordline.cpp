@@ -55,21 +55,47 @@ std::optional<Outcome> outcomeOf(QByteArrayView field)
 }
 }
 
+void appendEscapedField(std::string& out, QStringView text)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = units[i];
+        if (c < 0x80) {
+            switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out += char(c);
+            }
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+            c = QChar::surrogateToUcs4(char16_t(c), units[++i]);
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;
+        if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+        }
+        if (c >= 0x80)
+            out += char(0x80 | (c & 0x3F));
+    }
+}
+
 QByteArray escapeRecordField(QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray escaped;
-    escaped.reserve(utf8.size());
-    for (const char c : utf8) {
-        switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\n': escaped += "\\n"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
+    std::string escaped;
+    escaped.reserve(std::size_t(text.size()) * 3);
+    appendEscapedField(escaped, text);
+    return QByteArray(escaped.data(), qsizetype(escaped.size()));
 }
 
 bool isEscapedField(QByteArrayView field)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // One line of the learning record: a judged answer. The record is UTF-8 text, one
 // answer a line, its fields separated by TAB: the time (ISO 8601, local time with its
@@ -46,8 +47,11 @@ struct RecordLineFields
     bool overruled = false;
 };
 
-// A text field as the record writes it: UTF-8 with the four escapes.
+// A text field as the record writes it: UTF-8 with the four escapes (a lone
+// surrogate written as U+FFFD).
 QByteArray escapeRecordField(QStringView text);
+// The same, appended to out.
+void appendEscapedField(std::string& out, QStringView text);
 // The text of an escaped field; nothing for a field with a backslash before anything
 // but "\", "t", "r", "n", or with a CR of its own.
 std::optional<QString> unescapeRecordField(QByteArrayView field);

@@ -3,8 +3,8 @@
 PairAt recordPairsOf(const PairTable& pairs)
 {
     return [&pairs](int index) {
-        WordPair pair = pairs.pair(index);
-        return RecordPair{std::move(pair.english), std::move(pair.japanese)};
+        const auto [english, japanese] = pairs.pairView(index);
+        return RecordPair{english, japanese};
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/programicon.h"
+#include "recordwindow/bookrecord.h"
 #include "recordwindow/recordexport.h"
 #include "recordwindow/recordlistmodel.h"
 
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -31,6 +33,9 @@
 namespace {
 constexpr qint64 day = 86400;
 constexpr int recentDays = 30;
+// The chart draws one point a test up to this many, the latest ones: each point is an
+// item of its own to draw, and more than this many stand on top of each other anyway.
+constexpr int maxScorePoints = 2000;
 
 const QString randomItem = QStringLiteral("ランダム");
 const QString weightedItem = QStringLiteral("苦手な単語と復習時期の単語を優先");
@@ -219,16 +224,16 @@ void RecordWindow::setFigures(PairTable pairs, RecordFigures figures, qint64 now
     m_now = now;
     m_localOffset = localOffset;
     m_figures = std::move(figures);
-    const PairAt pairAt = [&pairs](int i) {
-        const WordPair pair = pairs.pair(i);
-        return RecordPair{pair.english, pair.japanese};
-    };
     m_weakPairs.clear();
-    for (const int index : ::weakPairs(m_figures.pairs, pairAt))
+    for (const int index : ::weakPairs(m_figures.pairs, recordPairsOf(pairs)))
         m_weakPairs.push_back(pairs.pair(index));
-    m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_model->setFigures(std::move(pairs), m_figures.pairs, now);
-    m_figures.pairs.clear();  // the model holds them
+    // The figures come weakest first: the indicator goes without a sort.
+    {
+        const QSignalBlocker quiet(m_listView->horizontalHeader());
+        m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    m_model->setFigures(std::move(pairs), std::move(m_figures.pairs), now);
+    m_figures.pairs.clear();  // the model holds them now
 
     const RecordCounts& counts = m_figures.counts;
     m_countsLabel->setText(QStringLiteral("単語帳の単語：%1\n出題した単語：%2\nテスト：%3 回\n解答：%4\n正解率：%5%")
@@ -327,6 +332,8 @@ void RecordWindow::showChart()
         first = std::min(first, test.time);
         points.append(QPointF(double(test.time) * 1000, test.score()));
     }
+    if (points.size() > maxScorePoints)
+        points.remove(0, points.size() - maxScorePoints);
     scores->replace(points);
     QList<QPointF> meanPoints;
     for (const DailyMean& mean : dailyMeans(m_figures.tests, m_localOffset)) {

@@ -14,6 +14,19 @@ WordPair PairTable::pair(int index) const
     return {split.english, cutToCp932Bytes(split.japanese, japaneseHalfMaxBytes)};
 }
 
+std::pair<QStringView, QStringView> PairTable::pairView(int index) const
+{
+    const Line& line = m_lines.at(std::size_t(index));
+    const QStringView text = QStringView(m_texts[std::size_t(line.text)]).sliced(line.start, line.length);
+    const qsizetype separator = text.indexOf(QLatin1Char('_'));
+    const QStringView english = text.first(separator);
+    QStringView japanese = text.sliced(separator + 1);
+    // No character takes more than two bytes per UTF-16 unit: a short half needs no cut.
+    if (japanese.size() * 2 > japaneseHalfMaxBytes)
+        japanese.truncate(cutToCp932Bytes(japanese.toString(), japaneseHalfMaxBytes).size());
+    return {english, japanese};
+}
+
 void PairTable::clear()
 {
     m_texts.clear();

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QTextDocument;
-class PairTable;
 class WordTest;
 
 // One pair of the pair table, as its two halves.
@@ -26,6 +26,8 @@ public:
     int size() const { return int(m_lines.size()); }
     // Pair index, split at the line's first "_", its Japanese half cut to 255 CP932 bytes.
     WordPair pair(int index) const;
+    // The same halves as views into the table's text, which they live as long as.
+    std::pair<QStringView, QStringView> pairView(int index) const;
     void clear();
     // Adds each line of text (lines end with "\n") that holds "_"; text is kept, shared.
     void appendEntryLines(const QString& text);

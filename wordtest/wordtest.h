@@ -5,7 +5,6 @@
 #include "wordtest/pairtable.h"
 
 #include <QString>
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>

@@ -255,10 +255,13 @@ TEST(LearningRecord, AnswersFoldInTimeOrderWhateverTheFileOrder)
 }
 
 namespace {
-// A word book's pairs: word0_語0 ...
+// A word book's pairs: word0_語0 ... (the texts live as long as the program).
 PairAt numberedPairs()
 {
-    return [](int i) { return RecordPair{QStringLiteral("word%1").arg(i), QStringLiteral("語%1").arg(i)}; };
+    static std::vector<std::pair<QString, QString>> texts;
+    for (int i = int(texts.size()); i < 100; ++i)
+        texts.emplace_back(QStringLiteral("word%1").arg(i), QStringLiteral("語%1").arg(i));
+    return [](int i) { return RecordPair{texts.at(std::size_t(i)).first, texts.at(std::size_t(i)).second}; };
 }
 }
 
@@ -276,7 +279,7 @@ TEST(RecordFigures, WeakestFirstAndTheCounts)
     for (const auto& [pair, answers] : history) {
         for (const QChar a : answers) {
             const RecordPair p = pairAt(pair);
-            record.append(answerOf(p.english, p.japanese, a == u'r', t += 60));
+            record.append(answerOf(p.english.toString(), p.japanese.toString(), a == u'r', t += 60));
         }
     }
     const RecordFigures figures = recordFigures(record, 9, pairAt);
