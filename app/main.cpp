@@ -19,6 +19,11 @@ int main(int argc, char** argv)
     // starts is noted, and the start then ends cleanly instead of by the signal's
     // default action, which could cut a write short.
     installEndRequestHandler();
+#ifdef SIGXFSZ
+    // Past a file size limit a write then fails like one on a full disk, which the
+    // save reports and survives, instead of the signal ending the program unsaved.
+    ::signal(SIGXFSZ, SIG_IGN);
+#endif
     useOneMemoryPool();
     // --help and --version answer, and what the program does not know is refused,
     // before any window system is started (so also where there is no display).
@@ -32,11 +37,6 @@ int main(int argc, char** argv)
         return command.exitCode();
     }
 
-#ifdef SIGXFSZ
-    // Past a file size limit a write then fails like one on a full disk, which the
-    // save reports and survives, instead of the signal ending the program unsaved.
-    ::signal(SIGXFSZ, SIG_IGN);
-#endif
     Application app(argc, argv);
     app.setApplicationVersion(QStringLiteral(MIMI_VERSION));
     app.setQuitOnLastWindowClosed(false);

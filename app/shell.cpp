@@ -10,11 +10,13 @@
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
+#include "learnerfiles/settings.h"
 #include "record/learningrecord.h"
 #include "recordwindow/bookrecord.h"
 #include "wordbook/listimport.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
+#include "wordtest/judgingsettings.h"
 #include "wordtest/pairtable.h"
 
 #include <QApplication>
@@ -86,6 +88,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
             });
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, m_session->wordBook());
     w.testWindow = std::make_unique<TestWindow>(w.test);
+    w.test.setJudgingRules(readJudgingRules(settingsPath));
     w.aboutBox = std::make_unique<AboutBox>();
     w.recordWindow = std::make_unique<RecordWindow>();
     m_record = std::make_unique<LearningRecord>(recordPathFor(wordBookPath));
@@ -106,6 +109,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { recordRead().sync(); });
     connect(w.recordWindow.get(), &RecordWindow::weakTestRequested, this, &Shell::beginWeakTest);
     connect(w.recordWindow.get(), &RecordWindow::drawChosen, this, &Shell::chooseDraw);
+    connect(w.recordWindow.get(), &RecordWindow::judgingRulesChosen, this, &Shell::chooseJudgingRules);
     connect(w.recordWindow.get(), &RecordWindow::closed, this, [this] {
         if (m_windows.mainWindow->isVisible()) {
             showMainWindow();
@@ -294,6 +298,8 @@ void Shell::shutDown()
     w.mainWindow.reset();
     if (m_unwrittenDraw)
         runReportingErrors([&] { writeQuestionDraw(m_session->settingsPath(), *m_unwrittenDraw); });
+    if (m_unwrittenJudgingRules)
+        runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), *m_unwrittenJudgingRules); });
     m_session.reset();
     w.test.setAnswerObserver({});
     recordRead();
@@ -339,6 +345,7 @@ void Shell::showRecordWindow()
     RecordFigures figures = bookFigures(recordRead(), pairs);
     const QDateTime now = QDateTime::currentDateTime();
     w.recordWindow->setDraw(questionDraw());
+    w.recordWindow->setJudgingRules(w.test.judgingRules());
     w.recordWindow->setFigures(std::move(pairs), std::move(figures), now.toSecsSinceEpoch(), now.offsetFromUtc());
     showWindow(w.recordWindow.get(), FirstPlacement::CentreOnScreen);
 }
@@ -360,6 +367,17 @@ void Shell::chooseDraw(QuestionDraw draw)
     }
     m_unwrittenDraw.reset();
     runReportingErrors([&] { writeQuestionDraw(m_session->settingsPath(), draw); });
+}
+
+void Shell::chooseJudgingRules(const JudgingRules& rules)
+{
+    m_windows.test.setJudgingRules(rules);
+    if (!QFileInfo::exists(m_session->settingsPath())) {
+        m_unwrittenJudgingRules = rules;
+        return;
+    }
+    m_unwrittenJudgingRules.reset();
+    runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), rules); });
 }
 
 QuestionDraw Shell::questionDraw() const

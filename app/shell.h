@@ -89,6 +89,9 @@ private:
     // after the settings the program writes at its end, so that a new file still
     // begins with them.
     void chooseDraw(QuestionDraw draw);
+    // The boxes of 判定: the test judges by these rules from now on, and the settings
+    // file keeps them (at the end of the run when the file is not made yet).
+    void chooseJudgingRules(const JudgingRules& rules);
     QuestionDraw questionDraw() const;
 
     std::unique_ptr<WordBookSession> m_session;
@@ -99,6 +102,7 @@ private:
     std::future<void> m_recordReading;
     bool m_recordFailureTold = false;
     std::optional<QuestionDraw> m_unwrittenDraw;
+    std::optional<JudgingRules> m_unwrittenJudgingRules;
     Windows m_windows;
     bool m_ending = false;
     bool m_shutDown = false;

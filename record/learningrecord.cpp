@@ -118,10 +118,10 @@ void LearningRecord::readLine(QByteArrayView line)
     m_keyBuffer.assign(fields->english.data(), std::size_t(fields->english.size()));
     m_keyBuffer += '\t';
     m_keyBuffer.append(fields->japanese.data(), std::size_t(fields->japanese.size()));
-    take(m_keyBuffer, fields->time, fields->direction, fields->right);
+    take(m_keyBuffer, fields->time, fields->direction, fields->right, fields->overruled);
 }
 
-void LearningRecord::take(std::string_view key, qint64 time, AnswerDirection direction, bool right)
+void LearningRecord::take(std::string_view key, qint64 time, AnswerDirection direction, bool right, bool overruled)
 {
     auto found = m_pairIndex.find(key);
     if (found == m_pairIndex.end()) {
@@ -130,6 +130,18 @@ void LearningRecord::take(std::string_view key, qint64 time, AnswerDirection dir
     }
     const qint32 pair = found->second;
     LeitnerState& state = m_states[std::size_t(pair)].direction[std::size_t(direction)];
+    // An overrule takes the place of the wrong answer it follows: that answer becomes
+    // right, and the pair goes where a right answer would have put it. One with no
+    // wrong answer before it counts as a right answer of its own.
+    if (overruled && overruleLastAnswer(state, time)) {
+        for (auto answer = m_answers.rbegin(); answer != m_answers.rend(); ++answer) {
+            if (answer->pair == pair && answer->direction == direction) {
+                answer->right = true;
+                break;
+            }
+        }
+        return;
+    }
     if (time < state.lastAsked)
         m_outOfOrder = true;
     foldAnswer(state, right, time);
@@ -156,7 +168,7 @@ bool LearningRecord::append(const RecordedAnswer& answer)
     const bool written = writeLine(recordLine(answer) + '\n');
     if (m_read) {
         take(recordKey(answer.english, answer.japanese), answer.time.toSecsSinceEpoch(), answer.direction,
-             answer.right);
+             answer.right, answer.overruled);
         if (m_outOfOrder)
             refoldInTimeOrder();
     }

@@ -84,7 +84,7 @@ private:
 
     void readLine(QByteArrayView line);
     // Folds an answer in; key is the pair's escaped halves joined by TAB.
-    void take(std::string_view key, qint64 time, AnswerDirection direction, bool right);
+    void take(std::string_view key, qint64 time, AnswerDirection direction, bool right, bool overruled);
     // Folds every pair's answers again in time order (for a file whose lines are not).
     void refoldInTimeOrder();
     bool writeLine(const QByteArray& line);

@@ -4,6 +4,8 @@
 
 void foldAnswer(LeitnerState& state, bool right, qint64 time)
 {
+    state.boxBeforeLast = state.box;
+    state.lastWrong = !right;
     ++state.asked;
     if (right) {
         ++state.right;
@@ -15,6 +17,17 @@ void foldAnswer(LeitnerState& state, bool right, qint64 time)
         state.box = 1;
     }
     state.lastAsked = std::max(state.lastAsked, time);
+}
+
+bool overruleLastAnswer(LeitnerState& state, qint64 time)
+{
+    if (!state.lastWrong || !state.wasAsked())
+        return false;
+    state.lastWrong = false;
+    ++state.right;
+    state.box = quint8(std::min(std::max(int(state.boxBeforeLast), 1) + 1, leitnerBoxes));
+    state.lastAsked = std::max(state.lastAsked, time);
+    return true;
 }
 
 int reviewIntervalDays(int box)

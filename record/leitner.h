@@ -12,6 +12,10 @@ struct LeitnerState
     quint32 asked = 0;
     quint32 right = 0;
     quint8 box = 0;
+    // The box before the last answer, and whether that answer was wrong: an overrule
+    // of it puts the pair where a right answer would have.
+    quint8 boxBeforeLast = 0;
+    bool lastWrong = false;
 
     bool wasAsked() const { return asked > 0; }
 };
@@ -19,6 +23,9 @@ struct LeitnerState
 inline constexpr int leitnerBoxes = 5;
 
 void foldAnswer(LeitnerState& state, bool right, qint64 time);
+// The last answer, wrong, counts as right after all; returns false, changing nothing,
+// when the last answer was not wrong (or there was none).
+bool overruleLastAnswer(LeitnerState& state, qint64 time);
 // Days after its last answer that a pair in box (1 to 5) is due: 1, 2, 4, 8, 16.
 int reviewIntervalDays(int box);
 // When the pair is due again (seconds since the epoch); 0 for a pair never asked.

@@ -37,12 +37,20 @@ std::optional<AnswerDirection> directionOf(QByteArrayView field)
     return std::nullopt;
 }
 
-std::optional<bool> outcomeOf(QByteArrayView field)
+struct Outcome
+{
+    bool right;
+    bool overruled;
+};
+
+std::optional<Outcome> outcomeOf(QByteArrayView field)
 {
     if (field == "right")
-        return true;
+        return Outcome{true, false};
     if (field == "wrong")
-        return false;
+        return Outcome{false, false};
+    if (field == "overruled")
+        return Outcome{true, true};
     return std::nullopt;
 }
 }
@@ -180,7 +188,7 @@ QByteArray recordLine(const RecordedAnswer& answer)
     line += escapeRecordField(answer.japanese);
     line += '\t';
     line += escapeRecordField(answer.typed);
-    line += answer.right ? "\tright" : "\twrong";
+    line += answer.overruled ? "\toverruled" : answer.right ? "\tright" : "\twrong";
     return line;
 }
 
@@ -201,11 +209,12 @@ std::optional<RecordLineFields> splitRecordLine(QByteArrayView line)
         return std::nullopt;
     const std::optional<qint64> time = parseRecordTime(fields[0]);
     const std::optional<AnswerDirection> direction = directionOf(fields[1]);
-    const std::optional<bool> right = outcomeOf(fields[5]);
-    if (!time || !direction || !right || !isEscapedField(fields[2]) || !isEscapedField(fields[3])
+    const std::optional<Outcome> outcome = outcomeOf(fields[5]);
+    if (!time || !direction || !outcome || !isEscapedField(fields[2]) || !isEscapedField(fields[3])
         || !isEscapedField(fields[4]))
         return std::nullopt;
-    return RecordLineFields{*time, *direction, fields[2], fields[3], fields[4], *right};
+    return RecordLineFields{*time,      *direction,    fields[2], fields[3],
+                            fields[4], outcome->right, outcome->overruled};
 }
 
 std::optional<RecordedAnswer> parseRecordLine(QByteArrayView line)
@@ -222,6 +231,7 @@ std::optional<RecordedAnswer> parseRecordLine(QByteArrayView line)
     answer.japanese = *unescapeRecordField(fields->japanese);
     answer.typed = *unescapeRecordField(fields->typed);
     answer.right = fields->right;
+    answer.overruled = fields->overruled;
     return answer;
 }
 

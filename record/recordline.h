@@ -11,7 +11,9 @@
 // One line of the learning record: a judged answer. The record is UTF-8 text, one
 // answer a line, its fields separated by TAB: the time (ISO 8601, local time with its
 // offset, to the second), the direction ("EJ" or "JE"), the English half, the
-// Japanese half, the typed answer and the outcome ("right" or "wrong"). In the three
+// Japanese half, the typed answer and the outcome ("right", "wrong", or "overruled":
+// the learner counted as right an answer judged wrong; its line follows the wrong
+// one and takes its place, so that it counts as right). In the three
 // text fields a backslash, TAB, CR and LF are written "\\", "\t", "\r", "\n".
 
 enum class AnswerDirection : quint8 { EnglishToJapanese = 0, JapaneseToEnglish = 1 };
@@ -27,6 +29,9 @@ struct RecordedAnswer
     QString japanese;
     QString typed;
     bool right = false;
+    // The learner counted as right the answer judged wrong just before (right is
+    // then true as well).
+    bool overruled = false;
     bool operator==(const RecordedAnswer&) const = default;
 };
 
@@ -39,6 +44,7 @@ struct RecordLineFields
     QByteArrayView japanese;
     QByteArrayView typed;
     bool right = false;
+    bool overruled = false;
 };
 
 // A text field as the record writes it: UTF-8 with the four escapes (a lone

@@ -16,8 +16,8 @@ AnswerDirection answerDirectionOf(Direction direction)
 
 RecordedAnswer recordedAnswer(const JudgedAnswer& answer, const QDateTime& time)
 {
-    return {time, answerDirectionOf(answer.direction), answer.pair.english, answer.pair.japanese, answer.typed,
-            answer.correct};
+    return {time,         answerDirectionOf(answer.direction), answer.pair.english, answer.pair.japanese,
+            answer.typed, answer.correct,                      answer.overruled};
 }
 
 RecordFigures bookFigures(const LearningRecord& record, const PairTable& pairs)

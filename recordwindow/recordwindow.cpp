@@ -163,6 +163,26 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     drawLabel->setBuddy(m_drawBox);
     m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    // How typed answers are judged: each lenient rule a box, all off at first.
+    m_judgingGroup = new QGroupBox(QStringLiteral("判定"), this);
+    m_judgingGroup->setObjectName(QStringLiteral("judgingGroup"));
+    auto* judgingLayout = new QHBoxLayout(m_judgingGroup);
+    const std::pair<const char*, QString> judgingBoxes[] = {
+        {"ignoreCaseBox", QStringLiteral("大文字と小文字を区別しない")},
+        {"ignoreWidthBox", QStringLiteral("全角と半角を区別しない")},
+        {"kanaAsOneBox", QStringLiteral("ひらがなとカタカナを区別しない")},
+        {"alternativesBox", QStringLiteral("区切られた答えはどれか一つで正解")},
+        {"optionalPartsBox", QStringLiteral("括弧の中は省いてもよい")},
+    };
+    for (const auto& [name, text] : judgingBoxes) {
+        auto* box = new QCheckBox(text, m_judgingGroup);
+        box->setObjectName(QLatin1String(name));
+        judgingLayout->addWidget(box);
+        m_judgingBoxes.push_back(box);
+        connect(box, &QCheckBox::clicked, this, [this] { emit judgingRulesChosen(judgingRules()); });
+    }
+    judgingLayout->addStretch(1);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_weakTestButton);
     buttons->addWidget(m_exportButton);
@@ -178,6 +198,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     top->addWidget(countsGroup, 2);
     layout->addLayout(top);
     layout->addWidget(m_listView, 1);
+    layout->addWidget(m_judgingGroup);
     layout->addLayout(buttons);
     resize(800, 600);
 
@@ -234,6 +255,20 @@ void RecordWindow::setFigures(PairTable pairs, RecordFigures figures, qint64 now
 void RecordWindow::setDraw(QuestionDraw draw)
 {
     m_drawBox->setCurrentIndex(draw == QuestionDraw::Weighted ? 1 : 0);
+}
+
+void RecordWindow::setJudgingRules(const JudgingRules& rules)
+{
+    const bool ticked[] = {rules.ignoreCase, rules.ignoreWidth, rules.kanaAsOne, rules.alternatives,
+                           rules.optionalParts};
+    for (std::size_t i = 0; i < m_judgingBoxes.size(); ++i)
+        m_judgingBoxes[i]->setChecked(ticked[i]);
+}
+
+JudgingRules RecordWindow::judgingRules() const
+{
+    return {m_judgingBoxes[0]->isChecked(), m_judgingBoxes[1]->isChecked(), m_judgingBoxes[2]->isChecked(),
+            m_judgingBoxes[3]->isChecked(), m_judgingBoxes[4]->isChecked()};
 }
 
 std::vector<WordPair> RecordWindow::weakPairs() const

@@ -2,6 +2,7 @@
 
 #include "record/recordfigures.h"
 #include "learnerfiles/settings.h"
+#include "wordtest/leniency.h"
 #include "wordtest/wordtest.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ class RecordListModel;
 
 class QChart;
 class QChartView;
+class QGroupBox;
 
 // The window 学習の記録: the learner's tests as a chart over time, the counts, the
 // word list of the word book with what the record says of each pair, a test of the
@@ -37,6 +39,9 @@ public:
     // (seconds since the epoch), local time localOffset seconds ahead of UTC.
     void setFigures(PairTable pairs, RecordFigures figures, qint64 now, int localOffset);
     void setDraw(QuestionDraw draw);
+    // Ticks the boxes of the group 判定 as the rules are.
+    void setJudgingRules(const JudgingRules& rules);
+    JudgingRules judgingRules() const;
     void setSavePathChooser(SavePathChooser chooser) { m_choosePath = std::move(chooser); }
 
     // The pairs a weak-word test asks: the ten weakest asked pairs in box 1 or 2.
@@ -47,6 +52,8 @@ signals:
     void weakTestRequested(const std::vector<WordPair>& pairs);
     // 出題のしかた changed.
     void drawChosen(QuestionDraw draw);
+    // A box of the group 判定 was ticked or cleared: the rules the boxes now show.
+    void judgingRulesChosen(const JudgingRules& rules);
     // The learner closed the window: the window under it takes the focus back.
     void closed();
 
@@ -77,5 +84,8 @@ private:
     QPushButton* m_weakTestButton;
     QPushButton* m_exportButton;
     QComboBox* m_drawBox;
+    QGroupBox* m_judgingGroup;
+    // The boxes of the group 判定, in the order of JudgingRules' fields.
+    std::vector<QCheckBox*> m_judgingBoxes;
     QPushButton* m_closeButton;
 };

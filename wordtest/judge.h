@@ -9,8 +9,10 @@
 QString trimControlAndSpace(const QString& text);
 
 // Judges typed against expected: right when both, trimmed, are exactly equal, a
-// character and the one whose CP932 bytes it shares counting as equal.
-Verdict judge(const QString& typed, const QString& expected);
+// character and the one whose CP932 bytes it shares counting as equal, or when the
+// rules turned on accept it (judgeAnswerText). A wrong verdict on something typed
+// carries the difference of the two.
+Verdict judge(const QString& typed, const QString& expected, const JudgingRules& rules = {});
 
 // The score out of 100: correct × 100 / questions, the remainder dropped.
 int score(int correct, int questions);

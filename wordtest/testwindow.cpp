@@ -24,6 +24,7 @@ const QString hintWhileJudged = QStringLiteral("[ Enter ] で次へ進みます"
 const QString hintWhileResult = QStringLiteral("[ Enter ] で終了します");
 const QString judgementPrompt = QStringLiteral("答えを入力してください");
 const QString resultCaption = QStringLiteral(" テスト結果発表 ");
+const QString overruleOffer = QStringLiteral("[ O ] 正解にする");
 
 bool isEnter(const QKeyEvent* event)
 {
@@ -35,6 +36,49 @@ bool isLetterKey(const QKeyEvent* event, Qt::Key letter)
 {
     return event->key() == letter
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+QString colourName(QRgb colour)
+{
+    return QColor(colour).name();
+}
+
+// The strip's text as the label draws it: each run in its colour and mark, spaces
+// kept, nothing of the answers read as markup.
+QString stripMarkup(const Verdict& verdict, bool offerOverrule)
+{
+    QString html = QStringLiteral("<div style=\"white-space:pre-wrap\">");
+    if (verdict.correct) {
+        html += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                    .arg(colourName(TestWindowLayout::noteColour), leniencyNote(verdict.madeRightBy).toHtmlEscaped());
+    }
+    for (const DiffRun& run : verdict.difference) {
+        const QString text = run.text.toHtmlEscaped();
+        switch (run.kind) {
+        case DiffRun::Same:
+            html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colourName(TestWindowLayout::sameColour), text);
+            break;
+        case DiffRun::Extra:
+            html += QStringLiteral("<s style=\"color:%1\">%2</s>").arg(colourName(TestWindowLayout::extraColour), text);
+            break;
+        case DiffRun::Missing:
+            html += QStringLiteral("<u style=\"color:%1\">%2</u>").arg(colourName(TestWindowLayout::missingColour), text);
+            break;
+        }
+    }
+    if (offerOverrule)
+        html += QStringLiteral("<br>") + overruleOffer.toHtmlEscaped();
+    return html + QStringLiteral("</div>");
+}
+
+// The strip read as text: by a screen reader, and by anyone who cannot tell its
+// marks apart.
+QString stripText(const Verdict& verdict, bool offerOverrule)
+{
+    QString text = verdict.correct ? leniencyNote(verdict.madeRightBy) : diffDescription(verdict.difference);
+    if (offerOverrule)
+        text += QStringLiteral("　") + overruleOffer;
+    return text;
 }
 
 EntryBox::InputMethod inputMethodOf(AnswerInput input)
@@ -69,6 +113,11 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     made.take(recordLabel, u"recordLabel");
     practiceLabel->hide();
     recordLabel->hide();
+    made.take(verdictStrip, u"verdictStrip");
+    verdictStrip->setTextFormat(Qt::RichText);
+    verdictStrip->setWordWrap(true);
+    verdictStrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    verdictStrip->hide();
 
     answerBox->setFrame(false);
     answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
@@ -133,6 +182,7 @@ void TestWindow::prepareFirstQuestion()
 {
     practiceLabel->hide();
     recordLabel->hide();
+    hideVerdictStrip();
     answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
@@ -161,6 +211,7 @@ void TestWindow::showQuestion(const QuestionView& view)
     answerBox->setReadOnly(false);
     answerBox->setFocusPolicy(Qt::StrongFocus);
     answerBox->clear();
+    hideVerdictStrip();
 }
 
 void TestWindow::answerChanged()
@@ -190,7 +241,45 @@ bool TestWindow::submitAnswer()
     answerBox->setInputMethod(EntryBox::InputMethod::Disabled);
     setHint(hintWhileJudged);
     verdictBox->setText(verdict->text);
+    showVerdictStrip(*verdict, m_test.mayOverrule());
     return true;
+}
+
+bool TestWindow::overruleVerdict()
+{
+    const std::optional<QString> text = m_test.overrule();
+    if (!text)
+        return false;
+    verdictBox->setText(*text);
+    showVerdictStrip(m_stripVerdict, false);
+    return true;
+}
+
+void TestWindow::showVerdictStrip(const Verdict& verdict, bool offerOverrule)
+{
+    const bool shown = verdict.correct ? verdict.madeRightBy.any() : !verdict.difference.empty();
+    if (!shown) {
+        hideVerdictStrip();
+        return;
+    }
+    m_stripVerdict = verdict;
+    verdictStrip->setText(stripMarkup(verdict, offerOverrule));
+    const QString text = stripText(verdict, offerOverrule);
+    verdictStrip->setAccessibleDescription(text);
+    // The focus stays in the judgement box, so that is where a screen reader hears it.
+    verdictBox->setAccessibleDescription(text);
+    verdictStrip->show();
+    placeControls();
+}
+
+void TestWindow::hideVerdictStrip()
+{
+    m_stripVerdict = {};
+    verdictStrip->hide();
+    verdictStrip->clear();
+    verdictStrip->setAccessibleDescription(QString());
+    verdictBox->setAccessibleDescription(QString());
+    placeControls();
 }
 
 bool TestWindow::nextQuestionOrResult()
@@ -223,6 +312,7 @@ void TestWindow::showResult()
     // Tab, Shift+Tab and the mouse leave the focus where Enter ends the test.
     answerBox->setFocusPolicy(Qt::NoFocus);
     verdictBox->setText(QString());
+    hideVerdictStrip();
     const QString line = m_test.finish();
     frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
@@ -276,6 +366,8 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event)
         if (isLetterKey(key, Qt::Key_R) && practiseMissedPairs())
             return true;
         if (isLetterKey(key, Qt::Key_S) && showRecord())
+            return true;
+        if (isLetterKey(key, Qt::Key_O) && overruleVerdict())
             return true;
     }
     // A read-only edit box of Qt still takes the text an input method commits.
@@ -356,5 +448,15 @@ void TestWindow::placeControls()
     // The record's line takes the practice line's place, or the line under it.
     const bool recordBelow = !recordLabel->isHidden() && !practiceLabel->isHidden();
     recordLabel->move(practicePlace + QPoint(0, recordBelow ? Layout::lineUnderFrame : 0));
-    setFixedSize(Layout::window.clientSize + QSize(0, extra + (recordBelow ? Layout::lineUnderFrame : 0)));
+    QSize size = Layout::window.clientSize + QSize(0, extra + (recordBelow ? Layout::lineUnderFrame : 0));
+
+    // The verdict strip (never shown with the result's lines) under the frame, as high
+    // as its lines; the window holds it.
+    if (!verdictStrip->isHidden()) {
+        const QRect place = Layout::placeOf(u"verdictStrip");
+        const int height = qMax(place.height(), verdictStrip->heightForWidth(place.width()));
+        verdictStrip->setGeometry(QRect(place.topLeft() + QPoint(0, extra), QSize(place.width(), height)));
+        size.setHeight(qMax(size.height(), verdictStrip->geometry().bottom() + 1 + Layout::stripGap));
+    }
+    setFixedSize(size);
 }

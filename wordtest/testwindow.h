@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wordtest/question.h"
+#include "wordtest/wordtest.h"
 
 #include <QWidget>
 
@@ -49,6 +50,13 @@ private:
     bool nextQuestionOrResult();
     // R on a result with missed pairs: a test of exactly those pairs.
     bool practiseMissedPairs();
+    // O on a wrong verdict: the question counts as right.
+    bool overruleVerdict();
+    // Shows under the frame what the verdict needs said: the typed answer against the
+    // expected one (with the offer to overrule when offerOverrule), or the lenient
+    // rules that made the answer right; nothing for a verdict that needs none.
+    void showVerdictStrip(const Verdict& verdict, bool offerOverrule);
+    void hideVerdictStrip();
     // S on a result: the window closes and asks for the learning record.
     bool showRecord();
     // The texts, faces and focus that question 1 of a test starts from.
@@ -84,5 +92,8 @@ private:
     VerdictBox* verdictBox;
     QLabel* hintLabel;
     QLabel* practiceLabel;
+    QLabel* verdictStrip;
+    // The difference the strip shows, kept for its redrawing after an overrule.
+    Verdict m_stripVerdict;
     QLabel* recordLabel;
 };

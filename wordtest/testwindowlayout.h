@@ -6,8 +6,10 @@
 // relative to it; practiceLabel lies in the free strip under frame, hidden but on a
 // result with missed pairs; recordLabel, shown on every result, takes that strip when
 // practiceLabel is hidden and the line under it (the window growing by a line) when
-// not. verdictBox is the window's own judgement box, a
-// VerdictBox, which shows a long verdict on several lines. Labels size themselves to
+// not. verdictStrip lies at the same place in the same font, shown only with a
+// verdict: a wrong answer against the right one with the offer to count it as right,
+// or the lenient rules that made an answer right; it wraps, and the window grows to
+// hold it. verdictBox is the window's own judgement box, a VerdictBox, which shows a long verdict on several lines. Labels size themselves to
 // their text from the given top-left. The edit boxes are black and have no frame.
 namespace TestWindowLayout {
 inline const ControlLayout controls[] = {
@@ -25,6 +27,7 @@ inline const ControlLayout controls[] = {
      Colour::red, {}},
     {u"practiceLabel", ControlKind::SizedLabel, {}, {56, 218, 233, 16}, u"[ R ] で間違えた問題をもう一度", pGothic, 16,
      false, Colour::red, {}},
+    {u"verdictStrip", ControlKind::Label, {}, {56, 218, 280, 16}, {}, pGothic, 16, false, Colour::red, {}},
     {u"recordLabel", ControlKind::SizedLabel, {}, {56, 218, 180, 16}, u"[ S ] で学習の記録を見る", pGothic, 16, false,
      Colour::red, {}},
 };
@@ -46,6 +49,15 @@ inline constexpr int questionHeight = 105 - 70 - 4;
 inline constexpr int verdictPoints = 12;
 // The height of a line under the frame.
 inline constexpr int lineUnderFrame = 18;
+
+// The verdict strip's marks: characters typed as expected, typed but not expected
+// (struck out), expected but not typed (underlined), and the note of lenient rules.
+inline constexpr QRgb sameColour = Colour::white;
+inline constexpr QRgb extraColour = Colour::red;
+inline constexpr QRgb missingColour = Colour::yellow;
+inline constexpr QRgb noteColour = Colour::white;
+// Its margin under the frame and above the window's bottom edge.
+inline constexpr int stripGap = 2;
 
 // The layout's place of a control.
 inline QRect placeOf(QStringView name)

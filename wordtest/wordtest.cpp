@@ -6,6 +6,7 @@
 #include <chrono>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 // Draws that hit an asked index are retried this many times; beyond that (a
@@ -26,6 +27,7 @@ void WordTest::setPairs(PairTable pairs)
     m_phase = Phase::Ready;
     m_asked.clear();
     m_correctCount = 0;
+    m_overrulable = false;
 }
 
 void WordTest::setRandomSource(RandomSource source)
@@ -45,6 +47,7 @@ void WordTest::reset(int questionsInTest)
     m_correctCount = 0;
     m_questionsInTest = questionsInTest;
     m_missedPairs.clear();
+    m_overrulable = false;
 }
 
 void WordTest::start()
@@ -115,6 +118,7 @@ int WordTest::drawQuestion(Direction direction)
     WordPair pair = m_pairs.pair(index);
     m_expectedAnswer = direction == Direction::EnglishToJapanese ? std::move(pair.japanese) : std::move(pair.english);
     m_phase = Phase::Asking;
+    m_overrulable = false;
     return index;
 }
 
@@ -123,20 +127,38 @@ std::optional<Verdict> WordTest::judgeAnswer(const QString& typed)
     if (m_phase != Phase::Asking)
         return std::nullopt;
     m_phase = Phase::Judged;
-    Verdict verdict = judge(typed, m_expectedAnswer);
+    Verdict verdict = judge(typed, m_expectedAnswer, m_judgingRules);
     const WordPair pair = m_pairs.pair(m_asked.back());
-    if (verdict.correct)
+    if (verdict.correct) {
         ++m_correctCount;
-    else
+    } else {
         m_missedPairs.push_back(pair);
+        // Nothing typed is no answer to count as right.
+        m_overrulable = !typed.isEmpty();
+        m_lastTyped = typed;
+    }
     if (m_answerObserver)
         m_answerObserver({pair, m_direction, typed, verdict.correct});
     return verdict;
+}
+
+std::optional<QString> WordTest::overrule()
+{
+    if (m_phase != Phase::Judged || !m_overrulable)
+        return std::nullopt;
+    m_overrulable = false;
+    ++m_correctCount;
+    const WordPair pair = std::move(m_missedPairs.back());
+    m_missedPairs.pop_back();
+    if (m_answerObserver)
+        m_answerObserver({pair, m_direction, std::exchange(m_lastTyped, QString()), true, true});
+    return QStringLiteral(" 正解にしました");
 }
 
 QString WordTest::finish()
 {
     const QString line = resultLine(m_correctCount, questionCount());
     m_phase = Phase::Finished;
+    m_overrulable = false;
     return line;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wordtest/answerdiff.h"
+#include "wordtest/leniency.h"
 #include "wordtest/pairtable.h"
 
 #include <QString>
@@ -21,6 +23,11 @@ struct Verdict
 {
     QString text;
     bool correct = false;
+    // The lenient rules without which a right answer would be wrong; none when it is
+    // right as typed.
+    JudgingRules madeRightBy;
+    // A wrong answer with something typed, set against the expected one; empty otherwise.
+    std::vector<DiffRun> difference;
 };
 
 // One judged answer: the pair asked, in which direction, what was typed and whether
@@ -31,6 +38,9 @@ struct JudgedAnswer
     Direction direction = Direction::EnglishToJapanese;
     QString typed;
     bool correct = false;
+    // The learner counted as right the answer judged wrong just before (correct is
+    // then true as well).
+    bool overruled = false;
 };
 
 // The state of the vocabulary test: the pair table and the running test.
@@ -69,6 +79,10 @@ public:
     // Where the draw takes its numbers (clockSeededDraw unless set); tests put a
     // deterministic source here, a weighted draw its own.
     void setRandomSource(RandomSource source);
+    // The lenient rules the learner turned on (none unless set); the next judgement
+    // follows them.
+    const JudgingRules& judgingRules() const { return m_judgingRules; }
+    void setJudgingRules(const JudgingRules& rules) { m_judgingRules = rules; }
     // Told of every judged answer, as it is judged.
     void setAnswerObserver(std::function<void(const JudgedAnswer&)> observer);
 
@@ -96,6 +110,14 @@ public:
     // pair among the missed pairs when wrong. A question is judged once: a second call,
     // or a call with no question waiting, gives no verdict and counts nothing.
     std::optional<Verdict> judgeAnswer(const QString& typed);
+    // Whether the current question's wrong verdict, on something typed, is on show and
+    // may still be counted as right.
+    bool mayOverrule() const { return m_overrulable; }
+    // Counts the current question, judged wrong, as right after all (the learner knows
+    // better): the right count goes up by one and its pair leaves the missed pairs.
+    // Gives the judgement box's new text, " 正解にしました". Once per question, only
+    // while mayOverrule(); otherwise nothing changes and nothing is given.
+    std::optional<QString> overrule();
     // Ends the test with its result line.
     QString finish();
 
@@ -113,5 +135,11 @@ private:
     QString m_expectedAnswer;
     std::vector<WordPair> m_missedPairs;
     RandomSource m_randomSource = clockSeededDraw;
+    JudgingRules m_judgingRules;
+    // The current question was judged wrong and not yet overruled; its pair is the
+    // last of the missed pairs.
+    bool m_overrulable = false;
+    // What was typed for that verdict, for the record of its overrule.
+    QString m_lastTyped;
     std::function<void(const JudgedAnswer&)> m_answerObserver;
 };

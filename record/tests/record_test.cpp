@@ -138,7 +138,7 @@ TEST(RecordLine, LinesThatDoNotParse)
     const QByteArray bad[] = {
         "",
         "garbage",
-        QByteArray(good).replace("right", "overruled"),
+        QByteArray(good).replace("right", "excused"),
         QByteArray(good).replace("\tEJ\t", "\tEE\t"),
         QByteArray(good).replace("2026-05-01", "2026-5-1"),
         QByteArray(good).replace("apple", "app\\le"),

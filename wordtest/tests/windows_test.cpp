@@ -420,6 +420,183 @@ TEST_F(WordTestWindows, RAfterATestWithoutMissesOrBeforeTheResultDoesNothing)
     EXPECT_FALSE(window->isVisible());
 }
 
+namespace {
+const QString overruleOffer = QStringLiteral("[ O ] 正解にする");
+const QString overruled = QStringLiteral(" 正解にしました");
+}
+
+// The strip under the frame after a wrong answer: the typed answer against the right
+// one and the offer to count it; O counts it once, for the score and the practice.
+TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
+{
+    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    ASSERT_NE(strip, nullptr);
+    test.setRandomSource([](int) { return 0; });  // word0, word1, ... in order
+    startTest(1);
+    EXPECT_FALSE(strip->isVisible());
+
+    // Question 1: "wrd0x" for "word0".
+    answer(QStringLiteral("wrd0x"));
+    EXPECT_EQ(judgement->text(), QStringLiteral(" 残念！ 正解は [ word0 ]"));
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_TRUE(strip->text().contains(overruleOffer));
+    const QString difference =
+        QStringLiteral("あなたの答え「wrd0x」　正解「word0」　余分な文字「x」　足りない文字「o」");
+    EXPECT_EQ(judgement->accessibleDescription(), difference + QStringLiteral("　") + overruleOffer);
+    EXPECT_EQ(strip->accessibleDescription(), judgement->accessibleDescription());
+    // The practice line's place and font, inside the grown window.
+    EXPECT_EQ(strip->pos().x(), practiceLine->pos().x());
+    EXPECT_GT(strip->y(), frame->geometry().bottom());
+    EXPECT_EQ(strip->font().family(), practiceLine->font().family());
+    EXPECT_EQ(strip->font().pixelSize(), practiceLine->font().pixelSize());
+    EXPECT_LE(strip->geometry().bottom(), window->height());
+    EXPECT_LE(strip->geometry().right(), window->width());
+    EXPECT_EQ(frame->geometry(), QRect(16, 16, 320, 200));
+
+    pressKey(Qt::Key_O);
+    EXPECT_EQ(judgement->text(), overruled);
+    EXPECT_EQ(test.correctCount(), 1);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_FALSE(strip->text().contains(overruleOffer));
+    EXPECT_EQ(judgement->accessibleDescription(), difference);
+    EXPECT_EQ(hint->text(), hintJudged);
+    // Once per question, o or O.
+    pressKey(Qt::Key_O);
+    QTest::keyClick(judgement, Qt::Key_O, Qt::ShiftModifier);
+    EXPECT_EQ(test.correctCount(), 1);
+    EXPECT_EQ(judgement->text(), overruled);
+
+    // Enter leads on as ever; the next question has no strip and the layout's size.
+    pressKey(Qt::Key_Return);
+    checkQuestion(2, 1);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_TRUE(judgement->accessibleDescription().isEmpty());
+    EXPECT_EQ(window->size(), QSize(352, 236));
+
+    // A right answer: no strip, and O changes nothing.
+    answer(answerToQuestion());
+    EXPECT_FALSE(strip->isVisible());
+    pressKey(Qt::Key_O);
+    EXPECT_EQ(judgement->text(), right);
+    EXPECT_EQ(test.correctCount(), 2);
+    pressKey(Qt::Key_Return);
+
+    // Nothing typed: no strip, nothing to overrule.
+    answer(QString());
+    EXPECT_FALSE(strip->isVisible());
+    pressKey(Qt::Key_O);
+    EXPECT_EQ(judgement->text(), QStringLiteral(" 正解は [ word2 ]"));
+    EXPECT_EQ(test.correctCount(), 2);
+    pressKey(Qt::Key_Return);
+
+    // While answering, o is typing in the answer box, and O in the judgement box
+    // before the verdict does nothing.
+    pressKey(Qt::Key_O);
+    EXPECT_EQ(answerBox->text(), QStringLiteral("o"));
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(judgement));
+    pressKey(Qt::Key_O);
+    EXPECT_EQ(test.correctCount(), 2);
+    EXPECT_TRUE(judgement->text().isEmpty());
+    EXPECT_FALSE(strip->isVisible());
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitForFocus(answerBox));
+    pressKey(Qt::Key_Backspace);
+    // A wrong answer left as it is.
+    answer(QStringLiteral("x"));
+    EXPECT_TRUE(strip->isVisible());
+    pressKey(Qt::Key_Return);
+
+    answerToTheResult(10);
+    EXPECT_FALSE(strip->isVisible());
+    // Overruled, right, empty, wrong, six right: 8 right, and the two still missed to practise.
+    EXPECT_EQ(question->text(), QStringLiteral("8 問正解  80 点です。"));
+    EXPECT_TRUE(practiceLine->isVisible());
+    pressKey(Qt::Key_R);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題２問 "));
+    std::set<QString> practised;
+    for (int n = 1; n <= 2; ++n) {
+        practised.insert(question->text());
+        answer(answerToQuestion());
+        pressKey(Qt::Key_Return);
+    }
+    EXPECT_EQ(practised, (std::set<QString>{QStringLiteral("ことば2"), QStringLiteral("ことば3")}));
+}
+
+TEST_F(WordTestWindows, OverrulingEveryMissLeavesNothingToPractise)
+{
+    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    ASSERT_NE(strip, nullptr);
+    startTest(0);
+    for (int n = 1; n <= 10; ++n) {
+        if (n % 3 == 0) {
+            answer(answerToQuestion() + QStringLiteral("ね"));
+            EXPECT_TRUE(strip->isVisible());
+            pressKey(Qt::Key_O);
+            EXPECT_EQ(judgement->text(), overruled);
+        } else {
+            answer(answerToQuestion());
+        }
+        pressKey(Qt::Key_Return);
+    }
+    EXPECT_EQ(question->text(), QStringLiteral("10 問正解  100 点です。"));
+    EXPECT_FALSE(practiceLine->isVisible());
+    EXPECT_FALSE(strip->isVisible());
+}
+
+// A rule the learner turned on makes an answer right, and the strip says which.
+TEST_F(WordTestWindows, ALenientRightAnswerNamesItsRuleAndOffersNothing)
+{
+    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    ASSERT_NE(strip, nullptr);
+    JudgingRules rules;
+    rules.ignoreCase = true;
+    test.setJudgingRules(rules);
+    startTest(1);
+    answer(answerToQuestion().toUpper());
+    EXPECT_EQ(judgement->text(), right);
+    EXPECT_EQ(test.correctCount(), 1);
+    ASSERT_TRUE(strip->isVisible());
+    const QString note = QStringLiteral("大文字・小文字の違いは区別しませんでした");
+    EXPECT_TRUE(strip->text().contains(note));
+    EXPECT_FALSE(strip->text().contains(overruleOffer));
+    EXPECT_EQ(judgement->accessibleDescription(), note);
+    pressKey(Qt::Key_O);
+    EXPECT_EQ(judgement->text(), right);
+    EXPECT_EQ(test.correctCount(), 1);
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(strip->isVisible());
+
+    // Right as typed: no note.
+    answer(answerToQuestion());
+    EXPECT_FALSE(strip->isVisible());
+}
+
+// A long wrong answer's difference wraps inside the window, which grows to hold it.
+TEST_F(WordTestWindows, ALongDifferenceWrapsInsideTheGrownWindow)
+{
+    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    ASSERT_NE(strip, nullptr);
+    QString english;
+    while (english.size() < 200)
+        english += QStringLiteral("take <b>care</b> of it & ");
+    setWordBook(10);
+    document.setPlainText(QStringLiteral("phrase_") + english + u'\n' + document.toPlainText());
+    test.setRandomSource([](int) { return 0; });
+    startTest(0);
+    answer(QStringLiteral("z"));
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_GT(strip->height(), 3 * strip->fontMetrics().height());
+    EXPECT_GT(window->height(), 236);
+    EXPECT_LE(strip->geometry().bottom(), window->height());
+    EXPECT_LE(strip->geometry().right(), window->width());
+    EXPECT_EQ(window->width(), 352);
+    // The entry's markup is text: read back whole.
+    EXPECT_TRUE(judgement->accessibleDescription().contains(english.trimmed()));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(window->size(), QSize(352, 236));
+}
+
 TEST_F(WordTestWindows, NinePairsAreRefusedWithAMessageAndTheDialogStays)
 {
     setWordBook(9, 1);
@@ -921,6 +1098,8 @@ TEST_F(WordTestWindows, DISABLED_SaveScreenshots)
     save(window.get(), "test-typed");
     pressKey(Qt::Key_Return);
     save(window.get(), "test-verdict");
+    pressKey(Qt::Key_O);
+    save(window.get(), "test-overruled");
     for (int n = 1; n <= 10; ++n) {
         if (n > 1)
             answer(answerToQuestion());

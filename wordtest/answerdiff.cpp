@@ -1,0 +1,161 @@
+#include "wordtest/answerdiff.h"
+
+#include "wordtest/charactermatch.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace {
+using Text = std::u32string;
+
+// Beyond this many cells of the comparison table (about 4 MB) the middle that differs
+// is shown as one change.
+constexpr std::size_t maxTableCells = 1 << 20;
+
+Text trimmed(const QString& text)
+{
+    const QList<uint> points = text.toUcs4();
+    std::size_t begin = 0;
+    std::size_t end = points.size();
+    while (begin < end && points[begin] <= 0x20)
+        ++begin;
+    while (end > begin && points[end - 1] <= 0x20)
+        --end;
+    return Text(points.begin() + std::ptrdiff_t(begin), points.begin() + std::ptrdiff_t(end));
+}
+
+bool same(char32_t a, char32_t b)
+{
+    return sameInCp932(a) == sameInCp932(b);
+}
+
+void add(std::vector<DiffRun>& runs, DiffRun::Kind kind, char32_t c)
+{
+    const QString text = QString::fromUcs4(&c, 1);
+    if (!runs.empty() && runs.back().kind == kind)
+        runs.back().text += text;
+    else
+        runs.push_back({kind, text});
+}
+
+void add(std::vector<DiffRun>& runs, DiffRun::Kind kind, const Text& text, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        add(runs, kind, text[i]);
+}
+
+// The middle of the two texts, after their common beginning and before their common
+// end, by a longest common subsequence.
+void diffMiddle(std::vector<DiffRun>& runs, const Text& a, std::size_t aFrom, std::size_t aTo, const Text& b,
+                std::size_t bFrom, std::size_t bTo)
+{
+    const std::size_t n = aTo - aFrom;
+    const std::size_t m = bTo - bFrom;
+    if (n == 0 || m == 0 || (n + 1) * (m + 1) > maxTableCells) {
+        add(runs, DiffRun::Extra, a, aFrom, aTo);
+        add(runs, DiffRun::Missing, b, bFrom, bTo);
+        return;
+    }
+    // common[i][j]: the length of the longest common subsequence of a[i..] and b[j..].
+    const std::size_t width = m + 1;
+    std::vector<std::uint32_t> common((n + 1) * width, 0);
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            common[i * width + j] = same(a[aFrom + i], b[bFrom + j])
+                                        ? common[(i + 1) * width + j + 1] + 1
+                                        : std::max(common[(i + 1) * width + j], common[i * width + j + 1]);
+        }
+    }
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && same(a[aFrom + i], b[bFrom + j])) {
+            add(runs, DiffRun::Same, a[aFrom + i]);
+            ++i;
+            ++j;
+        } else if (i < n && (j == m || common[(i + 1) * width + j] >= common[i * width + j + 1])) {
+            add(runs, DiffRun::Extra, a[aFrom + i]);
+            ++i;
+        } else {
+            add(runs, DiffRun::Missing, b[bFrom + j]);
+            ++j;
+        }
+    }
+}
+
+// Between two Same runs (or the ends) all extra characters come first, then all
+// missing ones, so that each change reads as "this instead of that".
+void orderChanges(std::vector<DiffRun>& runs)
+{
+    std::vector<DiffRun> ordered;
+    QString extra;
+    QString missing;
+    const auto endChange = [&] {
+        if (!extra.isEmpty())
+            ordered.push_back({DiffRun::Extra, std::exchange(extra, QString())});
+        if (!missing.isEmpty())
+            ordered.push_back({DiffRun::Missing, std::exchange(missing, QString())});
+    };
+    for (DiffRun& run : runs) {
+        if (run.kind == DiffRun::Extra) {
+            extra += run.text;
+        } else if (run.kind == DiffRun::Missing) {
+            missing += run.text;
+        } else {
+            endChange();
+            ordered.push_back(std::move(run));
+        }
+    }
+    endChange();
+    runs = std::move(ordered);
+}
+}
+
+std::vector<DiffRun> answerDiff(const QString& typed, const QString& expected)
+{
+    const Text a = trimmed(typed);
+    const Text b = trimmed(expected);
+    std::size_t prefix = 0;
+    while (prefix < a.size() && prefix < b.size() && same(a[prefix], b[prefix]))
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < a.size() - prefix && suffix < b.size() - prefix
+           && same(a[a.size() - 1 - suffix], b[b.size() - 1 - suffix]))
+        ++suffix;
+
+    std::vector<DiffRun> runs;
+    add(runs, DiffRun::Same, a, 0, prefix);
+    diffMiddle(runs, a, prefix, a.size() - suffix, b, prefix, b.size() - suffix);
+    add(runs, DiffRun::Same, a, a.size() - suffix, a.size());
+    orderChanges(runs);
+    return runs;
+}
+
+QString diffDescription(const std::vector<DiffRun>& runs)
+{
+    QString typed;
+    QString expected;
+    QStringList extra;
+    QStringList missing;
+    for (const DiffRun& run : runs) {
+        if (run.kind != DiffRun::Missing)
+            typed += run.text;
+        if (run.kind != DiffRun::Extra)
+            expected += run.text;
+        if (run.kind == DiffRun::Extra)
+            extra << run.text;
+        if (run.kind == DiffRun::Missing)
+            missing << run.text;
+    }
+    const QString quoted = QStringLiteral("「%1」");
+    QString text = QStringLiteral("あなたの答え") + quoted.arg(typed) + QStringLiteral("　正解") + quoted.arg(expected);
+    if (!extra.isEmpty())
+        text += QStringLiteral("　余分な文字") + quoted.arg(extra.join(QStringLiteral("」、「")));
+    if (!missing.isEmpty())
+        text += QStringLiteral("　足りない文字") + quoted.arg(missing.join(QStringLiteral("」、「")));
+    return text;
+}
