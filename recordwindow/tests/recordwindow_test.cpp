@@ -91,21 +91,21 @@ struct WindowFixture : testing::Test
 
 TEST_F(WindowFixture, TheListIsWeakestFirstAndSortsByEachColumn)
 {
-    answer(record, {{0, "rrr"}, {1, "w"}, {2, "rw"}, {3, "r"}, {4, "rwr"}, {5, "wr"}, {7, "rrrrrr"}});
+    answer(record, {{0, u"rrr"_qs}, {1, u"w"_qs}, {2, u"rw"_qs}, {3, u"r"_qs}, {4, u"rwr"_qs}, {5, u"wr"_qs}, {7, u"rrrrrr"_qs}});
     show(bookLines(9));
     EXPECT_EQ(column(RecordListModel::English),
-              QStringList({"word1", "word2", "word5", "word4", "word3", "word0", "word7", "word6", "word8"}));
-    EXPECT_EQ(column(RecordListModel::Box), QStringList({"1", "1", "2", "2", "2", "4", "5", "―", "―"}));
+              QStringList({u"word1"_qs, u"word2"_qs, u"word5"_qs, u"word4"_qs, u"word3"_qs, u"word0"_qs, u"word7"_qs, u"word6"_qs, u"word8"_qs}));
+    EXPECT_EQ(column(RecordListModel::Box), QStringList({u"1"_qs, u"1"_qs, u"2"_qs, u"2"_qs, u"2"_qs, u"4"_qs, u"5"_qs, u"―"_qs, u"―"_qs}));
     EXPECT_EQ(column(RecordListModel::Right).at(3), QStringLiteral("2（66%）"));
     EXPECT_EQ(column(RecordListModel::Due).at(7), QStringLiteral("―"));
 
     // By the number of answers, most first; pairs never asked at the end.
     list->horizontalHeader()->setSortIndicator(RecordListModel::Asked, Qt::DescendingOrder);
     EXPECT_EQ(column(RecordListModel::English).first(), QStringLiteral("word7"));
-    EXPECT_EQ(column(RecordListModel::Asked).first(3), QStringList({"6", "3", "3"}));
+    EXPECT_EQ(column(RecordListModel::Asked).first(3), QStringList({u"6"_qs, u"3"_qs, u"3"_qs}));
     // By English, and back.
     list->horizontalHeader()->setSortIndicator(RecordListModel::English, Qt::AscendingOrder);
-    EXPECT_EQ(column(RecordListModel::English).first(3), QStringList({"word0", "word1", "word2"}));
+    EXPECT_EQ(column(RecordListModel::English).first(3), QStringList({u"word0"_qs, u"word1"_qs, u"word2"_qs}));
     list->horizontalHeader()->setSortIndicator(RecordListModel::English, Qt::DescendingOrder);
     EXPECT_EQ(column(RecordListModel::English).first(), QStringLiteral("word8"));
     // By box: never asked last in both orders.
@@ -118,8 +118,8 @@ TEST_F(WindowFixture, TheListIsWeakestFirstAndSortsByEachColumn)
 
 TEST_F(WindowFixture, TheCountsAndTheChartsTextTwin)
 {
-    answer(record, {{0, "r"}, {1, "w"}, {2, "r"}, {3, "r"}}, 3);
-    answer(record, {{0, "r"}, {1, "r"}}, 40);  // out of the last 30 days
+    answer(record, {{0, u"r"_qs}, {1, u"w"_qs}, {2, u"r"_qs}, {3, u"r"_qs}}, 3);
+    answer(record, {{0, u"r"_qs}, {1, u"r"_qs}}, 40);  // out of the last 30 days
     show(bookLines(12));
     const QString counts = window.findChild<QLabel*>(QStringLiteral("countsLabel"))->text();
     EXPECT_TRUE(counts.contains(QStringLiteral("単語帳の単語：12"))) << counts.toStdString();
@@ -176,7 +176,7 @@ TEST_F(WindowFixture, TheWeakTestAsksExactlyTheWeakPairsAndNeedsOne)
         asked.insert(test.expectedAnswer());
         test.judgeAnswer(test.expectedAnswer());
     }
-    EXPECT_EQ(asked, (std::set<QString>{"word0", "word1", "word2", "word3"}));
+    EXPECT_EQ(asked, (std::set<QString>{u"word0"_qs, u"word1"_qs, u"word2"_qs, u"word3"_qs}));
     EXPECT_EQ(test.finish(), QStringLiteral("4 問正解  100 点です。"));
 }
 
@@ -217,13 +217,13 @@ TEST(WeightedTest, TenDistinctPairsFavouringWeakOnes)
 TEST(Export, EveryFormatImportsBackAsTheSamePairs)
 {
     std::vector<WordPair> pairs = {
-        {"apple", QStringLiteral("りんご")},
-        {"a, b", QStringLiteral("カンマ, と \"引用符\"")},
-        {"tab\there", QStringLiteral("タブ\tあり")},
-        {" spaced ", QStringLiteral(" 前後に空白 ")},
-        {"under", QStringLiteral("下線_のある_日本語")},
+        {u"apple"_qs, QStringLiteral("りんご")},
+        {u"a, b"_qs, QStringLiteral("カンマ, と \"引用符\"")},
+        {u"tab\there"_qs, QStringLiteral("タブ\tあり")},
+        {u" spaced "_qs, QStringLiteral(" 前後に空白 ")},
+        {u"under"_qs, QStringLiteral("下線_のある_日本語")},
         {QStringLiteral("naïve \U0001F600"), QStringLiteral("絵文字 𠮷")},
-        {"empty japanese", QString()},
+        {u"empty japanese"_qs, QString()},
     };
     QTemporaryDir folder;
     for (const char* name : {"pairs.ttk", "pairs.tsv", "pairs.csv", "PAIRS.CSV"}) {
@@ -231,7 +231,7 @@ TEST(Export, EveryFormatImportsBackAsTheSamePairs)
         // The import reads a file with a TAB anywhere but at the start of a quoted
         // field as TAB-separated: a CSV keeps no pair with a TAB.
         if (exportFormatOf(path) == ExportFormat::Csv)
-            std::erase_if(pairs, [](const WordPair& pair) { return (pair.english + pair.japanese).contains('\t'); });
+            std::erase_if(pairs, [](const WordPair& pair) { return (pair.english + pair.japanese).contains(u'\t'); });
         exportPairs(path, pairs);
         QStringList expected;
         for (const WordPair& pair : pairs)
@@ -242,12 +242,12 @@ TEST(Export, EveryFormatImportsBackAsTheSamePairs)
     EXPECT_EQ(exportFormatOf(QStringLiteral("x.Csv")), ExportFormat::Csv);
     EXPECT_EQ(exportFormatOf(QStringLiteral("x.ttk")), ExportFormat::WordBook);
     EXPECT_EQ(exportFormatOf(QStringLiteral("x")), ExportFormat::WordBook);
-    EXPECT_EQ(pairTable({{"a", "b"}, {"c,d", "e\"f"}}, QLatin1Char(',')), "a,b\r\n\"c,d\",\"e\"\"f\"\r\n");
+    EXPECT_EQ(pairTable({{u"a"_qs, u"b"_qs}, {u"c,d"_qs, u"e\"f"_qs}}, QLatin1Char(',')), "a,b\r\n\"c,d\",\"e\"\"f\"\r\n");
 }
 
 TEST_F(WindowFixture, ExportWritesTheChosenRowsOrElseTheWeakPairs)
 {
-    answer(record, {{0, "w"}, {1, "w"}, {2, "rrrr"}});
+    answer(record, {{0, u"w"_qs}, {1, u"w"_qs}, {2, u"rrrr"_qs}});
     show(bookLines(5));
     QString asked;
     window.setSavePathChooser([&](QWidget*) { return asked; });
@@ -255,7 +255,7 @@ TEST_F(WindowFixture, ExportWritesTheChosenRowsOrElseTheWeakPairs)
 
     asked = folder.filePath(QStringLiteral("weak.tsv"));
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    EXPECT_EQ(readListFile(asked), QStringList({"word0_語0", "word1_語1"}));
+    EXPECT_EQ(readListFile(asked), QStringList({u"word0_語0"_qs, u"word1_語1"_qs}));
 
     // Rows 2 and 4 of the list (word2 and word4), chosen with Ctrl.
     list->selectionModel()->select(list->model()->index(2, 0),
@@ -264,15 +264,15 @@ TEST_F(WindowFixture, ExportWritesTheChosenRowsOrElseTheWeakPairs)
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     asked = folder.filePath(QStringLiteral("chosen.ttk"));
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    EXPECT_EQ(readListFile(asked), QStringList({list->model()->index(2, 0).data().toString() + "_"
+    EXPECT_EQ(readListFile(asked), QStringList({list->model()->index(2, 0).data().toString() + u"_"_qs
                                                     + list->model()->index(2, 1).data().toString(),
-                                                list->model()->index(4, 0).data().toString() + "_"
+                                                list->model()->index(4, 0).data().toString() + u"_"_qs
                                                     + list->model()->index(4, 1).data().toString()}));
 
     // A cancelled dialog writes nothing.
     asked.clear();
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    EXPECT_EQ(QDir(folder.path()).entryList({"*.ttk", "*.tsv", "*.csv"}, QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(folder.path()).entryList({u"*.ttk"_qs, u"*.tsv"_qs, u"*.csv"_qs}, QDir::Files).size(), 2);
 }
 
 TEST_F(WindowFixture, TheDrawIsChosenAndEveryControlSpeaks)
