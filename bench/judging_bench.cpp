@@ -45,8 +45,8 @@ void report(const char* what, const std::function<void()>& call)
         timer.start();
         for (int i = 0; i < calls; ++i)
             call();
-        wall.push_back(timer.nsecsElapsed() / 1e3 / calls);
-        cpu.push_back((std::clock() - cpuStart) * 1e6 / CLOCKS_PER_SEC / calls);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e3 / calls);
+        cpu.push_back(double(std::clock() - cpuStart) * 1e6 / CLOCKS_PER_SEC / calls);
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
