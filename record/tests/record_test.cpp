@@ -273,7 +273,7 @@ TEST(RecordFigures, WeakestFirstAndTheCounts)
     const PairAt pairAt = numberedPairs();
     // pair: answers in order (r/w), minutes after the start
     const std::map<int, QString> history = {
-        {0, "rrr"}, {1, "w"}, {2, "rw"}, {3, "r"}, {4, "rwr"}, {5, "wr"}, {7, "rrrrrr"},
+        {0, u"rrr"_qs}, {1, u"w"_qs}, {2, u"rw"_qs}, {3, u"r"_qs}, {4, u"rwr"_qs}, {5, u"wr"_qs}, {7, u"rrrrrr"_qs},
     };
     qint64 t = 0;
     for (const auto& [pair, answers] : history) {
