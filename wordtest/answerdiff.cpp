@@ -20,10 +20,10 @@ Text trimmed(const QString& text)
 {
     const QList<uint> points = text.toUcs4();
     std::size_t begin = 0;
-    std::size_t end = points.size();
-    while (begin < end && points[begin] <= 0x20)
+    std::size_t end = static_cast<std::size_t>(points.size());
+    while (begin < end && points[static_cast<qsizetype>(begin)] <= 0x20)
         ++begin;
-    while (end > begin && points[end - 1] <= 0x20)
+    while (end > begin && points[static_cast<qsizetype>(end - 1)] <= 0x20)
         --end;
     return Text(points.begin() + std::ptrdiff_t(begin), points.begin() + std::ptrdiff_t(end));
 }

@@ -63,7 +63,7 @@ char32_t widthFolded(char32_t c)
 Text normalised(const QString& text, const JudgingRules& rules)
 {
     Text out;
-    out.reserve(text.size());
+    out.reserve(static_cast<std::size_t>(text.size()));
     for (const char32_t original : text.toUcs4()) {
         char32_t c = sameInCp932(original);
         if (rules.ignoreWidth) {

@@ -226,22 +226,22 @@ TEST(answerDiff, MarksTheFewestCharactersExtraOrMissing)
 {
     using R = DiffRun;
     const DiffCase cases[] = {
-        {"apple", "apple", {{R::Same, "apple"}}},
-        {"  apple\t", "apple ", {{R::Same, "apple"}}},
-        {"apxle", "apple", {{R::Same, "ap"}, {R::Extra, "x"}, {R::Missing, "p"}, {R::Same, "le"}}},
-        {"aple", "apple", {{R::Same, "ap"}, {R::Missing, "p"}, {R::Same, "le"}}},
-        {"apples", "apple", {{R::Same, "apple"}, {R::Extra, "s"}}},
-        {"abc", "xyz", {{R::Extra, "abc"}, {R::Missing, "xyz"}}},
+        {"apple", "apple", {{R::Same, u"apple"_qs}}},
+        {"  apple\t", "apple ", {{R::Same, u"apple"_qs}}},
+        {"apxle", "apple", {{R::Same, u"ap"_qs}, {R::Extra, u"x"_qs}, {R::Missing, u"p"_qs}, {R::Same, u"le"_qs}}},
+        {"aple", "apple", {{R::Same, u"ap"_qs}, {R::Missing, u"p"_qs}, {R::Same, u"le"_qs}}},
+        {"apples", "apple", {{R::Same, u"apple"_qs}, {R::Extra, u"s"_qs}}},
+        {"abc", "xyz", {{R::Extra, u"abc"_qs}, {R::Missing, u"xyz"_qs}}},
         {"kitten", "sitting",
-         {{R::Extra, "k"}, {R::Missing, "s"}, {R::Same, "itt"}, {R::Extra, "e"}, {R::Missing, "i"}, {R::Same, "n"},
-          {R::Missing, "g"}}},
-        {"", "りんご", {{R::Missing, "りんご"}}},
-        {"りんご", "", {{R::Extra, "りんご"}}},
+         {{R::Extra, u"k"_qs}, {R::Missing, u"s"_qs}, {R::Same, u"itt"_qs}, {R::Extra, u"e"_qs}, {R::Missing, u"i"_qs}, {R::Same, u"n"_qs},
+          {R::Missing, u"g"_qs}}},
+        {"", "りんご", {{R::Missing, u"りんご"_qs}}},
+        {"りんご", "", {{R::Extra, u"りんご"_qs}}},
         // A surrogate pair is one character, never split between runs.
-        {"𠮷田", "吉田", {{R::Extra, "𠮷"}, {R::Missing, "吉"}, {R::Same, "田"}}},
-        {"😀😁", "😀😂", {{R::Same, "😀"}, {R::Extra, "😁"}, {R::Missing, "😂"}}},
+        {"𠮷田", "吉田", {{R::Extra, u"𠮷"_qs}, {R::Missing, u"吉"_qs}, {R::Same, u"田"_qs}}},
+        {"😀😁", "😀😂", {{R::Same, u"😀"_qs}, {R::Extra, u"😁"_qs}, {R::Missing, u"😂"_qs}}},
         // The same CP932 character is the same; Same runs are as typed.
-        {"〜を", "～を", {{R::Same, "〜を"}}},
+        {"〜を", "～を", {{R::Same, u"〜を"_qs}}},
     };
     for (const DiffCase& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);

@@ -429,7 +429,7 @@ const QString overruled = QStringLiteral(" 正解にしました");
 // one and the offer to count it; O counts it once, for the score and the practice.
 TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
 {
-    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
     ASSERT_NE(strip, nullptr);
     test.setRandomSource([](int) { return 0; });  // word0, word1, ... in order
     startTest(1);
@@ -525,7 +525,7 @@ TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
 
 TEST_F(WordTestWindows, OverrulingEveryMissLeavesNothingToPractise)
 {
-    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
     ASSERT_NE(strip, nullptr);
     startTest(0);
     for (int n = 1; n <= 10; ++n) {
@@ -547,7 +547,7 @@ TEST_F(WordTestWindows, OverrulingEveryMissLeavesNothingToPractise)
 // A rule the learner turned on makes an answer right, and the strip says which.
 TEST_F(WordTestWindows, ALenientRightAnswerNamesItsRuleAndOffersNothing)
 {
-    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
     ASSERT_NE(strip, nullptr);
     JudgingRules rules;
     rules.ignoreCase = true;
@@ -575,7 +575,7 @@ TEST_F(WordTestWindows, ALenientRightAnswerNamesItsRuleAndOffersNothing)
 // A long wrong answer's difference wraps inside the window, which grows to hold it.
 TEST_F(WordTestWindows, ALongDifferenceWrapsInsideTheGrownWindow)
 {
-    auto* strip = window->findChild<QLabel*>("verdictStrip");
+    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
     ASSERT_NE(strip, nullptr);
     QString english;
     while (english.size() < 200)
