@@ -50,8 +50,9 @@ TEST(TemporaryFileName, MatchesWhatTheAtomicWriteLeaves)
     ASSERT_TRUE(file.flush());
     const QStringList during = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : during) {
-        if (name != QStringLiteral("mimi.ttk"))
+        if (name != QStringLiteral("mimi.ttk")) {
             EXPECT_TRUE(isTemporaryFileName(name, QStringLiteral("mimi.ttk"))) << name.toStdString();
+        }
     }
     file.cancelWriting();
 }

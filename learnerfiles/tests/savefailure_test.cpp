@@ -47,9 +47,9 @@ TEST(SaveFailureReason, EachFailureTellsItsSystemReason)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
     enum : int { right = 0, noError = 10, wrongMessage = 11, wrongNumber = 12 };
-    const auto check = [](const QString& path, const QString& message, int errorNumber) {
+    const auto check = [](const QString& target, const QString& message, int errorNumber) {
         try {
-            saveWordBookFile(path, {QStringLiteral("a_x"), QString(40'000, QChar(u'長'))});
+            saveWordBookFile(target, {QStringLiteral("a_x"), QString(40'000, QChar(u'長'))});
         } catch (const Error& error) {
             if (error.message() != message)
                 return int(wrongMessage);
@@ -58,8 +58,8 @@ TEST(SaveFailureReason, EachFailureTellsItsSystemReason)
         return int(noError);
     };
     const QString writeFailed = QStringLiteral("ストリームへの書き込みに失敗しました");
-    const auto cannotCreate = [](const QString& path, const char* reason) {
-        return QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(path, QString::fromUtf8(reason));
+    const auto cannotCreate = [](const QString& target, const char* reason) {
+        return QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(target, QString::fromUtf8(reason));
     };
 
     // A file size limit.
