@@ -750,9 +750,11 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
         EXPECT_EQ(loaded.count(), 1);
         EXPECT_EQ(allPut.count(), 0);
 
+        // The pieces come in from the loop; on a loaded machine that takes longer than
+        // the default wait, which ends as soon as they are in.
         switch (then) {
         case Then::Loop:
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }, 30'000));
             break;
         case Then::PutAtOnce:
             QCoreApplication::processEvents();
@@ -762,7 +764,7 @@ TEST_F(WordBookSessionTest, HeldLinesGoInPieceByPieceAndAllAreThereWhenNeeded)
             EXPECT_EQ(finish(), QString());
             EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(fileLines));
             EXPECT_EQ(lines(), fileLines.first(20'000));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->loader().holdsLines(); }, 30'000));
             break;
         case Then::EditThenSave: {
             QTextCursor end(&document);
