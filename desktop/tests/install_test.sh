@@ -113,7 +113,7 @@ for page in share/man/man1/mimi.1.gz share/man/ja/man1/mimi.1.gz; do
   warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$page: $warnings"
   text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$usr/$page" 2>/dev/null)"
-  for word in "--help" "--version" "mimi.ttk" "mimi.ini" "XDG_DATA_HOME" "XDG_CONFIG_HOME"; do
+  for word in "--help" "--version" "mimi.ttk" "mimi.ini" ".record" "backups/" "XDG_DATA_HOME" "XDG_CONFIG_HOME"; do
     grep -qF -- "$word" <<<"$text" || fail "$page does not mention $word"
   done
 done
