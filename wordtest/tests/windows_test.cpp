@@ -183,7 +183,11 @@ protected:
         // The question stays with the answer box while its verdict is shown (whole,
         // not cut into the lines the label shows it on).
         EXPECT_EQ(accessibleDescription(answerBox), QString(question->text()).remove(u'\n'));
-        EXPECT_EQ(accessibleDescription(judgement), QString());
+        // The judgement box, where the focus stays, carries what the strip under the
+        // frame says, and nothing while no strip is shown.
+        const auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(accessibleDescription(judgement), strip->isVisible() ? strip->accessibleDescription() : QString());
     }
 
     void checkQuestion(int number, int itemIndex)
