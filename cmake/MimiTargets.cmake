@@ -15,7 +15,6 @@ function(mimi_folder_library name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
 # Every tests/*_test.cpp of a folder becomes one GoogleTest executable under CTest.
@@ -29,7 +28,6 @@ function(mimi_folder_tests library main)
     get_filename_component(test_name ${test_source} NAME_WE)
     add_executable(${test_name} ${test_source})
     target_link_libraries(${test_name} PRIVATE ${library} ${main} GTest::gtest GTest::gmock Qt6::Test)
-    target_compile_options(${test_name} PRIVATE -Wall -Wextra)
     add_test(NAME ${test_name} COMMAND ${test_name})
     set_tests_properties(${test_name} PROPERTIES
       ENVIRONMENT "${MIMI_TEST_ENVIRONMENT}" TIMEOUT 600)
