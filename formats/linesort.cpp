@@ -171,8 +171,9 @@ QStringList sortedLines(QStringList lines)
     return sorted;
 }
 
-std::vector<QStringView> sortedLineViews(std::vector<QStringView> lines)
+std::vector<QStringView> sortedLineViews(const LineTexts& texts)
 {
+    const std::vector<QStringView> lines = texts.views();
     const std::vector<SortItem> items = sortedItems(lines);
     std::vector<QStringView> sorted;
     sorted.reserve(lines.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/linetexts.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -13,5 +15,6 @@ int compareLines(QStringView a, QStringView b);
 // The lines in ascending order by compareLines; nothing lost, duplicates side by side.
 // Pass a list that is not needed afterwards as an rvalue: its strings are moved.
 QStringList sortedLines(QStringList lines);
-// The same order for lines that lie elsewhere (views into a few large texts).
-std::vector<QStringView> sortedLineViews(std::vector<QStringView> lines);
+// The same order for lines held in a few large texts, as views into them (valid while
+// those texts live), with no string made for each line.
+std::vector<QStringView> sortedLineViews(const LineTexts& lines);

@@ -1,7 +1,6 @@
 #include "formats/rtfwriter.h"
 
 #include "formats/cp932.h"
-#include "formats/linepiece.h"
 
 #include <algorithm>
 #include <cstring>
@@ -133,40 +132,12 @@ void writeLines(ForEachLine forEachLine, const std::function<bool(QByteArrayView
 
 } // namespace
 
-void writeRtf(const QStringList& lines, const std::function<bool(QByteArrayView piece)>& put)
+void writeRtf(LineRange lines, const std::function<bool(QByteArrayView piece)>& put)
 {
-    writeRtfFromViews(std::vector<QStringView>(lines.cbegin(), lines.cend()), put);
+    writeLines([&lines](const auto& write) { lines.forEachLine(write); }, put);
 }
 
-void writeRtfFromViews(const std::vector<QStringView>& lines, const std::function<bool(QByteArrayView piece)>& put)
-{
-    writeLines(
-        [&lines](const auto& write) {
-            for (const QStringView line : lines) {
-                if (!write(line))
-                    return;
-            }
-        },
-        put);
-}
-
-void writeRtf(const std::vector<QString>& chunks, qsizetype lineCount,
-              const std::function<bool(QByteArrayView piece)>& put)
-{
-    writeLines(
-        [&chunks, lineCount](const auto& write) {
-            qsizetype left = lineCount;
-            bool goOn = true;
-            for (const QString& chunk : chunks) {
-                left -= forEachLineIn(chunk, left, [&](QStringView line) { return goOn = write(line); });
-                if (!goOn)
-                    return;
-            }
-        },
-        put);
-}
-
-QByteArray writeRtf(const QStringList& lines)
+QByteArray writeRtf(LineRange lines)
 {
     QByteArray document;
     writeRtf(lines, [&document](QByteArrayView piece) {
@@ -192,12 +163,7 @@ bool isDocument(WriteDocument write, QByteArrayView data)
 }
 } // namespace
 
-bool isWrittenAs(const QStringList& lines, QByteArrayView data)
+bool isWrittenAs(LineRange lines, QByteArrayView data)
 {
     return isDocument([&](const auto& put) { writeRtf(lines, put); }, data);
-}
-
-bool isWrittenAs(const std::vector<QString>& chunks, qsizetype lineCount, QByteArrayView data)
-{
-    return isDocument([&](const auto& put) { writeRtf(chunks, lineCount, put); }, data);
 }

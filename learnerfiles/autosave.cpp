@@ -21,16 +21,10 @@ QString autosavePath(const QString& wordFileName)
     return QDir(folder).filePath(QStringLiteral("autosave-%1.ttk").arg(QString::fromLatin1(digest)));
 }
 
-void writeAutosave(const QString& path, const QStringList& lines)
+void writeAutosave(const QString& path, LineRange lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     saveWordBookFile(path, lines);
-}
-
-void writeAutosave(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    saveWordBookFile(path, chunks, lineCount);
 }
 
 AutosaveCopy::AutosaveCopy(const QString& wordFileName)

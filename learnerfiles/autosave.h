@@ -1,11 +1,12 @@
 #pragma once
 
+#include "formats/linetexts.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QLockFile;
 
@@ -22,10 +23,7 @@ QString autosavePath(const QString& wordFileName);
 
 // Writes lines as RTF to path atomically, making the data folder when missing.
 // Throws the create or write Error of the word book file's save on failure.
-void writeAutosave(const QString& path, const QStringList& lines);
-// The same for the first lineCount lines of text held in chunks, each line followed by
-// "\n" (a line mirror's copy): no line is copied on the way.
-void writeAutosave(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount);
+void writeAutosave(const QString& path, LineRange lines);
 
 // The autosave copy of one word book, claimed by this run with a lock file held until
 // discard() or the end: a second run on the same word book neither takes this run's

@@ -49,16 +49,11 @@ QString writeRecoveryFileIn(const QString& folder, const QByteArray& data, const
 
 } // namespace
 
-QString writeRecoveryFile(const QStringList& lines)
-{
-    return writeRecoveryFileFromViews(std::vector<QStringView>(lines.cbegin(), lines.cend()));
-}
-
-QString writeRecoveryFileFromViews(const std::vector<QStringView>& lines)
+QString writeRecoveryFile(LineRange lines)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QByteArray data;
-    writeRtfFromViews(lines, [&data](QByteArrayView piece) {
+    writeRtf(lines, [&data](QByteArrayView piece) {
         data.append(piece);
         return true;
     });

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "formats/linetexts.h"
+
 #include <QString>
 #include <QStringList>
-#include <QStringView>
-
-#include <vector>
 
 // The folders a recovery file is tried in, in this order: the user's data folder
 // (QStandardPaths::AppDataLocation), cache folder (CacheLocation), the system's
@@ -18,5 +17,4 @@ QStringList recoveryFolders();
 // other users see, only its owner may read it) and returns its path. Throws the
 // create or write Error of the first folder when no folder takes it, leaving no
 // file behind.
-QString writeRecoveryFile(const QStringList& lines);
-QString writeRecoveryFileFromViews(const std::vector<QStringView>& lines);
+QString writeRecoveryFile(LineRange lines);

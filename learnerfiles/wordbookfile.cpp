@@ -79,21 +79,19 @@ LoadedWordBook wordBookOf(const QByteArray& data)
     return {readPlainText(data), data.isEmpty()};
 }
 
-bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LinePiece&&)>& take)
+bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LineTexts&&)>& take)
 {
     const QByteArrayView document = rtfDocumentIn(data);
     // Each piece's lines become one text at once, so that only a few large strings live
     // on; the texts handed out are shared with these, which the check needs whole.
-    std::vector<QString> texts;
-    qsizetype lineCount = 0;
+    LineTexts read;
     readRtfInPieces(document, piece, [&](QStringList&& lines) {
-        LinePiece text = pieceOf(lines);
+        LineTexts text(lines);
         lines = QStringList();
-        texts.push_back(text.text);
-        lineCount += text.lineCount;
+        read.append(text);
         take(std::move(text));
     });
-    return isWrittenAs(texts, lineCount, data);
+    return isWrittenAs(read, data);
 }
 
 LoadedWordBook readWordBookFile(const QString& path)
@@ -124,19 +122,7 @@ void saveDocument(const QString& path, WriteDocument write, const std::function<
 }
 } // namespace
 
-void saveWordBookFile(const QString& path, const QStringList& lines,
-                      const std::function<void()>& beforeReplace)
+void saveWordBookFile(const QString& path, LineRange lines, const std::function<void()>& beforeReplace)
 {
     saveDocument(path, [&lines](const auto& put) { writeRtf(lines, put); }, beforeReplace);
-}
-
-void saveWordBookFileFromViews(const QString& path, const std::vector<QStringView>& lines,
-                               const std::function<void()>& beforeReplace)
-{
-    saveDocument(path, [&lines](const auto& put) { writeRtfFromViews(lines, put); }, beforeReplace);
-}
-
-void saveWordBookFile(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount)
-{
-    saveDocument(path, [&](const auto& put) { writeRtf(chunks, lineCount, put); }, {});
 }

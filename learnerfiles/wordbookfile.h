@@ -1,15 +1,13 @@
 #pragma once
 
-#include "formats/linepiece.h"
+#include "formats/linetexts.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 #include <functional>
-#include <vector>
 
 // Whether anything but a folder exists at path (a file that then cannot be opened
 // still counts, so that its load reports the open error).
@@ -44,9 +42,9 @@ LoadedWordBook wordBookOf(const QByteArray& data);
 // Whether data is a word book in RTF (after a UTF-8 byte-order mark, too).
 bool isRtfWordBook(const QByteArray& data);
 // wordBookOf for a word book in RTF (isRtfWordBook), the lines handed to take as they
-// are read, piece lines at a time (the last piece may hold fewer). Gives
+// are read, one text of piece lines at a time (the last may hold fewer). Gives
 // LoadedWordBook::savesAsRead; data that is no RTF word book gives no lines.
-bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LinePiece&&)>& take);
+bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LineTexts&&)>& take);
 
 // Writes lines as RTF atomically (a temporary file beside it, flushed to disk, renamed
 // over the old one): the file keeps its previous content on any failure, and keeps its
@@ -60,10 +58,4 @@ bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::fu
 // beforeReplace, when given, runs after the new content is written and before it
 // replaces the old file (the place to keep a copy of the old file); what it throws
 // ends the save with the old file untouched.
-void saveWordBookFile(const QString& path, const QStringList& lines,
-                      const std::function<void()>& beforeReplace = {});
-void saveWordBookFileFromViews(const QString& path, const std::vector<QStringView>& lines,
-                               const std::function<void()>& beforeReplace = {});
-// The same for the first lineCount lines of text held in chunks, each line followed by
-// "\n" (a line mirror's copy).
-void saveWordBookFile(const QString& path, const std::vector<QString>& chunks, qsizetype lineCount);
+void saveWordBookFile(const QString& path, LineRange lines, const std::function<void()>& beforeReplace = {});

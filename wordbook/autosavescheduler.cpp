@@ -17,7 +17,7 @@ constexpr int quietMs = 2'000;
 constexpr int maxWaitMs = 10'000;
 }
 
-AutosaveScheduler::AutosaveScheduler(std::function<WordBookDocument::Snapshot()> linesNow, QObject* parent)
+AutosaveScheduler::AutosaveScheduler(std::function<LineTexts()> linesNow, QObject* parent)
     : QObject(parent), m_linesNow(std::move(linesNow))
 {
     const auto makeTimer = [this](const QString& name, int interval) {
@@ -55,7 +55,7 @@ void AutosaveScheduler::writeCopy()
 {
     if (!m_pending || !m_copy)
         return;
-    WordBookDocument::Snapshot lines = m_linesNow();
+    LineTexts lines = m_linesNow();
     m_quietTimer->stop();
     m_maxWaitTimer->stop();
     // One copy is written at a time; a change during a write waits for the next round.
@@ -68,7 +68,7 @@ void AutosaveScheduler::writeCopy()
         // copy is written from them in the background.
         m_write = std::async(std::launch::async, [path = m_copy->path(), lines = std::move(lines)] {
             try {
-                writeAutosave(path, lines.chunks, lines.lineCount);
+                writeAutosave(path, lines);
             } catch (const Error&) {
                 // The save at close is the one that reports; the next change tries again.
             }

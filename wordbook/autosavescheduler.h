@@ -20,7 +20,7 @@ class AutosaveScheduler : public QObject
     Q_OBJECT
 public:
     // linesNow gives the word book's lines as they are when a copy is to be written.
-    explicit AutosaveScheduler(std::function<WordBookDocument::Snapshot()> linesNow, QObject* parent = nullptr);
+    explicit AutosaveScheduler(std::function<LineTexts()> linesNow, QObject* parent = nullptr);
     // Waits for a copy that is being written.
     ~AutosaveScheduler() override;
 
@@ -48,7 +48,7 @@ public:
     void discard();
 
 private:
-    std::function<WordBookDocument::Snapshot()> m_linesNow;
+    std::function<LineTexts()> m_linesNow;
     QTimer* m_quietTimer = nullptr;
     QTimer* m_maxWaitTimer = nullptr;
     bool m_pending = false;

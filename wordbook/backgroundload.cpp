@@ -8,10 +8,10 @@ BackgroundLoad::BackgroundLoad(Reader read, std::function<void()> arrived)
         bool savesAsRead = false;
         std::exception_ptr failure;
         try {
-            savesAsRead = read([this, &arrived](LinePiece&& piece) {
+            savesAsRead = read([this, &arrived](LineTexts&& piece) {
                 {
                     const std::lock_guard lock(m_mutex);
-                    m_arrived.push_back(std::move(piece));
+                    m_arrived.append(piece);
                 }
                 m_changed.notify_all();
                 arrived();
@@ -38,13 +38,13 @@ BackgroundLoad::~BackgroundLoad()
 void BackgroundLoad::waitForLines()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_done || !m_arrived.empty(); });
+    m_changed.wait(lock, [this] { return m_done || m_arrived.textCount() > 0; });
 }
 
-LinePieces BackgroundLoad::takeArrivedPieces()
+LineTexts BackgroundLoad::takeArrivedPieces()
 {
     const std::lock_guard lock(m_mutex);
-    return std::exchange(m_arrived, LinePieces());
+    return std::exchange(m_arrived, LineTexts());
 }
 
 bool BackgroundLoad::isDone() const
@@ -53,9 +53,9 @@ bool BackgroundLoad::isDone() const
     return m_done;
 }
 
-LinePieces BackgroundLoad::takeRest()
+LineTexts BackgroundLoad::takeRest()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_done; });
-    return std::exchange(m_arrived, LinePieces());
+    return std::exchange(m_arrived, LineTexts());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/linepiece.h"
+#include "formats/linetexts.h"
 
 #include <condition_variable>
 #include <exception>
@@ -16,7 +16,7 @@ class BackgroundLoad
 public:
     // Reads the lines, handing them to take piece by piece; gives whether the file
     // saves as it was read (LoadedWordBook::savesAsRead).
-    using Reader = std::function<bool(const std::function<void(LinePiece&&)>& take)>;
+    using Reader = std::function<bool(const std::function<void(LineTexts&&)>& take)>;
 
     // Starts read on a thread of its own. arrived is called on that thread each time
     // lines have come, and once when reading has ended.
@@ -28,12 +28,12 @@ public:
 
     // Waits until lines have come or reading has ended.
     void waitForLines();
-    // The pieces that came and were not taken yet; never waits.
-    LinePieces takeArrivedPieces();
+    // The lines that came and were not taken yet, a text a piece; never waits.
+    LineTexts takeArrivedPieces();
     // Whether reading has ended.
     bool isDone() const;
-    // Waits for the end of reading; gives the pieces not taken yet.
-    LinePieces takeRest();
+    // Waits for the end of reading; gives the lines not taken yet.
+    LineTexts takeRest();
     // Once takeRest has returned: whether the file saves as it was read, and what
     // reading threw (null when it ended well; the lines taken are then what it read).
     bool savesAsRead() const { return m_savesAsRead; }
@@ -42,7 +42,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    LinePieces m_arrived;
+    LineTexts m_arrived;
     bool m_done = false;
     bool m_savesAsRead = false;
     std::exception_ptr m_failure;

@@ -113,6 +113,14 @@ void LineMirror::take(Chunks chunks)
     m_characters = chunks.characters;
 }
 
+LineTexts LineMirror::lines(int count) const
+{
+    LineTexts lines;
+    for (size_t chunk = 0; chunk < m_chunks.size() && lines.lineCount() < count; ++chunk)
+        lines.append(m_chunks[chunk], std::min<qsizetype>(m_chunkLines[chunk], count - lines.lineCount()));
+    return lines;
+}
+
 LineMirror::Expectation LineMirror::expectWholeText(QStringView text)
 {
     Q_ASSERT(!m_expectedWhole && m_expectedBlocks.isNull());

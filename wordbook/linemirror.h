@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/linetexts.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -33,8 +35,9 @@ public:
     // Mirrors document from now on (made from its text); document must outlive it.
     explicit LineMirror(QTextDocument* document);
 
-    // Every block's text followed by "\n", in chunks, in block order.
-    const std::vector<QString>& chunks() const { return m_chunks; }
+    // The first count blocks' texts as lines, taken at once: the chunks are shared, not
+    // copied. The last chunk's text goes on after them with the blocks not asked for.
+    LineTexts lines(int count) const;
     // The number of blocks mirrored (the document's block count).
     int blockCount() const { return m_blocks; }
 

@@ -55,22 +55,12 @@ QString WordBookDocument::line(int index) const
 
 QStringList WordBookDocument::lines() const
 {
-    return linesOf(snapshot());
+    return snapshot().toStringList();
 }
 
-WordBookDocument::Snapshot WordBookDocument::snapshot() const
+LineTexts WordBookDocument::snapshot() const
 {
-    // The mirror holds the blocks' texts in chunks: copying the list shares them.
-    return {m_mirror->chunks(), count()};
-}
-
-QStringList WordBookDocument::linesOf(const Snapshot& snapshot)
-{
-    QStringList result;
-    result.reserve(snapshot.lineCount);
-    for (const QString& chunk : snapshot.chunks)
-        appendLinesOfText(result, chunk, snapshot.lineCount - result.size());
-    return result;
+    return m_mirror->lines(count());
 }
 
 QString WordBookDocument::wholeText() const
@@ -108,22 +98,14 @@ int WordBookDocument::appendLine(const QString& text)
     return cursor.position();
 }
 
-int WordBookDocument::appendLines(const QStringList& lines)
+int WordBookDocument::appendLines(const LineTexts& lines)
 {
     if (lines.isEmpty())
         return 0;
-    appendText(pieceOf(lines));
-    return int(lines.size());
-}
-
-void WordBookDocument::appendText(LinePiece piece)
-{
-    if (piece.lineCount == 0)
-        return;
     // As in appendLine: after a final line break the lines follow it and end with one;
     // else the last line is ended first and the lines end without one.
     const bool endsWithBreak = m_document->lastBlock().length() == 1;
-    QString insertion = std::move(piece.text);
+    QString insertion = lines.joined();
     if (!endsWithBreak) {
         insertion.chop(1);
         insertion.prepend(QLatin1Char('\n'));
@@ -145,6 +127,7 @@ void WordBookDocument::appendText(LinePiece piece)
 
     if (cursor.position() != start + insertion.size())
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+    return int(lines.lineCount());
 }
 
 void WordBookDocument::removeAndAppendLines(const std::vector<qsizetype>& removed, const QStringList& added)
@@ -170,7 +153,7 @@ void WordBookDocument::removeAndAppendLines(const std::vector<qsizetype>& remove
     }
     qsizetype expectedEnd = -1;
     if (!added.isEmpty()) {
-        // As appendText: after a final line break the lines follow it and end with one;
+        // As appendLines: after a final line break the lines follow it and end with one;
         // else the last line is ended first.
         const bool endsWithBreak = document->lastBlock().length() == 1;
         QString insertion = added.join(QLatin1Char('\n'));
@@ -185,14 +168,9 @@ void WordBookDocument::removeAndAppendLines(const std::vector<qsizetype>& remove
         throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
 }
 
-void WordBookDocument::replaceLines(const QStringList& lines)
+void WordBookDocument::replaceLines(const LineTexts& lines)
 {
-    replaceWithText(pieceOf(lines));
-}
-
-void WordBookDocument::replaceWithText(LinePiece piece)
-{
-    QString text = std::move(piece.text);
+    QString text = lines.joined();
     replaceFrameMarks(text);
     // The mirror takes the text as it is given (the empty last block's "\n" it adds
     // itself) rather than reading a large document again.

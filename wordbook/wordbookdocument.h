@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/linepiece.h"
+#include "formats/linetexts.h"
 #include "wordbook/linemirror.h"
 
 #include <QObject>
@@ -46,14 +46,8 @@ public:
     // Every line, in order.
     QStringList lines() const;
     // The lines as they are now, taken at once (the mirror's texts are shared, not
-    // copied), to be read later (linesOf, or written as it is), also in another thread.
-    struct Snapshot
-    {
-        std::vector<QString> chunks;  // every block's text followed by "\n" (LineMirror)
-        int lineCount = 0;
-    };
-    Snapshot snapshot() const;
-    static QStringList linesOf(const Snapshot& snapshot);
+    // copied), to be read later, also in another thread.
+    LineTexts snapshot() const;
     // Every line followed by "\r\n"; empty for a word book without lines.
     QString wholeText() const;
 
@@ -66,19 +60,16 @@ public:
     // appendLine, as one edit the learner can undo in one step; returns how many.
     // Appending no lines changes nothing and leaves no undo step.
     // Throws Error("RichEdit での行の挿入エラー") when the document did not take them whole.
-    int appendLines(const QStringList& lines);
+    int appendLines(const LineTexts& lines);
     // The document becomes exactly these lines, each followed by a line break, in one
     // change (contentsChange/contentsChanged fire once); formatting and undo history go.
     // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
-    void replaceLines(const QStringList& lines);
-    // appendLines and replaceLines for lines held in one text.
-    void appendText(LinePiece piece);
+    void replaceLines(const LineTexts& lines);
     // Drops the lines at removed (line numbers, ascending) and appends added after the
     // last line, as one edit the learner can undo in one step (a merge of another
     // writer's version). Changing nothing leaves no undo step.
     // Throws Error("RichEdit での行の挿入エラー") when the document did not take them whole.
     void removeAndAppendLines(const std::vector<qsizetype>& removed, const QStringList& added);
-    void replaceWithText(LinePiece piece);
 
     // Forward search, in the document's own positions (QTextCursor positions). The
     // comparison is exact, letter case mattering, and a match may begin anywhere, not

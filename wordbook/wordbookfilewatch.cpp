@@ -64,10 +64,9 @@ bool WordBookFileWatch::changedJustNow(const QDateTime& modified)
     return modified.msecsTo(QDateTime::currentDateTime()) < settleMs;
 }
 
-void WordBookFileWatch::setBase(std::vector<QString> chunks, qsizetype lineCount, const FileState& state)
+void WordBookFileWatch::setBase(const LineTexts& lines, const FileState& state)
 {
-    m_baseChunks = std::move(chunks);
-    m_baseLineCount = lineCount;
+    m_base = lines;
     m_known = state;
     m_hasBase = true;
     watch();
@@ -75,8 +74,7 @@ void WordBookFileWatch::setBase(std::vector<QString> chunks, qsizetype lineCount
 
 void WordBookFileWatch::forgetBase()
 {
-    m_baseChunks.clear();
-    m_baseLineCount = 0;
+    m_base = LineTexts();
     m_hasBase = false;
     watch();
 }
@@ -158,12 +156,11 @@ WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWr
     }
     // An empty file over a word book is far likelier a write under way than the
     // learner's emptying it elsewhere: the save writes the document's lines.
-    if (!theirs || (theirs->isEmpty() && m_baseLineCount > 0))
+    if (!theirs || (theirs->isEmpty() && !m_base.isEmpty()))
         return Outcome::NotReady;
 
-    const WordBookDocument::Snapshot ours = m_book->snapshot();
-    const LineMerge merge = mergeLines(lineViewsOf(m_baseChunks, m_baseLineCount),
-                                       lineViewsOf(ours.chunks, ours.lineCount), viewsOf(*theirs));
+    const LineTexts ours = m_book->snapshot();
+    const LineMerge merge = mergeLines(m_base.views(), ours.views(), viewsOf(*theirs));
     if (!merge.isEmpty()) {
         try {
             m_book->removeAndAppendLines(merge.removedLines, merge.addedLines);
@@ -171,9 +168,7 @@ WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWr
             return Outcome::NotReady;
         }
     }
-    LinePiece base = pieceOf(*theirs);
-    m_baseChunks = {std::move(base.text)};
-    m_baseLineCount = base.lineCount;
+    m_base = LineTexts(*theirs);
     m_known = now;
     if (!merge.isEmpty())
         emit changesMerged(int(merge.addedLines.size()), int(merge.removedLines.size()));
@@ -202,8 +197,8 @@ void WordBookFileWatch::takeInConflictCopies()
         const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
         if (!theirs)
             continue;
-        const WordBookDocument::Snapshot ours = m_book->snapshot();
-        const QStringList missing = linesMissingFrom(lineViewsOf(ours.chunks, ours.lineCount), viewsOf(*theirs));
+        const LineTexts ours = m_book->snapshot();
+        const QStringList missing = linesMissingFrom(ours.views(), viewsOf(*theirs));
         try {
             m_book->appendLines(missing);
         } catch (const Error&) {

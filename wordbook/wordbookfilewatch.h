@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/linetexts.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -39,9 +41,8 @@ public:
     static FileState stateOf(const QString& path);
 
     // What the file held when it was in state (taken before it was read, or once it
-    // was written), as lines (chunks: lines each followed by "\n", the first lineCount
-    // of them): the base of the next merge. Starts watching.
-    void setBase(std::vector<QString> chunks, qsizetype lineCount, const FileState& state);
+    // was written), as lines: the base of the next merge. Starts watching.
+    void setBase(const LineTexts& lines, const FileState& state);
     // The file is not merged from now on (it could not be loaded: its content is not
     // known). Conflict copies are still taken in.
     void forgetBase();
@@ -92,8 +93,7 @@ private:
     bool m_hasBase = false;
     bool m_mergesAllowed = true;
     bool m_checkPending = false;
-    std::vector<QString> m_baseChunks;
-    qsizetype m_baseLineCount = 0;
+    LineTexts m_base;
     FileState m_known;
     QStringList m_copiesTakenIn;
 };

@@ -25,16 +25,16 @@ WordBookLoader::~WordBookLoader() = default;
 void WordBookLoader::loadLines(const QStringList& lines)
 {
     if (m_phase == Phase::Hold) {
-        m_heldPieces = piecesOf(lines, linesPerPiece);
+        m_heldPieces = LineTexts(lines, linesPerPiece);
         m_heldPiecesPut = 0;
         return;
     }
-    putPiece(pieceOf(lines), true);
+    putPiece(LineTexts(lines), true);
 }
 
 void WordBookLoader::readInBackground(QByteArray data)
 {
-    auto read = [data = std::move(data)](const std::function<void(LinePiece&&)>& take) {
+    auto read = [data = std::move(data)](const std::function<void(LineTexts&&)>& take) {
         return readWordBookInPieces(data, linesPerPiece, take);
     };
     // Told in the window's thread, from its event loop.
@@ -42,7 +42,7 @@ void WordBookLoader::readInBackground(QByteArray data)
     m_reading = std::make_unique<BackgroundLoad>(std::move(read), std::move(arrived));
     // The first piece is there in a moment: the window shows it.
     m_reading->waitForLines();
-    m_heldPieces = LinePieces();
+    m_heldPieces = LineTexts();
     takeReadLines();
 }
 
@@ -77,15 +77,14 @@ void WordBookLoader::completeReading()
     emit loadCompleted();
 }
 
-void WordBookLoader::hold(LinePieces pieces)
+void WordBookLoader::hold(const LineTexts& pieces)
 {
-    for (LinePiece& piece : pieces)
-        m_heldPieces->push_back(std::move(piece));
+    m_heldPieces->append(pieces);
 }
 
 qsizetype WordBookLoader::heldLineCount() const
 {
-    return m_heldPieces ? lineCountOf(*m_heldPieces) : 0;
+    return m_heldPieces ? m_heldPieces->lineCount() : 0;
 }
 
 void WordBookLoader::putHeldLines()
@@ -95,7 +94,7 @@ void WordBookLoader::putHeldLines()
     if (!m_heldPieces)
         return;
     // Held until they are in: a put that fails leaves them for the save.
-    while (m_heldPiecesPut < m_heldPieces->size())
+    while (m_heldPiecesPut < m_heldPieces->textCount())
         putNextPiece();
     m_heldPieces.reset();
     m_heldPiecesPut = 0;
@@ -113,7 +112,7 @@ void WordBookLoader::putNextHeldPiece()
     if (!m_heldPieces || m_phase != Phase::PutInPieces)
         return;  // all put meanwhile
     takeReadLines();
-    const size_t left = m_heldPieces->size() - m_heldPiecesPut;
+    const qsizetype left = m_heldPieces->textCount() - m_heldPiecesPut;
     if (!m_reading && left <= 1) {
         putHeldLines();
         return;
@@ -129,32 +128,26 @@ void WordBookLoader::putNextHeldPiece()
 
 void WordBookLoader::putNextPiece()
 {
-    putPiece((*m_heldPieces)[m_heldPiecesPut], m_heldPiecesPut == 0);
+    putPiece(m_heldPieces->textAt(m_heldPiecesPut), m_heldPiecesPut == 0);
     ++m_heldPiecesPut;
     m_revisionWithHeldLines = m_book->document()->revision();
 }
 
-WordBookDocument::Snapshot WordBookLoader::wordBookLines()
+LineTexts WordBookLoader::wordBookLines()
 {
     completeReading();
-    if (m_heldPieces && (m_heldPiecesPut == 0 || m_book->document()->revision() == m_revisionWithHeldLines)) {
-        WordBookDocument::Snapshot held;
-        for (const LinePiece& piece : *m_heldPieces) {
-            held.chunks.push_back(piece.text);
-            held.lineCount += int(piece.lineCount);
-        }
-        return held;
-    }
+    if (m_heldPieces && (m_heldPiecesPut == 0 || m_book->document()->revision() == m_revisionWithHeldLines))
+        return *m_heldPieces;
     putHeldLines();
     return m_book->snapshot();
 }
 
-void WordBookLoader::putPiece(const LinePiece& piece, bool first)
+void WordBookLoader::putPiece(const LineTexts& piece, bool first)
 {
     const QScopedValueRollback putting(m_putting, true);
     QTextDocument* document = m_book->document();
     if (first) {
-        m_book->replaceWithText(piece);
+        m_book->replaceLines(piece);
         // Undo never takes back the loaded word book.
         document->clearUndoRedoStacks();
         emit linesLoaded();
@@ -164,5 +157,5 @@ void WordBookLoader::putPiece(const LinePiece& piece, bool first)
     // also clears the stacks).
     document->setUndoRedoEnabled(false);
     const auto undoOn = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
-    m_book->appendText(piece);
+    m_book->appendLines(piece);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/linepiece.h"
+#include "formats/linetexts.h"
 #include "wordbook/wordbookdocument.h"
 
 #include <QByteArray>
@@ -73,7 +73,7 @@ public:
     // The word book's lines now: the held lines while the document holds only the first
     // of them and nothing else changed it (a close right after the start need not wait
     // for the editor to take them all), else the document's, once the rest is put in.
-    WordBookDocument::Snapshot wordBookLines();
+    LineTexts wordBookLines();
 
 signals:
     // Loaded lines took the place of the document's, undo history and all: the view of
@@ -92,17 +92,17 @@ private:
     // Puts the next held piece in the document: the first in place of its text, the
     // others after them.
     void putNextPiece();
-    void hold(LinePieces pieces);
+    void hold(const LineTexts& pieces);
     // Puts piece in the document: in place of its lines (first), or after them.
-    void putPiece(const LinePiece& piece, bool first);
+    void putPiece(const LineTexts& piece, bool first);
 
     const std::shared_ptr<WordBookDocument> m_book;
     Phase m_phase = Phase::PutAtOnce;
     bool m_putting = false;
-    // The held lines, a few large pieces; the first m_heldPiecesPut of them are in the
-    // document already.
-    std::optional<LinePieces> m_heldPieces;
-    size_t m_heldPiecesPut = 0;
+    // The held lines, a few large pieces (texts); the first m_heldPiecesPut of them are
+    // in the document already.
+    std::optional<LineTexts> m_heldPieces;
+    qsizetype m_heldPiecesPut = 0;
     // The document's revision once the last piece of held lines was put in it.
     int m_revisionWithHeldLines = 0;
     // Reading a large word book file, while its first lines are held.

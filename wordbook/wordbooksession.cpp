@@ -49,11 +49,11 @@ WordBookSession::WordBookSession(std::shared_ptr<WordBookDocument> book, const Q
 
 WordBookSession::~WordBookSession() = default;
 
-void WordBookSession::setMergeBase(std::vector<QString> chunks, qsizetype lineCount)
+void WordBookSession::setMergeBase(const LineTexts& lines)
 {
     const WordBookFileWatch::FileState state =
         m_loadedFileState ? *m_loadedFileState : WordBookFileWatch::stateOf(m_wordBookPath);
-    m_fileWatch->setBase(std::move(chunks), lineCount, state);
+    m_fileWatch->setBase(lines, state);
 }
 
 void WordBookSession::allowMergesOnceFilled()
@@ -96,7 +96,7 @@ void WordBookSession::loadWordBook()
     }
     // No file: whatever appears there later is all new.
     if (!fileLoaded)
-        setMergeBase({}, 0);
+        setMergeBase({});
     restoreAutosave(fileLoaded);
     allowMergesOnceFilled();
 }
@@ -116,8 +116,7 @@ bool WordBookSession::loadWordBookFile()
     }
     const LoadedWordBook loaded = wordBookOf(data);
     data = QByteArray();  // not kept while the document fills
-    LinePiece base = pieceOf(loaded.lines);
-    setMergeBase({std::move(base.text)}, base.lineCount);
+    setMergeBase(loaded.lines);
     m_loader.loadLines(loaded.lines);
     keepFileIfNotSavedAsRead(loaded.savesAsRead);
     return true;
@@ -129,8 +128,7 @@ void WordBookSession::readingEnded()
     // never merged. One read whole is the base of the merges: the loader holds its lines.
     if (!m_loader.loadFailure()) {
         keepFileIfNotSavedAsRead(m_loader.savesAsRead());
-        const WordBookDocument::Snapshot read = m_loader.wordBookLines();
-        setMergeBase(read.chunks, read.lineCount);
+        setMergeBase(m_loader.wordBookLines());
     } else {
         m_fileWatch->forgetBase();
     }
@@ -161,7 +159,7 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
     // A copy is compared with the lines the file gave, which the loader has now.
     std::optional<QStringList> fileLines;
     if (fileLoaded && copy->isLeft())
-        fileLines = WordBookDocument::linesOf(m_loader.wordBookLines());
+        fileLines = m_loader.wordBookLines().toStringList();
     const AutosaveCopy::Left left = copy->takeLeftCopy(fileLines);
     m_setAsideCopyPath = left.setAsidePath;
     if (left.lines) {
@@ -202,13 +200,13 @@ void WordBookSession::saveWordBook(const Settings& settings)
         const WordBookFileWatch::FileState merged = mergeChangesBeforeSave();
         // The lines are sorted and written as views into the few large texts that hold
         // them, without a string for each.
-        const WordBookDocument::Snapshot book = m_loader.wordBookLines();
-        const std::vector<QStringView> lines = sortedLineViews(lineViewsOf(book.chunks, book.lineCount));
+        const LineTexts book = m_loader.wordBookLines();
+        const std::vector<QStringView> lines = sortedLineViews(book);
         try {
             // The copy of a file that the save must not simply replace is made once the
             // new content is safely written, so a folder that takes no files is reported
             // under the word book's own name and leaves no copy behind.
-            saveWordBookFileFromViews(m_wordBookPath, lines, [&] {
+            saveWordBookFile(m_wordBookPath, lines, [&] {
                 if (attempt < mergesBeforeSave && m_fileWatch->hasBase()
                     && WordBookFileWatch::stateOf(m_wordBookPath) != merged)
                     throw ChangedMeanwhile{};
@@ -225,7 +223,7 @@ void WordBookSession::saveWordBook(const Settings& settings)
             continue;
         } catch (const Error&) {
             try {
-                m_recoveryFilePath = writeRecoveryFileFromViews(lines);
+                m_recoveryFilePath = writeRecoveryFile(lines);
                 discardAutosave();
             } catch (const Error&) {
                 // The save's own error is the one the learner is told about; the word
@@ -236,7 +234,7 @@ void WordBookSession::saveWordBook(const Settings& settings)
         }
         // What was written is what the file holds now: the base of the next merge.
         if (m_fileWatch->hasBase())
-            m_fileWatch->setBase(book.chunks, book.lineCount, WordBookFileWatch::stateOf(m_wordBookPath));
+            m_fileWatch->setBase(book, WordBookFileWatch::stateOf(m_wordBookPath));
         break;
     }
     discardAutosave();

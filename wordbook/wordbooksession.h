@@ -135,7 +135,7 @@ private:
     void readingEnded();
     // The lines the file held as read (texts of lines each followed by "\n", the first
     // lineCount of them) are the base of the merges with what another writer puts there.
-    void setMergeBase(std::vector<QString> chunks, qsizetype lineCount);
+    void setMergeBase(const LineTexts& lines);
     // Merges may change the document once it holds every loaded line.
     void allowMergesOnceFilled();
     // Merges what another writer put in the file since it was last read or written into

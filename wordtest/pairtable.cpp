@@ -71,12 +71,11 @@ void makePairTable(WordTest& test, const WordBookDocument& wordBook)
 
 PairTable pairTableOf(const WordBookDocument& wordBook)
 {
-    // The lines as the document's mirror holds them, a thousand to a piece, each
-    // followed by "\n": the pieces are shared, nothing is copied or split until a pair
-    // is asked for. Only the final empty block is no line, and it holds no "_".
-    const LineMirror& mirror = wordBook.mirror();
+    // The lines as the document's mirror holds them, a thousand to a text, each
+    // followed by "\n": the texts are shared, nothing is copied or split until a pair
+    // is asked for. What the last text holds after its lines is the editor's empty
+    // last block, which holds no "_".
     PairTable pairs;
-    for (const QString& chunk : mirror.chunks())
-        pairs.appendEntryLines(chunk);
+    wordBook.snapshot().forEachText([&pairs](const QString& text, qsizetype) { pairs.appendEntryLines(text); });
     return pairs;
 }

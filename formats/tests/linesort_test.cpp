@@ -109,9 +109,10 @@ TEST(SortedLines, KeepsEveryLineOfALargeBook)
         std::sort(expected.begin(), expected.end(),
                   [](const QString& a, const QString& b) { return compareLines(a, b) < 0; });
         EXPECT_EQ(sortedLines(lines), expected);
-        // The same order for views into the lines.
+        // The same order for lines held in a few large texts.
+        const LineTexts texts(lines, 1000);
         QStringList viewed;
-        for (const QStringView line : sortedLineViews(std::vector<QStringView>(lines.cbegin(), lines.cend())))
+        for (const QStringView line : sortedLineViews(texts))
             viewed.append(line.toString());
         EXPECT_EQ(viewed, expected);
     }

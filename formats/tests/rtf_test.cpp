@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -131,21 +132,24 @@ TEST(RtfWriter, ALargeBookIsTheParagraphsOfItsLinesInOrder)
     // The same lines held in chunks, each line followed by "\n", with a line more than
     // the count asks for (an editor's empty last line): the same document, refused
     // pieces stopping it as well.
-    std::vector<QString> chunks(1);
+    LineTexts chunks;
+    QString chunk;
+    qsizetype chunkLines = 0;
     for (int i = 0; i < lines.size(); ++i) {
         if (i % 1000 == 999)
-            chunks.emplace_back();
-        chunks.back() += lines[i] + QLatin1Char('\n');
+            chunks.append(std::exchange(chunk, QString()), std::exchange(chunkLines, 0));
+        chunk += lines[i] + QLatin1Char('\n');
+        ++chunkLines;
     }
-    chunks.back() += QLatin1Char('\n');
+    chunks.append(chunk + QLatin1Char('\n'), chunkLines);
     QByteArray fromChunks;
-    writeRtf(chunks, lines.size(), [&](QByteArrayView piece) {
+    writeRtf(chunks, [&](QByteArrayView piece) {
         fromChunks += piece;
         return true;
     });
     EXPECT_TRUE(fromChunks == expected);
     pieces = 0;
-    writeRtf(chunks, lines.size(), [&](QByteArrayView) { return ++pieces < 2; });
+    writeRtf(chunks, [&](QByteArrayView) { return ++pieces < 2; });
     EXPECT_EQ(pieces, 2);
 
     EXPECT_TRUE(isWrittenAs(lines, expected));

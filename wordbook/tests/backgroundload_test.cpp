@@ -11,15 +11,15 @@
 
 namespace {
 
-LinePiece piece(int first, int count)
+LineTexts piece(int first, int count)
 {
-    return pieceOf(numberedWordBook(count, first));
+    return LineTexts(numberedWordBook(count, first));
 }
 
 // The lines of pieces, for comparing.
-QStringList lines(const LinePieces& pieces)
+QStringList lines(const LineTexts& pieces)
 {
-    return linesOf(pieces);
+    return pieces.toStringList();
 }
 
 // The reader hands a piece, then waits until the test lets it go on, so that what is
@@ -29,7 +29,7 @@ TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
     std::binary_semaphore goOn(0);
     std::atomic<int> arrivals = 0;
     auto load = std::make_unique<BackgroundLoad>(
-        [&](const std::function<void(LinePiece&&)>& take) {
+        [&](const std::function<void(LineTexts&&)>& take) {
             take(piece(0, 3));
             goOn.acquire();
             take(piece(3, 2));
@@ -40,10 +40,10 @@ TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
     load->waitForLines();
     EXPECT_EQ(lines(load->takeArrivedPieces()), numberedWordBook(3));
     EXPECT_FALSE(load->isDone());
-    EXPECT_TRUE(load->takeArrivedPieces().empty());
+    EXPECT_TRUE(load->takeArrivedPieces().isEmpty());
     goOn.release();
-    const LinePieces rest = load->takeRest();
-    EXPECT_EQ(rest.size(), 2u);
+    const LineTexts rest = load->takeRest();
+    EXPECT_EQ(rest.textCount(), 2);
     EXPECT_EQ(lines(rest), numberedWordBook(3, 3));
     EXPECT_TRUE(load->isDone());
     EXPECT_FALSE(load->savesAsRead());
@@ -55,7 +55,7 @@ TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
 TEST(BackgroundLoad, AFailureEndsTheReadingWithTheLinesReadBeforeIt)
 {
     BackgroundLoad load(
-        [](const std::function<void(LinePiece&&)>& take) -> bool {
+        [](const std::function<void(LineTexts&&)>& take) -> bool {
             take(piece(0, 2));
             throw std::bad_alloc();
         },
@@ -67,9 +67,9 @@ TEST(BackgroundLoad, AFailureEndsTheReadingWithTheLinesReadBeforeIt)
 
 TEST(BackgroundLoad, AReaderThatEndsAtOnceLeavesNothingToWaitFor)
 {
-    BackgroundLoad load([](const std::function<void(LinePiece&&)>&) { return true; }, [] {});
+    BackgroundLoad load([](const std::function<void(LineTexts&&)>&) { return true; }, [] {});
     load.waitForLines();
-    EXPECT_TRUE(load.takeRest().empty());
+    EXPECT_TRUE(load.takeRest().isEmpty());
     EXPECT_TRUE(load.savesAsRead());
 }
 

@@ -24,13 +24,7 @@ QStringList blockTexts(const QTextDocument& document)
 
 QStringList mirroredTexts(const WordBookDocument& book)
 {
-    QStringList texts;
-    for (const QString& chunk : book.mirror().chunks()) {
-        QStringList lines = chunk.split(QLatin1Char('\n'));
-        lines.removeLast();  // each chunk ends with "\n"
-        texts += lines;
-    }
-    return texts;
+    return book.mirror().lines(book.mirror().blockCount()).toStringList();
 }
 
 QString numberedLines(int count)
@@ -268,7 +262,9 @@ TEST(LineMirror, StaysTheDocumentsLinesThroughThousandsOfMixedEdits)
          }},
         {"lines loaded in one text, without undo", [&] {
              document.setUndoRedoEnabled(false);
-             book.appendText({numberedLines(300), 300});
+             LineTexts piece;
+             piece.append(numberedLines(300), 300);
+             book.appendLines(piece);
              document.setUndoRedoEnabled(true);
          }},
     };

@@ -32,8 +32,7 @@ protected:
         saveWordBookFile(path(), lines);
         book->replaceLines(lines);
         auto watch = std::make_unique<WordBookFileWatch>(book, path());
-        const LinePiece base = pieceOf(lines);
-        watch->setBase({base.text}, base.lineCount, WordBookFileWatch::stateOf(path()));
+        watch->setBase(lines, WordBookFileWatch::stateOf(path()));
         return watch;
     }
     void type(const QString& line) { book->appendLines({line}); }
