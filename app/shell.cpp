@@ -2,7 +2,6 @@
 
 #include "app/application.h"
 #include "app/errorbox.h"
-#include "learnerfiles/savefailure.h"
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
 #include "formats/error.h"

@@ -1,43 +1,62 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
+
 #include <exception>
 
 class QFileDevice;
 
-// An error that reaches the learner: its message is the text the error box shows.
+// Why a file operation failed, as the system tells it: its error number, or its own
+// text where the number is not known; or a pipe, socket or device where a file was
+// expected. errorText (formats/errortext.h) words it.
+struct FileReason
+{
+    int errorNumber = 0;
+    QString systemText;
+    bool notRegularFile = false;
+
+    static FileReason of(int number) { return {number, {}, false}; }
+    // The reason for the last error of file (the system error behind the text Qt gives).
+    static FileReason of(const QFileDevice& file);
+    static FileReason notRegular() { return {0, {}, true}; }
+};
+
+// An error that reaches the learner: what failed, on which file and why. The core
+// throws it; errorText (formats/errortext.h), where every such text is, words it for
+// the learner.
 class Error : public std::exception
 {
 public:
-    // errorNumber: the system's error behind it, when known (0 otherwise), so that what
-    // the learner is advised to do can follow the reason (a full disk, a read-only
-    // file system), also where the message names none.
-    explicit Error(QString message, int errorNumber = 0)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_errorNumber(errorNumber) {}
-    const QString& message() const noexcept { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
+    enum class Kind {
+        CannotOpen,        // a file cannot be opened for reading (path, reason)
+        CannotCreate,      // a file cannot be created or replaced (path, reason)
+        ReadFailed,        // reading stopped, or what was read is no text
+        WriteFailed,       // writing stopped (a full disk, a file size limit)
+        LineInsertFailed,  // the word book's document did not take lines whole
+        CannotWrite,       // a settings file cannot be written (path)
+    };
+
+    // path is kept absolute. errorNumber: the system's error behind it, when known (0
+    // otherwise), so that what the learner is advised to do can follow the reason (a
+    // full disk, a read-only file system), also where the text names none.
+    explicit Error(Kind kind, const QString& path = {}, FileReason reason = {}, int errorNumber = 0);
+
+    Kind kind() const noexcept { return m_kind; }
+    const QString& path() const noexcept { return m_path; }
+    const FileReason& reason() const noexcept { return m_reason; }
     int errorNumber() const noexcept { return m_errorNumber; }
+    // The learner's text for it: errorText(*this).
+    QString message() const;
+    const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
+    Kind m_kind;
+    QString m_path;
+    FileReason m_reason;
     int m_errorNumber = 0;
+    QByteArray m_utf8;
 };
 
-// The system's reason for a failed file operation, as file messages show it: in
-// Japanese whatever the locale for the reasons the program meets (no permission, not
-// found, a folder, read-only file system, disk full, file too large, ...), in the C
-// library's Japanese wording; the system's own text for any other.
-QString systemReason(int errorNumber);
-// The same for the last error of file (the system error behind the text Qt gives).
-QString systemReason(const QFileDevice& file);
-// The system's error number behind the last error of file, found again by its text;
-// EACCES for Qt's own permission error, 0 when unknown.
-int systemErrorNumber(const QFileDevice& file);
-// The reason for a pipe, socket or device where a file was expected.
-QString notRegularFileReason();
-
-// The text the error box shows for an exception: an Error's message, else a Japanese
-// one; never the library's own English (such as "std::bad_alloc").
-QString messageOf(const std::exception& error);
+// The words for errors live beside them, in one file of their own.
+#include "formats/errortext.h"

@@ -12,7 +12,7 @@ namespace {
 
 Error readError()
 {
-    return Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
+    return Error(Error::Kind::ReadFailed);
 }
 
 // Whether decoded text holds a character no text file holds.

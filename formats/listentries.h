@@ -25,7 +25,7 @@
 //   skipped. No line holds a CR or LF.
 
 // The entries of a list file's bytes, by these rules. Throws
-// Error("ストリームからの読み込みに失敗しました") for data that is no text (a NUL or
+// Error ReadFailed for data that is no text (a NUL or
 // another control character than TAB, CR and LF; a final DOS end mark 0x1A is
 // allowed). No data gives no entries and no error.
 QStringList listEntries(QByteArrayView data);

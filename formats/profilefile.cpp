@@ -207,7 +207,7 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
 void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
 {
     const QFileInfo info(m_path);
-    const Error failure(QStringLiteral("%1 に書き込めません").arg(info.absoluteFilePath()));
+    const Error failure(Error::Kind::CannotWrite, info.absoluteFilePath());
     // The file is replaced by a new one, which would succeed even over a file the
     // learner made read-only; such a file must stay as it is.
     if (info.exists() && !info.isDir() && !hasWritePermission(info))

@@ -39,7 +39,7 @@ public:
     // with the line end the file uses (that of its first line; CR LF for a new file).
     // The file is replaced atomically; a link stays and the file it leads to is
     // replaced. A file without any write permission bit counts as read-only. Throws
-    // Error("<full path> に書き込めません"), also when a pipe, socket or device is there
+    // Error CannotWrite, also when a pipe, socket or device is there
     // (or where a link leads), or a file larger than maxProfileFileSize, either of which
     // then stays as it is.
     void writeString(const QString& section, const QString& key, const QString& value);

@@ -7,11 +7,6 @@
 #include <QStorageInfo>
 #include <cerrno>
 
-QString cannotCreateMessage(const QString& path, const QString& reason)
-{
-    return QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(QFileInfo(path).absoluteFilePath(), reason);
-}
-
 bool isReadOnlyFile(const QFileInfo& info)
 {
     return info.exists() && !info.isDir()
@@ -52,32 +47,32 @@ void writeAtomically(const QString& path, const ContentWriter& writeContent,
 {
     const QFileInfo info(path);
     if (info.isDir())
-        throw Error(cannotCreateMessage(path, systemReason(EISDIR)), EISDIR);
+        throw Error(Error::Kind::CannotCreate, path, FileReason::of(EISDIR), EISDIR);
     // The rename would put the new file in place of a pipe, socket or device node that
     // a link leads to (a link to /dev/null would replace the system's /dev/null).
     if (isSpecialFile(path))
-        throw Error(cannotCreateMessage(path, notRegularFileReason()));
+        throw Error(Error::Kind::CannotCreate, path, FileReason::notRegular());
     // Checked here so that the message gives the system's reason, not the save file's:
     // a file on a read-only file system is read-only for that reason, not for its
     // permissions.
     if (isReadOnlyFile(info)) {
         const int reason = isOnReadOnlyFileSystem(path) ? EROFS : EACCES;
-        throw Error(cannotCreateMessage(path, systemReason(reason)), reason);
+        throw Error(Error::Kind::CannotCreate, path, FileReason::of(reason), reason);
     }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(cannotCreateMessage(path, systemReason(file)), systemErrorNumber(file));
+        throw Error(Error::Kind::CannotCreate, path, FileReason::of(file), systemErrorNumber(file));
     // A small write only fills Qt's buffer, and commit() renames even when emptying
     // that buffer fails (a full disk): the flush is where such a write fails.
     if (!writeContent(file) || !file.flush())
-        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"), writeFailureReason(file));
+        throw Error(Error::Kind::WriteFailed, path, {}, writeFailureReason(file));
     if (beforeReplace)
         beforeReplace();
     if (!file.commit()) {
         if (file.error() == QFileDevice::RenameError)
-            throw Error(cannotCreateMessage(path, systemReason(file)), systemErrorNumber(file));
-        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"), systemErrorNumber(file));
+            throw Error(Error::Kind::CannotCreate, path, FileReason::of(file), systemErrorNumber(file));
+        throw Error(Error::Kind::WriteFailed, path, {}, systemErrorNumber(file));
     }
 }
 
@@ -95,7 +90,7 @@ QString writeNewFile(const std::function<QString(int)>& nameFor, const QByteArra
         if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
             break;
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            throw Error(cannotCreateMessage(path, systemReason(claim)));
+            throw Error(Error::Kind::CannotCreate, path, FileReason::of(claim));
         path = nameFor(number);
     }
     try {

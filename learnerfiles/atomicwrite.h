@@ -11,10 +11,6 @@ class QFileInfo;
 // Writing the learner's files so that a failure at any point leaves the old file
 // whole, and the checks the writes and reads make first.
 
-// The create Error's message: "ファイル \"<path>\". <reason> を作成できません", with
-// path made absolute.
-QString cannotCreateMessage(const QString& path, const QString& reason);
-
 // A file without any write permission bit is read-only for every user, root included
 // (access() lets root write anything); one this user may not write is read-only too.
 // The rename would replace either as readily as any other file.
@@ -36,10 +32,10 @@ using ContentWriter = std::function<bool(QFileDevice& file)>;
 // A link is followed: the file it leads to is replaced and the link stays. beforeReplace
 // runs once the new content is written and only the rename is left; when it throws, the
 // old file stays as it is.
-// Throws Error("ファイル \"<path>\". <reason> を作成できません") when the file cannot be
+// Throws Error CannotCreate when the file cannot be
 // created or replaced (read-only file, a folder at path, a pipe, socket or device at
 // path or where its link leads, missing or unwritable folder),
-// Error("ストリームへの書き込みに失敗しました") when writing fails (disk full, size limit);
+// Error WriteFailed when writing fails (disk full, size limit);
 // each Error carries the system's error number when known (a read-only file system's
 // read-only file: EROFS, not a missing permission).
 void writeAtomically(const QString& path, const ContentWriter& writeContent,

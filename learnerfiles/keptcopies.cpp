@@ -43,10 +43,10 @@ QString keepCopy(const QString& path, const QString& base, Copies copies)
 
     QFile original(path);
     if (!original.open(QIODevice::ReadOnly))
-        throw Error(cannotCreateMessage(base, systemReason(original)));
+        throw Error(Error::Kind::CannotCreate, base, FileReason::of(original));
     const QByteArray data = original.readAll();
     if (original.error() != QFileDevice::NoError)
-        throw Error(cannotCreateMessage(base, systemReason(original)));
+        throw Error(Error::Kind::CannotCreate, base, FileReason::of(original));
     original.close();
 
     if (copies == Copies::OncePerContent) {

@@ -35,7 +35,7 @@ QString writeRecoveryFileIn(const QString& folder, const QByteArray& data, const
     const QString base = QDir(folder).filePath(QStringLiteral("mimi-recovery-") + stamp);
     if (!QDir().mkpath(folder)) {
         const int reason = errno;
-        throw Error(cannotCreateMessage(base + QStringLiteral(".ttk"), systemReason(reason)));
+        throw Error(Error::Kind::CannotCreate, base + QStringLiteral(".ttk"), FileReason::of(reason));
     }
     // The temporary folder is shared by every user of the machine.
     const bool shared = folder == QDir::cleanPath(QDir::tempPath());
@@ -69,5 +69,5 @@ QString writeRecoveryFile(LineRange lines)
     }
     if (firstError)
         throw *firstError;
-    throw Error(cannotCreateMessage(QStringLiteral("mimi-recovery-") + stamp + QStringLiteral(".ttk"), systemReason(ENOENT)));
+    throw Error(Error::Kind::CannotCreate, QStringLiteral("mimi-recovery-") + stamp + QStringLiteral(".ttk"), FileReason::of(ENOENT));
 }

@@ -20,7 +20,7 @@ struct StoredSettings
 // Reads Top, Left, MR, MG, MB with the given defaults (never fails, never writes).
 StoredSettings readSettings(const QString& path, const StoredSettings& defaults);
 // Writes Top, Left, MR, MG, MB: the bytes that writing them one by one in this order
-// gives, in one atomic replace of the file. Throws Error("<full path> に書き込めません")
+// gives, in one atomic replace of the file. Throws Error CannotWrite
 // when it fails, the file then as it was: never a file with only some of the keys.
 void writeSettings(const QString& path, const StoredSettings& settings);
 

@@ -23,11 +23,6 @@ namespace {
 
 const QByteArrayView utf8Bom("\xEF\xBB\xBF");
 
-QString cannotOpen(const QString& path, const QString& reason)
-{
-    return QStringLiteral("ファイル \"%1\". %2 は開けません").arg(QFileInfo(path).absoluteFilePath(), reason);
-}
-
 } // namespace
 
 void openForReading(QFile& file)
@@ -35,11 +30,11 @@ void openForReading(QFile& file)
     const QString path = file.fileName();
     // A pipe would block the start and a device never end: only a file holds text.
     if (isSpecialFile(path))
-        throw Error(cannotOpen(path, notRegularFileReason()));
+        throw Error(Error::Kind::CannotOpen, path, FileReason::notRegular());
     if (QFileInfo(path).isDir())
-        throw Error(cannotOpen(path, systemReason(EISDIR)));
+        throw Error(Error::Kind::CannotOpen, path, FileReason::of(EISDIR));
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(cannotOpen(path, systemReason(file)));
+        throw Error(Error::Kind::CannotOpen, path, FileReason::of(file));
 }
 
 QByteArray readWordBookBytes(const QString& path)
@@ -48,7 +43,7 @@ QByteArray readWordBookBytes(const QString& path)
     openForReading(file);
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
+        throw Error(Error::Kind::ReadFailed, path);
     return data;
 }
 

@@ -24,16 +24,16 @@ struct LoadedWordBook
 };
 
 // Opens file (named already) for reading; throws
-// Error("ファイル \"<path>\". <reason> は開けません") when it cannot be opened, also
+// Error CannotOpen when it cannot be opened, also
 // for a folder and for a pipe, socket or device, which is never read (it could
 // block or never end).
 void openForReading(QFile& file);
 
 // Reads the word book file: RTF (after a UTF-8 byte-order mark, too), else plain
 // text, its encoding found by decodePlainText (formats/plaintext.h).
-// Throws Error("ファイル \"<path>\". <reason> は開けません") when it cannot be opened
+// Throws Error CannotOpen when it cannot be opened
 // (also when a pipe, socket or device is at path, which is never read),
-// Error("ストリームからの読み込みに失敗しました") when it cannot be read.
+// Error ReadFailed when it cannot be read.
 LoadedWordBook readWordBookFile(const QString& path);
 QStringList loadWordBookFile(const QString& path);
 // readWordBookFile in steps: the file's bytes (with its errors), then what they hold.
@@ -51,10 +51,10 @@ bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::fu
 // permissions. A file without any write permission bit counts as read-only, for root
 // too, and is not replaced. A link at path is followed: the file it leads to is
 // replaced and the link stays; a pipe, socket or device it leads to is never replaced.
-// Throws Error("ファイル \"<path>\". <reason> を作成できません") when the file cannot be
+// Throws Error CannotCreate when the file cannot be
 // created or replaced (read-only file, a folder at path, a pipe, socket or device at
 // path or where its link leads, missing or unwritable folder),
-// Error("ストリームへの書き込みに失敗しました") when writing fails (disk full, size limit).
+// Error WriteFailed when writing fails (disk full, size limit).
 // beforeReplace, when given, runs after the new content is written and before it
 // replaces the old file (the place to keep a copy of the old file); what it throws
 // ends the save with the old file untouched.

@@ -52,7 +52,7 @@ void exportPairs(const QString& path, const std::vector<WordPair>& pairs)
     const QByteArray bytes = pairTable(pairs, format == ExportFormat::Tsv ? QLatin1Char('\t') : QLatin1Char(','));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(path, systemReason(file)));
+        throw Error(Error::Kind::CannotCreate, path, FileReason::of(file));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("ストリームへの書き込みに失敗しました"));
+        throw Error(Error::Kind::WriteFailed, path);
 }

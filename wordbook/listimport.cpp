@@ -11,7 +11,7 @@ namespace {
 
 Error readError()
 {
-    return Error(QStringLiteral("ストリームからの読み込みに失敗しました"));
+    return Error(Error::Kind::ReadFailed);
 }
 
 // What is read before the rest: a NUL in it, without a UTF-16 byte-order mark,

@@ -6,9 +6,9 @@
 class WordBookDocument;
 
 // Reads the list file at path by the rules of listEntries (formats/listentries.h).
-// Throws Error("ファイル \"<path>\". <reason> は開けません") when the file cannot be
+// Throws Error CannotOpen when the file cannot be
 // opened (missing, no permission, a folder, a pipe, socket or device), and
-// Error("ストリームからの読み込みに失敗しました") when reading fails or the file is no
+// Error ReadFailed when reading fails or the file is no
 // text (a NUL or another control character than TAB, CR and LF; a final DOS end
 // mark 0x1A is allowed). An empty file gives no entries and no error.
 QStringList readListFile(const QString& path);

@@ -94,7 +94,7 @@ int WordBookDocument::appendLine(const QString& text)
     m_document->clearUndoRedoStacks();
 
     if (cursor.position() != start + insertion.size())
-        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+        throw Error(Error::Kind::LineInsertFailed);
     return cursor.position();
 }
 
@@ -126,7 +126,7 @@ int WordBookDocument::appendLines(const LineTexts& lines)
     cursor.endEditBlock();
 
     if (cursor.position() != start + insertion.size())
-        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+        throw Error(Error::Kind::LineInsertFailed);
     return int(lines.lineCount());
 }
 
@@ -165,7 +165,7 @@ void WordBookDocument::removeAndAppendLines(const std::vector<qsizetype>& remove
     }
     cursor.endEditBlock();
     if (expectedEnd >= 0 && cursor.position() != expectedEnd)
-        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+        throw Error(Error::Kind::LineInsertFailed);
 }
 
 void WordBookDocument::replaceLines(const LineTexts& lines)
@@ -181,5 +181,5 @@ void WordBookDocument::replaceLines(const LineTexts& lines)
         m_document->setPlainText(text);
     }
     if (m_document->characterCount() != text.size() + 1)
-        throw Error(QStringLiteral("RichEdit での行の挿入エラー"));
+        throw Error(Error::Kind::LineInsertFailed);
 }

@@ -54,21 +54,21 @@ public:
     // Appends text (no line breaks) as the new last line and returns the document
     // position right after the inserted text (the end), where the caller puts the caret.
     // The append is not undoable: it clears the document's undo and redo stacks.
-    // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
+    // Throws Error LineInsertFailed when the document did not take it whole.
     int appendLine(const QString& text);
     // Appends lines (none holding a line break) after the last line, by the rule of
     // appendLine, as one edit the learner can undo in one step; returns how many.
     // Appending no lines changes nothing and leaves no undo step.
-    // Throws Error("RichEdit での行の挿入エラー") when the document did not take them whole.
+    // Throws Error LineInsertFailed when the document did not take them whole.
     int appendLines(const LineTexts& lines);
     // The document becomes exactly these lines, each followed by a line break, in one
     // change (contentsChange/contentsChanged fire once); formatting and undo history go.
-    // Throws Error("RichEdit での行の挿入エラー") when the document did not take it whole.
+    // Throws Error LineInsertFailed when the document did not take it whole.
     void replaceLines(const LineTexts& lines);
     // Drops the lines at removed (line numbers, ascending) and appends added after the
     // last line, as one edit the learner can undo in one step (a merge of another
     // writer's version). Changing nothing leaves no undo step.
-    // Throws Error("RichEdit での行の挿入エラー") when the document did not take them whole.
+    // Throws Error LineInsertFailed when the document did not take them whole.
     void removeAndAppendLines(const std::vector<qsizetype>& removed, const QStringList& added);
 
     // Forward search, in the document's own positions (QTextCursor positions). The

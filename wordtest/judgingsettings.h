@@ -9,6 +9,6 @@
 // A missing file, section or key is off, and so is a value that is no integer or 0.
 JudgingRules readJudgingRules(const QString& settingsPath);
 // Writes the five keys, every other line of the file staying as it is; throws
-// Error("<full path> に書き込めません") at the first key that fails, as ProfileFile
+// Error CannotWrite at the first key that fails, as ProfileFile
 // does.
 void writeJudgingRules(const QString& settingsPath, const JudgingRules& rules);

@@ -55,7 +55,7 @@ TEST(ErrorBox, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
 {
     struct Case { std::function<void()> toThrow; QString text; };
     const Case cases[] = {
-        {[] { throw Error(QStringLiteral("ストリームからの読み込みに失敗しました")); },
+        {[] { throw Error(Error::Kind::ReadFailed); },
          QStringLiteral("ストリームからの読み込みに失敗しました.")},
         // The library's own English never reaches the learner.
         {[] { throw std::runtime_error("out of range!"); }, QStringLiteral("予期しないエラーが発生しました.")},
@@ -107,7 +107,7 @@ TEST(ErrorBox, RunReportingErrorsTellsWhetherTheStepRanToItsEnd)
     EXPECT_TRUE(finished);
     EXPECT_TRUE(answerer.boxes.isEmpty());
 
-    EXPECT_FALSE(runReportingErrors([] { throw Error(QStringLiteral("/x/mimi.ini に書き込めません")); }));
+    EXPECT_FALSE(runReportingErrors([] { throw Error(Error::Kind::CannotWrite, QStringLiteral("/x/mimi.ini")); }));
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("/x/mimi.ini に書き込めません."));
 

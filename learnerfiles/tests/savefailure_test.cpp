@@ -2,7 +2,6 @@
 // file system is no missing permission, a file size limit no full disk.
 #include "formats/error.h"
 #include "learnerfiles/atomicwrite.h"
-#include "learnerfiles/savefailure.h"
 #include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
 

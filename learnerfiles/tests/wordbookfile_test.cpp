@@ -590,9 +590,9 @@ TEST(WordBookFile, StepBeforeReplaceRunsOnceTheNewContentIsWritten)
     // What the step throws ends the save: the old file stays, no temporary file is left.
     const QByteArray before = readBytes(path);
     EXPECT_EQ(errorOf([&] {
-                  saveWordBookFile(path, {QStringLiteral("new")}, [] { throw Error(QStringLiteral("step")); });
+                  saveWordBookFile(path, {QStringLiteral("new")}, [] { throw Error(Error::Kind::ReadFailed); });
               }),
-              QStringLiteral("step"));
+              QStringLiteral("ストリームからの読み込みに失敗しました"));
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mimi.ttk")});
 
