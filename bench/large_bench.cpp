@@ -21,6 +21,7 @@
 #include "learnerfiles/wordbookfile.h"
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
+#include "testsupport/widgets.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 #include "wordtest/directiondialog.h"
@@ -38,6 +39,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -144,12 +146,14 @@ Started startShell(Shell& shell, int count, const QElapsedTimer& sinceStart)
 {
     shell.start();
     MainWindow* window = shell.windows().mainWindow.get();
+    const EntryBox* englishBox = widget<EntryBox>(*window, u"englishBox");
+    const QLabel* countLabel = widget<QLabel>(*window, u"countLabel");
     Started started;
-    processUntil([window] { return window->isActiveWindow() && window->englishBox->hasFocus(); });
+    processUntil([window, englishBox] { return window->isActiveWindow() && englishBox->hasFocus(); });
     QCoreApplication::processEvents();  // the first paint
     started.keysMs = msSince(sinceStart);
-    processUntil([window, count] {
-        return window->wordBook().count() == count && window->countLabel->text() == countText(count);
+    processUntil([window, countLabel, count] {
+        return window->wordBook().count() == count && countLabel->text() == countText(count);
     });
     started.loadedMs = msSince(sinceStart);
     return started;
@@ -186,9 +190,10 @@ int runQuick(const QString& folder, int count, const QElapsedTimer& sinceStart)
     Shell shell(bookPath, QDir(folder).filePath(QStringLiteral("mimi.ini")));
     shell.start();
     MainWindow* window = shell.windows().mainWindow.get();
-    processUntil([window] { return window->isActiveWindow() && window->englishBox->hasFocus(); });
+    const EntryBox* englishBox = widget<EntryBox>(*window, u"englishBox");
+    processUntil([window, englishBox] { return window->isActiveWindow() && englishBox->hasFocus(); });
     const double keysMs = msSince(sinceStart);
-    const int linesInEditor = window->editor->document()->blockCount();
+    const int linesInEditor = widget<QPlainTextEdit>(*window, u"editor")->document()->blockCount();
     window->close();
     const double savedMs = msSince(sinceStart);
     const double cpu = cpuSeconds();
@@ -209,7 +214,14 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
     startShell(shell, count, sinceStart);
     Windows& windows = shell.windows();
     MainWindow* window = windows.mainWindow.get();
-    QPlainTextEdit* editor = window->editor;
+    QPlainTextEdit* editor = widget<QPlainTextEdit>(*window, u"editor");
+    QPushButton* findReplaceButton = widget<QPushButton>(*window, u"findReplaceButton");
+    QPushButton* testButton = widget<QPushButton>(*window, u"testButton");
+    const QLabel* countLabel = widget<QLabel>(*window, u"countLabel");
+    auto* findReplaceDialog = widget<FindReplaceDialog>(*window, u"findReplaceDialog");
+    QPushButton* findNextButton = widget<QPushButton>(*findReplaceDialog, u"findNextButton");
+    QPushButton* replaceAllButton = widget<QPushButton>(*findReplaceDialog, u"replaceAllButton");
+    QPushButton* startButton = widget<QPushButton>(*windows.directionDialog, u"startButton");
     WordBookSession* session = shell.session();
     BoxAnswerer boxes;
     int failures = 0;
@@ -251,15 +263,15 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
                 busy.median, busy.worst, figuresOf(autosaveWritten).median);
 
     // Find next from the top, the match a few lines before the end.
-    window->openFindReplace();
-    window->findReplaceDialog->setFindText(findMark);
+    findReplaceButton->click();
+    findReplaceDialog->setFindText(findMark);
     std::vector<double> finds;
     for (int i = 0; i < 5; ++i) {
         editor->setTextCursor(QTextCursor(editor->document()));
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        window->findNext();
+        findNextButton->click();
         finds.push_back(msSince(timer));
         if (editor->textCursor().selectedText() != findMark)
             ++failures;
@@ -279,11 +291,11 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
     }
     std::vector<double> starts;
     for (int i = 0; i < 5; ++i) {
-        window->requestTest();
+        testButton->click();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        windows.directionDialog->start();
+        startButton->click();
         starts.push_back(msSince(timer));
         QCoreApplication::processEvents();
         windows.testWindow->close();
@@ -296,14 +308,14 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
     // Replace all: 10,000 replacements, then one in every line.
     const auto replaceAll = [&](const QString& findText, const QString& replaceText, int expected,
                                 const char* what) {
-        window->openFindReplace();
-        window->findReplaceDialog->setFindText(findText);
-        window->findReplaceDialog->setReplaceText(replaceText);
+        findReplaceButton->click();
+        findReplaceDialog->setFindText(findText);
+        findReplaceDialog->setReplaceText(replaceText);
         QCoreApplication::processEvents();
         boxes.restart();
         QElapsedTimer timer;
         timer.start();
-        window->replace(true);
+        replaceAllButton->click();
         const double handler = msSince(timer);
         QCoreApplication::processEvents();
         const double withLayout = msSince(timer);
@@ -315,7 +327,7 @@ int runWork(const QString& folder, int count, const QElapsedTimer& sinceStart)
     };
     replaceAll(QStringLiteral("colour"), QStringLiteral("color"), std::min(count, 10000), "10,000 replacements");
     replaceAll(QStringLiteral("_"), QStringLiteral("__"), count, "every line");
-    std::printf("work  peak %.0f MB; count line: %s\n", double(peakMemoryKiB()) / 1024.0, qPrintable(window->countLabel->text()));
+    std::printf("work  peak %.0f MB; count line: %s\n", double(peakMemoryKiB()) / 1024.0, qPrintable(countLabel->text()));
     // Beyond the figures above: a replacement that shares no letter with its find text,
     // so that each edit both removes and inserts (its undo record adds to the peak).
     replaceAll(QStringLiteral("__"), QStringLiteral("="), count, "every line, unlike");

@@ -8,6 +8,7 @@
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
+#include "testsupport/widgets.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -82,28 +84,32 @@ int main(int argc, char** argv)
     activation.start();
     while (!window.isActiveWindow() && activation.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QPlainTextEdit* editor = widget<QPlainTextEdit>(window, u"editor");
+    QLineEdit* englishBox = widget<QLineEdit>(window, u"englishBox");
+    QLineEdit* japaneseBox = widget<QLineEdit>(window, u"japaneseBox");
+    const QLabel* countLabel = widget<QLabel>(window, u"countLabel");
 
     std::printf("main window, word book of %d lines (%s), %d repetitions each\n", lineCount,
-                qPrintable(window.countLabel->text()), repetitions);
+                qPrintable(countLabel->text()), repetitions);
     std::printf("%-44s %7.1f ms\n", "loadWordBook with the load", loadMs);
 
     // A keystroke in the middle of the word book.
-    auto putCaretInTheMiddle = [&window] {
-        window.editor->setFocus();
-        QTextCursor cursor(window.editor->document()->findBlockByNumber(lineCount / 2));
-        window.editor->setTextCursor(cursor);
+    auto putCaretInTheMiddle = [editor] {
+        editor->setFocus();
+        QTextCursor cursor(editor->document()->findBlockByNumber(lineCount / 2));
+        editor->setTextCursor(cursor);
     };
-    auto typeOneCharacter = [&window] { pressKey(window.editor, Qt::Key_A, QStringLiteral("a")); };
+    auto typeOneCharacter = [editor] { pressKey(editor, Qt::Key_A, QStringLiteral("a")); };
     print("keystroke in editor + wordBookChanged", measure(putCaretInTheMiddle, typeOneCharacter, false));
     print("keystroke in editor + wordBookChanged + repaint", measure(putCaretInTheMiddle, typeOneCharacter, true));
 
     // Enter in japaneseBox with both halves typed: the append, wordBookChanged, scrolling, emptying.
-    auto fillTheBoxes = [&window] {
-        window.englishBox->setText(QStringLiteral("apple"));
-        window.japaneseBox->setText(QStringLiteral("りんご"));
-        window.japaneseBox->setFocus();
+    auto fillTheBoxes = [englishBox, japaneseBox] {
+        englishBox->setText(QStringLiteral("apple"));
+        japaneseBox->setText(QStringLiteral("りんご"));
+        japaneseBox->setFocus();
     };
-    auto pressEnter = [&window] { pressKey(window.japaneseBox, Qt::Key_Return, QStringLiteral("\r")); };
+    auto pressEnter = [japaneseBox] { pressKey(japaneseBox, Qt::Key_Return, QStringLiteral("\r")); };
     print("guided append (appendEntry) + wordBookChanged", measure(fillTheBoxes, pressEnter, false));
     print("guided append + wordBookChanged + repaint", measure(fillTheBoxes, pressEnter, true));
 
@@ -112,7 +118,7 @@ int main(int argc, char** argv)
     std::vector<double> snapshots;
     std::vector<double> writes;
     for (int i = 0; i < 20; ++i) {
-        pressKey(window.editor, Qt::Key_A, QStringLiteral("a"));  // a change for the copy
+        pressKey(editor, Qt::Key_A, QStringLiteral("a"));  // a change for the copy
         QElapsedTimer autosave;
         autosave.start();
         session.autosave().writeCopy();
@@ -128,6 +134,6 @@ int main(int argc, char** argv)
     print("autosave copy: snapshot in the window thread", {snapshots[snapshots.size() / 2], snapshots.back()});
     std::printf("%-44s median %7.1f ms (in the background)\n", "autosave copy: written", writes[writes.size() / 2]);
 
-    std::printf("word book afterwards: %s\n", qPrintable(window.countLabel->text()));
+    std::printf("word book afterwards: %s\n", qPrintable(countLabel->text()));
     return 0;
 }

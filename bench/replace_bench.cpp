@@ -3,12 +3,14 @@
 #include "bookwindow/findreplacedialog.h"
 #include "bookwindow/mainwindow.h"
 #include "platform/windowframe.h"
+#include "testsupport/widgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -28,10 +30,12 @@ int main(int argc, char** argv)
         lines << (i % (lineCount / replacements) == 0 ? QStringLiteral("colour%1_色").arg(i)
                                                       : QStringLiteral("word%1_単語%1").arg(i));
     }
-    window.editor->setPlainText(lines.join(u'\n'));
-    window.openFindReplace();
-    window.findReplaceDialog->setFindText(QStringLiteral("colour"));
-    window.findReplaceDialog->setReplaceText(QStringLiteral("color"));
+    auto* findReplaceDialog = widget<FindReplaceDialog>(window, u"findReplaceDialog");
+    QPushButton* replaceAllButton = widget<QPushButton>(*findReplaceDialog, u"replaceAllButton");
+    widget<QPlainTextEdit>(window, u"editor")->setPlainText(lines.join(u'\n'));
+    widget<QPushButton>(window, u"findReplaceButton")->click();
+    findReplaceDialog->setFindText(QStringLiteral("colour"));
+    findReplaceDialog->setReplaceText(QStringLiteral("color"));
 
     // The report box appears once the replacements are done: its arrival ends the
     // first measurement.
@@ -51,7 +55,7 @@ int main(int argc, char** argv)
     });
     answer.start();
     clock.start();
-    window.replace(true);
+    replaceAllButton->click();
     const qint64 total = clock.elapsed();
     QCoreApplication::processEvents();  // the editor lays out the changed lines
     const qint64 withLayout = clock.elapsed();
@@ -61,6 +65,6 @@ int main(int argc, char** argv)
     std::printf("  whole handler:          %lld ms\n", static_cast<long long>(total));
     std::printf("  with pending layout:    %lld ms\n", static_cast<long long>(withLayout));
     std::printf("  report: %s\n", qPrintable(message.section(u'\n', 0, 0)));
-    std::printf("  count line: %s\n", qPrintable(window.countLabel->text()));
+    std::printf("  count line: %s\n", qPrintable(widget<QLabel>(window, u"countLabel")->text()));
     return message.startsWith(QString::number(replacements) + QStringLiteral("  箇所")) ? 0 : 1;
 }

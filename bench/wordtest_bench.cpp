@@ -1,6 +1,7 @@
 // Start of a test on a large word book: the pair table build and the first
 // question, by the engine alone and through the direction dialog's Start.
 #include "platform/fonts.h"
+#include "testsupport/widgets.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordtest/directiondialog.h"
 #include "wordtest/pairtable.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -76,9 +78,10 @@ int main(int argc, char** argv)
     DirectionDialog dialog(test, book);
     TestWindow window(test);
     QObject::connect(&dialog, &DirectionDialog::testRequested, &window, &TestWindow::beginTest);
+    QPushButton* startButton = widget<QPushButton>(dialog, u"startButton");
     report("Start in the dialog (table, window, question 1)", [&] {
         dialog.show();
-        dialog.start();
+        startButton->click();
         window.hide();
     });
     std::printf("pairs: %d, question 1 of pair %d\n", test.pairs().size(), test.askedIndex(0));

@@ -29,6 +29,7 @@ const WindowLayout aboutBoxLayout{u"バージョン情報", {273, 195}, pGothic,
 
 AboutBox::AboutBox(QWidget* parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("aboutBox"));
     // A dialog frame with the close box only and no icon of its own.
     setFixedFrame(this, aboutBoxLayout.clientSize, WindowFrame::Dialog);
     QPixmap noIcon(16, 16);
@@ -42,13 +43,13 @@ AboutBox::AboutBox(QWidget* parent) : QWidget(parent)
 void AboutBox::buildControls()
 {
     const WindowControls made = buildWindow(this, aboutBoxLayout);
+    QWidget* frame = nullptr;
+    QLabel* iconLabel = nullptr;
+    QLabel* commentsLabel = nullptr;
     made.take(frame, u"frame");
     made.take(iconLabel, u"iconLabel");
-    made.take(productLabel, u"productLabel");
-    made.take(versionLabel, u"versionLabel");
-    made.take(copyrightLabel, u"copyrightLabel");
     made.take(commentsLabel, u"commentsLabel");
-    made.take(okButton, u"okButton");
+    made.take(m_okButton, u"okButton");
 
     frame->setFocusPolicy(Qt::NoFocus);
     iconLabel->setPixmap(programIcon().pixmap(iconLabel->size()));
@@ -56,16 +57,16 @@ void AboutBox::buildControls()
     commentsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // The only control that takes the focus, and the default button.
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &AboutBox::closeBox);
-    setFocusProxy(okButton);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &AboutBox::closeBox);
+    setFocusProxy(m_okButton);
 }
 
 // Enter presses OK wherever the focus is; Esc does nothing.
 void AboutBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        okButton->click();
+        m_okButton->click();
         return;
     }
     if (event->key() == Qt::Key_Escape) {

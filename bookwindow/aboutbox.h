@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 // The about box: the program's name, version, maker and a comment.
@@ -11,18 +10,6 @@ class AboutBox : public QWidget
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);
-
-    // OK or Enter: closedByOk lets the main window take the focus back; then the box
-    // is hidden and keeps its place for its next showing.
-    void closeBox();
-
-    QWidget* frame = nullptr;
-    QLabel* iconLabel = nullptr;
-    QLabel* productLabel = nullptr;
-    QLabel* versionLabel = nullptr;
-    QLabel* copyrightLabel = nullptr;
-    QLabel* commentsLabel = nullptr;
-    QPushButton* okButton = nullptr;
 
 signals:
     // OK or Enter, before the box hides: the shell gives the main window the focus back.
@@ -33,4 +20,9 @@ protected:
 
 private:
     void buildControls();
+    // OK or Enter: closedByOk lets the main window take the focus back; then the box
+    // is hidden and keeps its place for its next showing.
+    void closeBox();
+
+    QPushButton* m_okButton = nullptr;
 };

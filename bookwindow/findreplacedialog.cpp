@@ -55,6 +55,7 @@ void limitToBytes(QLineEdit* edit, int maxBytes)
 
 FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("findReplaceDialog"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -80,17 +81,19 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent) : QDialog(parent)
 void FindReplaceDialog::buildControls()
 {
     const WindowControls made = buildWindow(this, findReplaceLayout);
-    made.take(m_findLabel, u"findLabel");
+    QLabel* findLabel = nullptr;
+    QLabel* replaceLabel = nullptr;
+    made.take(findLabel, u"findLabel");
     made.take(m_findEdit, u"findEdit");
-    made.take(m_replaceLabel, u"replaceLabel");
+    made.take(replaceLabel, u"replaceLabel");
     made.take(m_replaceEdit, u"replaceEdit");
     made.take(m_findNextButton, u"findNextButton");
     made.take(m_replaceButton, u"replaceButton");
     made.take(m_replaceAllButton, u"replaceAllButton");
     made.take(m_cancelButton, u"cancelButton");
 
-    m_findLabel->setBuddy(m_findEdit);
-    m_replaceLabel->setBuddy(m_replaceEdit);
+    findLabel->setBuddy(m_findEdit);
+    replaceLabel->setBuddy(m_replaceEdit);
     m_findEdit->setAccessibleName(QStringLiteral("検索する文字列"));
     m_replaceEdit->setAccessibleName(QStringLiteral("置換後の文字列"));
     limitToBytes(m_findEdit, maxTextBytes);

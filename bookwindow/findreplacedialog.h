@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QPoint>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -33,13 +32,6 @@ public:
     // where it stands.
     void execute();
 
-    QLineEdit* findEdit() const { return m_findEdit; }
-    QLineEdit* replaceEdit() const { return m_replaceEdit; }
-    QPushButton* findNextButton() const { return m_findNextButton; }
-    QPushButton* replaceButton() const { return m_replaceButton; }
-    QPushButton* replaceAllButton() const { return m_replaceAllButton; }
-    QPushButton* cancelButton() const { return m_cancelButton; }
-
 signals:
     void findNextRequested();
     void replaceRequested();
@@ -51,8 +43,6 @@ private:
     void buildControls();
     void updateButtons();
 
-    QLabel* m_findLabel = nullptr;
-    QLabel* m_replaceLabel = nullptr;
     QLineEdit* m_findEdit = nullptr;
     QLineEdit* m_replaceEdit = nullptr;
     QPushButton* m_findNextButton = nullptr;

@@ -13,7 +13,6 @@
 #include "wordbook/wordbooksession.h"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -61,8 +60,8 @@ MainWindow::~MainWindow()
 {
     // The editor goes while the document it shows is there for certain: this window's
     // share of it goes with the members, before the child widgets.
-    delete editor;
-    editor = nullptr;
+    delete m_editor;
+    m_editor = nullptr;
 }
 
 void MainWindow::showWordBook(std::shared_ptr<WordBookDocument> book)
@@ -71,11 +70,11 @@ void MainWindow::showWordBook(std::shared_ptr<WordBookDocument> book)
     // The editor lays out only with the plain text layout, and in its own font.
     if (!qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
         document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    document->setDefaultFont(editor->font());
+    document->setDefaultFont(m_editor->font());
     {
         // Showing another document is no change of the word book.
-        const QSignalBlocker quiet(editor);
-        editor->setDocument(document);
+        const QSignalBlocker quiet(m_editor);
+        m_editor->setDocument(document);
     }
     m_book = std::move(book);
 }
@@ -88,55 +87,62 @@ void MainWindow::buildControls()
     const WindowControls made = buildWindow(this, mainWindowLayout(), [](const ControlLayout&, QWidget* parent) {
         return new WordBookEditor(parent);
     });
+    QLabel* englishLabel = nullptr;
+    QLabel* japaneseLabel = nullptr;
+    QListWidget* listBox = nullptr;
+    QPushButton* endButton = nullptr;
+    QPushButton* testButton = nullptr;
+    QPushButton* findReplaceButton = nullptr;
+    QPushButton* colourButton = nullptr;
+    QPushButton* helpButton = nullptr;
+    QPushButton* aboutButton = nullptr;
     made.take(englishLabel, u"englishLabel");
     made.take(japaneseLabel, u"japaneseLabel");
     made.take(endButton, u"endButton");
-    made.take(editor, u"editor");
-    made.take(englishBox, u"englishBox");
-    made.take(japaneseBox, u"japaneseBox");
+    made.take(m_editor, u"editor");
+    made.take(m_englishBox, u"englishBox");
+    made.take(m_japaneseBox, u"japaneseBox");
     made.take(listBox, u"listBox");
     made.take(testButton, u"testButton");
     made.take(findReplaceButton, u"findReplaceButton");
-    made.take(promptPanel, u"promptPanel");
-    made.take(promptLabel, u"promptLabel");
-    made.take(undoButton, u"undoButton");
+    made.take(m_promptLabel, u"promptLabel");
+    made.take(m_undoButton, u"undoButton");
     made.take(colourButton, u"colourButton");
     made.take(helpButton, u"helpButton");
     made.take(aboutButton, u"aboutButton");
-    made.take(countPanel, u"countPanel");
-    made.take(countLabel, u"countLabel");
+    made.take(m_countLabel, u"countLabel");
 
-    englishLabel->setBuddy(englishBox);
-    japaneseLabel->setBuddy(japaneseBox);
-    countLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    englishLabel->setBuddy(m_englishBox);
+    japaneseLabel->setBuddy(m_japaneseBox);
+    m_countLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     listBox->setFocusPolicy(Qt::NoFocus);
     listBox->hide();
 
-    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    editor->setTabChangesFocus(true);
-    editor->setAccessibleName(QStringLiteral("単語帳"));
-    englishBox->setAccessibleName(QStringLiteral("英語"));
-    japaneseBox->setAccessibleName(QStringLiteral("日本語"));
-    englishBox->setInputMethod(EntryBox::InputMethod::Disabled);
-    japaneseBox->setInputMethod(EntryBox::InputMethod::Hiragana);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_editor->setTabChangesFocus(true);
+    m_editor->setAccessibleName(QStringLiteral("単語帳"));
+    m_englishBox->setAccessibleName(QStringLiteral("英語"));
+    m_japaneseBox->setAccessibleName(QStringLiteral("日本語"));
+    m_englishBox->setInputMethod(EntryBox::InputMethod::Disabled);
+    m_japaneseBox->setInputMethod(EntryBox::InputMethod::Hiragana);
     applyEditorColour(QColor(Colour::white));
 
-    connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::wordBookChanged);
-    connect(englishBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
-    connect(japaneseBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
-    englishBox->setEnterHandler([this] { return moveToJapanese(); });
-    japaneseBox->setEnterHandler([this] { return appendEntry(); });
-    connect(endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &MainWindow::wordBookChanged);
+    connect(m_englishBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
+    connect(m_japaneseBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
+    m_englishBox->setEnterHandler([this] { return moveToJapanese(); });
+    m_japaneseBox->setEnterHandler([this] { return appendEntry(); });
+    connect(endButton, &QPushButton::clicked, this, &QWidget::close);
     connect(testButton, &QPushButton::clicked, this, &MainWindow::requestTest);
     connect(findReplaceButton, &QPushButton::clicked, this, &MainWindow::openFindReplace);
-    connect(undoButton, &QPushButton::clicked, this, &MainWindow::undoLastEdit);
+    connect(m_undoButton, &QPushButton::clicked, this, &MainWindow::undoLastEdit);
     connect(colourButton, &QPushButton::clicked, this, &MainWindow::chooseEditorColour);
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
-    connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAboutBox);
+    connect(aboutButton, &QPushButton::clicked, this, &MainWindow::aboutBoxRequested);
     setAcceptDrops(true);
-    connect(static_cast<WordBookEditor*>(editor), &WordBookEditor::filesDropped, this, &MainWindow::listFilesDropped);
+    connect(m_editor, &WordBookEditor::filesDropped, this, &MainWindow::listFilesDropped);
 
     // Keys for the tools, wherever the focus is in the window: Ctrl+F as the find and
     // replace button, F1 as the help button; Ctrl+R opens the learning record.
@@ -149,13 +155,13 @@ void MainWindow::buildControls()
 
 QColor MainWindow::editorColour() const
 {
-    return editor->palette().color(QPalette::Base);
+    return m_editor->palette().color(QPalette::Base);
 }
 
 void MainWindow::applyEditorColour(const QColor& background)
 {
     const QColor text = textColourFor(background);
-    for (QWidget* box : {static_cast<QWidget*>(editor), static_cast<QWidget*>(englishBox), static_cast<QWidget*>(japaneseBox)}) {
+    for (QWidget* box : {static_cast<QWidget*>(m_editor), static_cast<QWidget*>(m_englishBox), static_cast<QWidget*>(m_japaneseBox)}) {
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, background);
         palette.setColor(QPalette::Text, text);
@@ -163,16 +169,16 @@ void MainWindow::applyEditorColour(const QColor& background)
     }
     // The editor's selection is drawn in the inactive colours while it has no
     // focus; drawn in the editor's own colours, it is hidden.
-    QPalette palette = editor->palette();
+    QPalette palette = m_editor->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, background);
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
-    editor->setPalette(palette);
+    m_editor->setPalette(palette);
 }
 
 void MainWindow::setPrompt(const QString& text, const QColor& colour)
 {
-    setTextColour(promptLabel, colour);
-    setSizedText(promptLabel, text);
+    setTextColour(m_promptLabel, colour);
+    setSizedText(m_promptLabel, text);
 }
 
 void MainWindow::setSession(WordBookSession* session)
@@ -184,8 +190,8 @@ void MainWindow::setSession(WordBookSession* session)
         return;
     showWordBook(session->wordBook());
     // Loaded lines are shown from their top.
-    connect(&session->loader(), &WordBookLoader::linesLoaded, this, [this] { editor->moveCursor(QTextCursor::Start); });
-    connect(&session->loader(), &WordBookLoader::heldLinesPut, this, [this] { editor->setReadOnly(false); });
+    connect(&session->loader(), &WordBookLoader::linesLoaded, this, [this] { m_editor->moveCursor(QTextCursor::Start); });
+    connect(&session->loader(), &WordBookLoader::heldLinesPut, this, [this] { m_editor->setReadOnly(false); });
 }
 
 void MainWindow::loadWordBook()
@@ -222,19 +228,19 @@ void MainWindow::showWithHeldWordBook(const std::function<void()>& show)
     // there from the start, so that the editor's width does not change once it holds
     // the lines (each change of width lays out every line again).
     const bool needsScrollBar = m_session->loader().heldLineCount() > 1000;
-    const Qt::ScrollBarPolicy policy = editor->verticalScrollBarPolicy();
+    const Qt::ScrollBarPolicy policy = m_editor->verticalScrollBarPolicy();
     if (needsScrollBar)
-        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     show();
     m_session->loader().putHeldLinesInPieces();
     if (needsScrollBar)
-        editor->setVerticalScrollBarPolicy(policy);
+        m_editor->setVerticalScrollBarPolicy(policy);
     // Loading is no edit: nothing to undo, as when the window is shown.
-    undoButton->setEnabled(false);
+    m_undoButton->setEnabled(false);
     // While the rest comes in piece by piece, the editor only shows: every action on
     // the word book puts the rest in first (finishLoading).
     if (m_session->loader().holdsLines())
-        editor->setReadOnly(true);
+        m_editor->setReadOnly(true);
 }
 
 void MainWindow::finishLoading()
@@ -250,14 +256,14 @@ void MainWindow::saveWordBook()
 
 void MainWindow::resetEntryFocus()
 {
-    undoButton->setEnabled(false);
-    // The window is not active yet, so englishBox takes the focus only when it is; that
+    m_undoButton->setEnabled(false);
+    // The window is not active yet, so the English box takes the focus only when it is; that
     // focus counts as a return to the window, which keeps a selection as it is.
-    // Sent into englishBox from elsewhere, the box selects its text here.
-    const bool entering = focusWidget() != englishBox;
-    englishBox->setFocus();
+    // Sent into the English box from elsewhere, it selects its text here.
+    const bool entering = focusWidget() != m_englishBox;
+    m_englishBox->setFocus();
     if (entering)
-        englishBox->selectAll();
+        m_englishBox->selectAll();
 }
 
 bool MainWindow::moveToJapanese()
@@ -270,23 +276,23 @@ bool MainWindow::moveToJapanese()
 bool MainWindow::appendEntry()
 {
     finishLoading();
-    const QString line = englishBox->text() + QLatin1Char('_') + japaneseBox->text();
+    const QString line = m_englishBox->text() + QLatin1Char('_') + m_japaneseBox->text();
     const int end = wordBook().appendLine(line);
 
     // Bring the end of the word book into view, with the caret at the start of the
     // editor's last line. Without wrapping a laid-out line is a text block.
-    QTextDocument* document = editor->document();
+    QTextDocument* document = m_editor->document();
     const int lineOfEnd = document->findBlock(end).blockNumber();
     const int lineCount = document->blockCount();
-    QScrollBar* scrollBar = editor->verticalScrollBar();
+    QScrollBar* scrollBar = m_editor->verticalScrollBar();
     scrollBar->setValue(scrollBar->value() + lineCount - lineOfEnd);
-    editor->setTextCursor(QTextCursor(document->lastBlock()));
-    editor->ensureCursorVisible();
+    m_editor->setTextCursor(QTextCursor(document->lastBlock()));
+    m_editor->ensureCursorVisible();
 
-    undoButton->setEnabled(false);
-    englishBox->clear();
-    japaneseBox->clear();
-    englishBox->setFocus();
+    m_undoButton->setEnabled(false);
+    m_englishBox->clear();
+    m_japaneseBox->clear();
+    m_englishBox->setFocus();
     setPrompt(askEnglish, yellow);
     return false;
 }
@@ -298,9 +304,9 @@ void MainWindow::promptForEnter()
 
 void MainWindow::wordBookChanged()
 {
-    setSizedText(countLabel, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
+    setSizedText(m_countLabel, QStringLiteral("登録数　%1 語").arg(wordBook().count()));
     // Loaded lines are no edit.
-    undoButton->setEnabled(!m_session || !m_session->loader().isPuttingLines());
+    m_undoButton->setEnabled(!m_session || !m_session->loader().isPuttingLines());
     if (m_session)
         m_session->wordBookChanged();
 }
@@ -308,17 +314,12 @@ void MainWindow::wordBookChanged()
 void MainWindow::undoLastEdit()
 {
     finishLoading();
-    editor->undo();
+    m_editor->undo();
     // A focused button that turns grey would pass the focus on to the next button,
     // where Space would press it unseen; the focus goes back to the edited text.
-    if (undoButton->hasFocus())
-        editor->setFocus();
-    undoButton->setEnabled(false);
-}
-
-void MainWindow::endProgram()
-{
-    close();
+    if (m_undoButton->hasFocus())
+        m_editor->setFocus();
+    m_undoButton->setEnabled(false);
 }
 
 void MainWindow::requestTest()

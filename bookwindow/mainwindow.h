@@ -12,16 +12,15 @@
 class EntryBox;
 class FindReplaceDialog;
 class HelpViewer;
-class QFrame;
 class QLabel;
-class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class WordBookDocument;
+class WordBookEditor;
 class WordBookSession;
 
-// The main window: the word book editor editor, the guided entry in englishBox and japaneseBox,
-// the prompt and count lines, and the buttons.
+// The main window: the word book editor, the guided entry in an English and a Japanese
+// box, the prompt and count lines, and the buttons. Its controls are its own; the
+// shell reaches the window through the calls below and its signals.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -30,37 +29,18 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Controls, named as in the layout.
-    QLabel* englishLabel = nullptr;
-    QLabel* japaneseLabel = nullptr;
-    QPushButton* endButton = nullptr;
-    QPlainTextEdit* editor = nullptr;
-    EntryBox* englishBox = nullptr;
-    EntryBox* japaneseBox = nullptr;
-    QListWidget* listBox = nullptr;
-    QPushButton* testButton = nullptr;
-    QPushButton* findReplaceButton = nullptr;
-    QFrame* promptPanel = nullptr;
-    QLabel* promptLabel = nullptr;
-    QPushButton* undoButton = nullptr;
-    QPushButton* colourButton = nullptr;
-    QPushButton* helpButton = nullptr;
-    QPushButton* aboutButton = nullptr;
-    QFrame* countPanel = nullptr;
-    QLabel* countLabel = nullptr;
-    FindReplaceDialog* findReplaceDialog = nullptr;
-
-    // The word book's session, which loads and saves what editor holds and keeps its
-    // autosave copy; editor shows the session's word book from then on. Without one the
+    // The word book's session, which loads and saves what the editor holds and keeps its
+    // autosave copy; the editor shows the session's word book from then on. Without one the
     // window only edits a word book of its own.
     void setSession(WordBookSession* session);
 
-    // The word book editor shows.
+    // The word book the editor shows.
     WordBookDocument& wordBook() const { return *m_book; }
-    // The background of editor, which the settings keep.
+    // The background of the editor, which the settings keep.
     QColor editorColour() const;
 
-    // The editor colour rule: editor, englishBox and japaneseBox get background c and text c xor 0xFFFFFF.
+    // The editor colour rule: the editor and both entry boxes get background c and text
+    // c xor 0xFFFFFF.
     void applyEditorColour(const QColor& background);
 
     // Asked when the window is to close: the shell saves the word book there and keeps
@@ -70,38 +50,21 @@ public:
 
     HelpViewer* helpViewer() const { return m_helpViewer; }
 
-    // Handlers.
     // The start: the stored position and colour, the start state, the word book.
     void loadWordBook();
     // Shows the window by show, then puts the word book that the session holds in
-    // editor (WordBookLoader::setHoldLoadedLines), a large one piece by piece with the
-    // editor read-only until the last is in. The editor has its final width before it
-    // holds the lines, so that it lays out only those it shows, not every line once
+    // the editor (WordBookLoader::setHoldLoadedLines), a large one piece by piece with
+    // the editor read-only until the last is in. The editor has its final width before
+    // it holds the lines, so that it lays out only those it shows, not every line once
     // more for a width it did not know yet.
     void showWithHeldWordBook(const std::function<void()>& show);
     // Puts the rest of a word book that comes in piece by piece in at once: every
     // action on the word book works on all of it.
     void finishLoading();
-    // The end: the word book and the settings saved, editor left as it is.
+    // The end: the word book and the settings saved, the editor left as it is.
     void saveWordBook();
-    void resetEntryFocus();
-    bool moveToJapanese();
-    bool appendEntry();
-    // Typing in either entry box: the prompt asks for Enter.
-    void promptForEnter();
-    void wordBookChanged();
-    void undoLastEdit();
-    void endProgram();
-    void requestTest();
-    void openFindReplace();
-    void findNext();
-    void replace(bool replaceAll);
-    void findReplaceClosed();
-    void chooseEditorColour();
-    void showHelp();
-    void showAboutBox();
     // Another window hands the focus back: the main window, when shown, becomes the
-    // active window with the focus in englishBox.
+    // active window with the focus in the English entry box.
     void takeBackFocus();
 
 signals:
@@ -124,19 +87,46 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What the controls do, connected as they are made.
+    void resetEntryFocus();
+    // Enter in the English box: the prompt asks for the Japanese half.
+    bool moveToJapanese();
+    // Enter in the Japanese box: the entry goes to the end of the word book.
+    bool appendEntry();
+    // Typing in either entry box: the prompt asks for Enter.
+    void promptForEnter();
+    void wordBookChanged();
+    void undoLastEdit();
+    void requestTest();
+    void openFindReplace();
+    void findNext();
+    void replace(bool replaceAll);
+    void chooseEditorColour();
+    void showHelp();
+
     // Makes the controls of the layout table and connects them to their handlers,
     // every button included.
     void buildControls();
     // Makes the find and replace dialog and whatever else the tool buttons need.
     void buildTools();
     void setPrompt(const QString& text, const QColor& colour);
-    // editor shows book from now on.
+    // The editor shows book from now on.
     void showWordBook(std::shared_ptr<WordBookDocument> book);
 
     // Shared with the session (and the direction dialog), so that the document outlives
-    // whichever of them goes last; editor goes before it (~MainWindow).
+    // whichever of them goes last; the editor goes before it (~MainWindow).
     std::shared_ptr<WordBookDocument> m_book;
     QPointer<WordBookSession> m_session;
     std::function<bool()> m_closeCheck;
+
+    WordBookEditor* m_editor = nullptr;
+    EntryBox* m_englishBox = nullptr;
+    EntryBox* m_japaneseBox = nullptr;
+    QLabel* m_promptLabel = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QPushButton* m_undoButton = nullptr;
+    // Made once with the window and shown again at every opening; a dialog of the
+    // window, it goes with it.
+    FindReplaceDialog* m_findReplaceDialog = nullptr;
     HelpViewer* m_helpViewer = nullptr;
 };

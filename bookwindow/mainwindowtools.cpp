@@ -4,6 +4,7 @@
 #include "bookwindow/mainwindow.h"
 
 #include "bookwindow/findreplacedialog.h"
+#include "bookwindow/wordbookeditor.h"
 #include "platform/entrybox.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
@@ -74,14 +75,14 @@ void selectRange(QPlainTextEdit* editor, int start, int length)
 // Taking the focus makes the main window the active one: the editor shows its
 // selection only while it has the focus, so the match is seen selected. The dialog
 // is raised again, so it stays in front of the main window, as an owned window does.
-void focusEditorIfShown(MainWindow* window)
+void focusEditorIfShown(QWidget* window, QWidget* editor, QWidget* dialog)
 {
     if (!window->isVisible())
         return;
     window->activateWindow();
-    window->editor->setFocus();
-    if (window->findReplaceDialog->isVisible())
-        window->findReplaceDialog->raise();
+    editor->setFocus();
+    if (dialog->isVisible())
+        dialog->raise();
 }
 
 // The messages of find and replace: a box of its own, centred on the screen and
@@ -103,53 +104,53 @@ void MainWindow::buildTools()
     // Owned by the main window, as a dialog of it: the window system keeps it above
     // the main window (transient for it). It is a window of its own all the same,
     // which stays open while the main window is hidden during a test.
-    findReplaceDialog = new FindReplaceDialog(this);
-    connect(findReplaceDialog, &FindReplaceDialog::findNextRequested, this, &MainWindow::findNext);
-    connect(findReplaceDialog, &FindReplaceDialog::replaceRequested, this, [this] { replace(false); });
-    connect(findReplaceDialog, &FindReplaceDialog::replaceAllRequested, this, [this] { replace(true); });
-    connect(findReplaceDialog, &FindReplaceDialog::closed, this, &MainWindow::findReplaceClosed);
+    m_findReplaceDialog = new FindReplaceDialog(this);
+    connect(m_findReplaceDialog, &FindReplaceDialog::findNextRequested, this, &MainWindow::findNext);
+    connect(m_findReplaceDialog, &FindReplaceDialog::replaceRequested, this, [this] { replace(false); });
+    connect(m_findReplaceDialog, &FindReplaceDialog::replaceAllRequested, this, [this] { replace(true); });
+    connect(m_findReplaceDialog, &FindReplaceDialog::closed, this, &MainWindow::takeBackFocus);
 
     m_helpViewer = new HelpViewer(this);
 }
 
 void MainWindow::openFindReplace()
 {
-    const QRect editorArea = editor->geometry();
-    findReplaceDialog->setPosition(QPoint(editorArea.left() + editorArea.width() / 4, editorArea.top()));
-    findReplaceDialog->execute();
-    setCaretKeepingView(editor, 0);
+    const QRect editorArea = m_editor->geometry();
+    m_findReplaceDialog->setPosition(QPoint(editorArea.left() + editorArea.width() / 4, editorArea.top()));
+    m_findReplaceDialog->execute();
+    setCaretKeepingView(m_editor, 0);
 }
 
 void MainWindow::findNext()
 {
     finishLoading();
-    const QString findText = findReplaceDialog->findText();
-    const int found = wordBook().find(findText, searchStart(editor->textCursor()));
+    const QString findText = m_findReplaceDialog->findText();
+    const int found = wordBook().find(findText, searchStart(m_editor->textCursor()));
     if (found < 0) {
         tellLearner(notFoundAfterMessage(findText));
-        setCaretKeepingView(editor, 0);
-        editor->ensureCursorVisible();
+        setCaretKeepingView(m_editor, 0);
+        m_editor->ensureCursorVisible();
         return;
     }
-    editor->ensureCursorVisible();
-    focusEditorIfShown(this);
-    selectRange(editor, found, int(findText.size()));
-    editor->ensureCursorVisible();
+    m_editor->ensureCursorVisible();
+    focusEditorIfShown(this, m_editor, m_findReplaceDialog);
+    selectRange(m_editor, found, int(findText.size()));
+    m_editor->ensureCursorVisible();
 }
 
 void MainWindow::replace(bool replaceAll)
 {
     finishLoading();
-    const QString findText = findReplaceDialog->findText();
-    const QString replaceText = findReplaceDialog->replaceText();
+    const QString findText = m_findReplaceDialog->findText();
+    const QString replaceText = m_findReplaceDialog->replaceText();
     WordBookDocument& book = wordBook();
 
     if (!replaceAll) {
-        QTextCursor cursor = editor->textCursor();
+        QTextCursor cursor = m_editor->textCursor();
         int start = 0;
         if (cursor.hasSelection()) {
             cursor.insertText(replaceText);
-            editor->setTextCursor(cursor);
+            m_editor->setTextCursor(cursor);
             start = cursor.position();
         }
         const int found = book.find(findText, start);
@@ -157,42 +158,37 @@ void MainWindow::replace(bool replaceAll)
             tellLearner(notFoundAfterMessage(findText));
             return;
         }
-        editor->ensureCursorVisible();
-        focusEditorIfShown(this);
-        selectRange(editor, found, int(findText.size()));
+        m_editor->ensureCursorVisible();
+        focusEditorIfShown(this, m_editor, m_findReplaceDialog);
+        selectRange(m_editor, found, int(findText.size()));
         return;
     }
 
-    QTextCursor cursor = editor->textCursor();
+    QTextCursor cursor = m_editor->textCursor();
     const ReplaceAllResult result = book.replaceAll(cursor, findText, replaceText);
     if (!result.occurs) {
         tellLearner(notFoundInBookMessage(findText));
         return;
     }
-    editor->setTextCursor(cursor);
-    editor->ensureCursorVisible();
+    m_editor->setTextCursor(cursor);
+    m_editor->ensureCursorVisible();
     if (result.matched)
-        focusEditorIfShown(this);
+        focusEditorIfShown(this, m_editor, m_findReplaceDialog);
     tellLearner(replacedMessage(result.count, findText, replaceText));
-}
-
-void MainWindow::findReplaceClosed()
-{
-    takeBackFocus();
 }
 
 void MainWindow::takeBackFocus()
 {
     if (isVisible()) {
         activateWindow();
-        englishBox->setFocus();
+        m_englishBox->setFocus();
     }
 }
 
 void MainWindow::chooseEditorColour()
 {
     keepColourDialogOffDisk();
-    editor->setFocus();
+    m_editor->setFocus();
 
     QColorDialog dialog(editorColour(), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -209,24 +205,19 @@ void MainWindow::chooseEditorColour()
     if (!confirmed) {
         for (int i = 0; i < QColorDialog::customCount(); ++i)
             QColorDialog::setCustomColor(i, keptCustomColours[i]);
-        editor->setFocus();
+        m_editor->setFocus();
         return;
     }
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         keptCustomColours[i] = QColorDialog::customColor(i);
     applyEditorColour(dialog.selectedColor());
-    englishBox->setFocus();
+    m_englishBox->setFocus();
 }
 
 void MainWindow::showHelp()
 {
-    // The help window stays in front; englishBox is where the focus is when the learner
+    // The help window stays in front; the English box is where the focus is when the learner
     // comes back to the main window.
     m_helpViewer->showContents(helpFileName);
-    englishBox->setFocus();
-}
-
-void MainWindow::showAboutBox()
-{
-    emit aboutBoxRequested();
+    m_englishBox->setFocus();
 }

@@ -34,38 +34,43 @@ const QSize viewerSize(620, 480);
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     initHelpDocumentResource();
+    setObjectName(QStringLiteral("helpViewer"));
     setWindowTitle(QStringLiteral("ミミズク帳 ヘルプ"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(viewerSize);
 
-    m_contentsButton = new EnterButton(QStringLiteral("目次(&C)"), this);
-    m_backButton = new EnterButton(QStringLiteral("戻る(&B)"), this);
-    m_forwardButton = new EnterButton(QStringLiteral("進む(&O)"), this);
+    auto* contentsButton = new EnterButton(QStringLiteral("目次(&C)"), this);
+    contentsButton->setObjectName(QStringLiteral("contentsButton"));
+    auto* backButton = new EnterButton(QStringLiteral("戻る(&B)"), this);
+    backButton->setObjectName(QStringLiteral("backButton"));
+    auto* forwardButton = new EnterButton(QStringLiteral("進む(&O)"), this);
+    forwardButton->setObjectName(QStringLiteral("forwardButton"));
     m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("browser"));
     m_browser->setFont(windowFont(pGothic, 14));
     m_browser->setOpenExternalLinks(true);
     m_browser->setAccessibleName(QStringLiteral("ヘルプの本文"));
-    m_backButton->setEnabled(false);
-    m_forwardButton->setEnabled(false);
+    backButton->setEnabled(false);
+    forwardButton->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_contentsButton);
-    buttons->addWidget(m_backButton);
-    buttons->addWidget(m_forwardButton);
+    buttons->addWidget(contentsButton);
+    buttons->addWidget(backButton);
+    buttons->addWidget(forwardButton);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(m_browser);
 
-    connect(m_contentsButton, &QPushButton::clicked, this, [this] {
+    connect(contentsButton, &QPushButton::clicked, this, [this] {
         if (!m_home.isEmpty())
             m_browser->setSource(m_home);
     });
-    connect(m_backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
-    connect(m_forwardButton, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
-    connect(m_browser, &QTextBrowser::backwardAvailable, m_backButton, &QPushButton::setEnabled);
-    connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardButton, &QPushButton::setEnabled);
+    connect(backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(forwardButton, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, backButton, &QPushButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forwardButton, &QPushButton::setEnabled);
     // By keyboard alone: Tab walks the links and the buttons, Enter follows a link,
     // Alt+C, Alt+B and Alt+O press the buttons, and Esc closes the window.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);

@@ -4,7 +4,6 @@
 #include <QUrl>
 #include <QWidget>
 
-class QPushButton;
 class QTextBrowser;
 
 // The help viewer: a modeless window of its own that shows the help documents
@@ -27,15 +26,10 @@ public:
     // The contents page of a help file name, or an empty URL for an unknown name.
     static QUrl contentsPage(const QString& helpFile);
 
-    QTextBrowser* browser() const { return m_browser; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTextBrowser* m_browser = nullptr;
-    QPushButton* m_contentsButton = nullptr;
-    QPushButton* m_backButton = nullptr;
-    QPushButton* m_forwardButton = nullptr;
     QUrl m_home;
 };

@@ -1,10 +1,18 @@
 #pragma once
 
 // The main window's tests start from a shown, active main window with a folder of
-// their own for its files.
+// their own for its files, and reach its controls by their object names.
+#include "bookwindow/findreplacedialog.h"
 #include "bookwindow/mainwindow.h"
+#include "bookwindow/wordbookeditor.h"
+#include "platform/entrybox.h"
 #include "platform/windowframe.h"
+#include "testsupport/widgets.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,6 +34,28 @@ protected:
             prepare(*window);
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The window's controls, by the names of its layout.
+    WordBookEditor* editor() const { return widget<WordBookEditor>(*window, u"editor"); }
+    EntryBox* englishBox() const { return widget<EntryBox>(*window, u"englishBox"); }
+    EntryBox* japaneseBox() const { return widget<EntryBox>(*window, u"japaneseBox"); }
+    QLabel* englishLabel() const { return widget<QLabel>(*window, u"englishLabel"); }
+    QLabel* promptLabel() const { return widget<QLabel>(*window, u"promptLabel"); }
+    QFrame* promptPanel() const { return widget<QFrame>(*window, u"promptPanel"); }
+    QLabel* countLabel() const { return widget<QLabel>(*window, u"countLabel"); }
+    QFrame* countPanel() const { return widget<QFrame>(*window, u"countPanel"); }
+    QListWidget* listBox() const { return widget<QListWidget>(*window, u"listBox"); }
+    QPushButton* endButton() const { return widget<QPushButton>(*window, u"endButton"); }
+    QPushButton* testButton() const { return widget<QPushButton>(*window, u"testButton"); }
+    QPushButton* findReplaceButton() const { return widget<QPushButton>(*window, u"findReplaceButton"); }
+    QPushButton* undoButton() const { return widget<QPushButton>(*window, u"undoButton"); }
+    QPushButton* colourButton() const { return widget<QPushButton>(*window, u"colourButton"); }
+    QPushButton* helpButton() const { return widget<QPushButton>(*window, u"helpButton"); }
+    QPushButton* aboutButton() const { return widget<QPushButton>(*window, u"aboutButton"); }
+    FindReplaceDialog* findReplaceDialog() const
+    {
+        return widget<FindReplaceDialog>(*window, u"findReplaceDialog");
     }
 
     QTemporaryDir folder;

@@ -21,9 +21,9 @@ DirectionDialog::DirectionDialog(WordTest& test, std::shared_ptr<const WordBookD
     setWindowIcon(programIcon());
     setFixedFrame(this, Layout::window.clientSize);
     const WindowControls made = buildWindow(this, Layout::window);
-    made.take(startButton, u"startButton");
-    made.take(cancelButton, u"cancelButton");
-    made.take(directionGroup, u"directionGroup");
+    made.take(m_startButton, u"startButton");
+    made.take(m_cancelButton, u"cancelButton");
+    made.take(m_directionGroup, u"directionGroup");
     m_directionItems = new QButtonGroup(this);
     int id = 0;
     for (const QStringView item : {u"englishToJapaneseItem", u"japaneseToEnglishItem"}) {
@@ -33,10 +33,10 @@ DirectionDialog::DirectionDialog(WordTest& test, std::shared_ptr<const WordBookD
     }
     setItemIndex(0);
 
-    startButton->setFocus();
+    m_startButton->setFocus();
 
-    connect(startButton, &QPushButton::clicked, this, &DirectionDialog::start);
-    connect(cancelButton, &QPushButton::clicked, this, &DirectionDialog::cancel);
+    connect(m_startButton, &QPushButton::clicked, this, &DirectionDialog::start);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DirectionDialog::cancel);
 }
 
 int DirectionDialog::itemIndex() const

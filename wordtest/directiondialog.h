@@ -23,9 +23,6 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
 
-    void start();
-    void cancel();
-
 signals:
     // Start, with ten pairs or more in the word book: the shell starts the test in
     // the chosen direction in the test window; the dialog then hides.
@@ -38,11 +35,16 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Start: a test in the chosen direction, when the word book has pairs enough.
+    void start();
+    // Cancel: back to the main window.
+    void cancel();
+
     WordTest& m_test;
     const std::shared_ptr<const WordBookDocument> m_wordBook;
 
-    EnterButton* startButton;
-    EnterButton* cancelButton;
-    QGroupBox* directionGroup;
-    QButtonGroup* m_directionItems;
+    EnterButton* m_startButton = nullptr;
+    EnterButton* m_cancelButton = nullptr;
+    QGroupBox* m_directionGroup = nullptr;
+    QButtonGroup* m_directionItems = nullptr;
 };

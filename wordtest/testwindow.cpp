@@ -103,43 +103,43 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
         box->setText(control.text.toString());
         return box;
     });
-    made.take(frame, u"frame");
-    made.take(instructionLabel, u"instructionLabel");
-    made.take(questionLabel, u"questionLabel");
-    made.take(answerBox, u"answerBox");
-    made.take(verdictBox, u"verdictBox");
-    made.take(hintLabel, u"hintLabel");
-    made.take(practiceLabel, u"practiceLabel");
-    made.take(recordLabel, u"recordLabel");
-    practiceLabel->hide();
-    recordLabel->hide();
-    made.take(verdictStrip, u"verdictStrip");
-    verdictStrip->setTextFormat(Qt::RichText);
-    verdictStrip->setWordWrap(true);
-    verdictStrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    verdictStrip->hide();
+    made.take(m_frame, u"frame");
+    made.take(m_instructionLabel, u"instructionLabel");
+    made.take(m_questionLabel, u"questionLabel");
+    made.take(m_answerBox, u"answerBox");
+    made.take(m_verdictBox, u"verdictBox");
+    made.take(m_hintLabel, u"hintLabel");
+    made.take(m_practiceLabel, u"practiceLabel");
+    made.take(m_recordLabel, u"recordLabel");
+    m_practiceLabel->hide();
+    m_recordLabel->hide();
+    made.take(m_verdictStrip, u"verdictStrip");
+    m_verdictStrip->setTextFormat(Qt::RichText);
+    m_verdictStrip->setWordWrap(true);
+    m_verdictStrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_verdictStrip->hide();
 
-    answerBox->setFrame(false);
-    answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
-    answerBox->setAccessibleName(QStringLiteral("答え"));
+    m_answerBox->setFrame(false);
+    m_answerBox->setInputMethod(EntryBox::InputMethod::Hiragana);
+    m_answerBox->setAccessibleName(QStringLiteral("答え"));
 
     // Read-only, so it takes no typing, no composition and shows no caret; a plain
     // edit box, so that taking the focus never selects the verdict.
-    verdictBox->setFrame(false);
-    verdictBox->setReadOnly(true);
-    verdictBox->setCursor(Qt::ArrowCursor);
-    verdictBox->setAccessibleName(QStringLiteral("判定"));
+    m_verdictBox->setFrame(false);
+    m_verdictBox->setReadOnly(true);
+    m_verdictBox->setCursor(Qt::ArrowCursor);
+    m_verdictBox->setAccessibleName(QStringLiteral("判定"));
 
     // The focus moves only between the answer box and the judgement box, the
     // layout's two tab stops; it starts in the answer box.
-    answerBox->setFocus();
+    m_answerBox->setFocus();
 
-    connect(answerBox, &QLineEdit::textChanged, this, &TestWindow::answerChanged);
-    connect(verdictBox, &QLineEdit::textChanged, this, &TestWindow::showVerdictFromStart);
-    connect(verdictBox, &QLineEdit::textChanged, this, &TestWindow::fitVerdict);
-    answerBox->setEnterHandler([this] { return submitAnswer(); });
-    verdictBox->installEventFilter(this);
-    answerBox->installEventFilter(this);
+    connect(m_answerBox, &QLineEdit::textChanged, this, &TestWindow::answerChanged);
+    connect(m_verdictBox, &QLineEdit::textChanged, this, &TestWindow::showVerdictFromStart);
+    connect(m_verdictBox, &QLineEdit::textChanged, this, &TestWindow::fitVerdict);
+    m_answerBox->setEnterHandler([this] { return submitAnswer(); });
+    m_verdictBox->installEventFilter(this);
+    m_answerBox->installEventFilter(this);
 }
 
 void TestWindow::beginTest(Direction direction)
@@ -180,15 +180,15 @@ void TestWindow::prepareOnActivation()
 
 void TestWindow::prepareFirstQuestion()
 {
-    practiceLabel->hide();
-    recordLabel->hide();
+    m_practiceLabel->hide();
+    m_recordLabel->hide();
     hideVerdictStrip();
-    answerBox->setFocusPolicy(Qt::StrongFocus);
-    answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
+    m_answerBox->setFocusPolicy(Qt::StrongFocus);
+    m_answerBox->setInputMethod(inputMethodOf(answerInputOf(m_direction)));
     setHint(hintWhileEmpty);
-    setQuestionLabelFont(pGothic, questionLabel->font().pixelSize(), Layout::questionColour);
+    setQuestionLabelFont(pGothic, m_questionLabel->font().pixelSize(), Layout::questionColour);
     setJudgementPrompt();
-    answerBox->setFocus();
+    m_answerBox->setFocus();
 }
 
 void TestWindow::askNextQuestion()
@@ -198,19 +198,19 @@ void TestWindow::askNextQuestion()
 
 void TestWindow::showQuestion(const QuestionView& view)
 {
-    frame->setTitle(view.caption);
+    m_frame->setTitle(view.caption);
     showFittedQuestion(view.question, view.questionPoints);
     // The question and the result are labels, which never take the focus; a screen
     // reader speaks the focused box with its description, so the question goes with
     // the answer box while it is asked, and the result with the judgement box.
-    answerBox->setAccessibleDescription(view.question);
-    verdictBox->setAccessibleDescription(QString());
-    setPixelSize(answerBox, pointsToPixels(view.answerPoints));
-    setLabelText(instructionLabel, view.instruction);
-    answerBox->setInputMethod(inputMethodOf(view.answerInput));
-    answerBox->setReadOnly(false);
-    answerBox->setFocusPolicy(Qt::StrongFocus);
-    answerBox->clear();
+    m_answerBox->setAccessibleDescription(view.question);
+    m_verdictBox->setAccessibleDescription(QString());
+    setPixelSize(m_answerBox, pointsToPixels(view.answerPoints));
+    setLabelText(m_instructionLabel, view.instruction);
+    m_answerBox->setInputMethod(inputMethodOf(view.answerInput));
+    m_answerBox->setReadOnly(false);
+    m_answerBox->setFocusPolicy(Qt::StrongFocus);
+    m_answerBox->clear();
     hideVerdictStrip();
 }
 
@@ -219,28 +219,28 @@ void TestWindow::answerChanged()
     // Only while a question waits for its answer; a verdict or the result on show stays.
     if (!m_test.isAwaitingAnswer())
         return;
-    if (answerBox->text().isEmpty()) {
-        verdictBox->setText(judgementPrompt);
+    if (m_answerBox->text().isEmpty()) {
+        m_verdictBox->setText(judgementPrompt);
         setHint(hintWhileEmpty);
     } else {
-        verdictBox->clear();
+        m_verdictBox->clear();
         setHint(hintWhileTyped);
     }
 }
 
 bool TestWindow::submitAnswer()
 {
-    verdictBox->setFocus(Qt::TabFocusReason);
+    m_verdictBox->setFocus(Qt::TabFocusReason);
     // One judgement per question: after its verdict, Enter here only leads on.
-    const std::optional<Verdict> verdict = m_test.judgeAnswer(answerBox->text());
+    const std::optional<Verdict> verdict = m_test.judgeAnswer(m_answerBox->text());
     if (!verdict)
         return true;
     // The judged answer stays on show as typed: neither keys nor the input method
     // change it until the next question.
-    answerBox->setReadOnly(true);
-    answerBox->setInputMethod(EntryBox::InputMethod::Disabled);
+    m_answerBox->setReadOnly(true);
+    m_answerBox->setInputMethod(EntryBox::InputMethod::Disabled);
     setHint(hintWhileJudged);
-    verdictBox->setText(verdict->text);
+    m_verdictBox->setText(verdict->text);
     showVerdictStrip(*verdict, m_test.mayOverrule());
     return true;
 }
@@ -250,7 +250,7 @@ bool TestWindow::overruleVerdict()
     const std::optional<QString> text = m_test.overrule();
     if (!text)
         return false;
-    verdictBox->setText(*text);
+    m_verdictBox->setText(*text);
     showVerdictStrip(m_stripVerdict, false);
     return true;
 }
@@ -263,22 +263,22 @@ void TestWindow::showVerdictStrip(const Verdict& verdict, bool offerOverrule)
         return;
     }
     m_stripVerdict = verdict;
-    verdictStrip->setText(stripMarkup(verdict, offerOverrule));
+    m_verdictStrip->setText(stripMarkup(verdict, offerOverrule));
     const QString text = stripText(verdict, offerOverrule);
-    verdictStrip->setAccessibleDescription(text);
+    m_verdictStrip->setAccessibleDescription(text);
     // The focus stays in the judgement box, so that is where a screen reader hears it.
-    verdictBox->setAccessibleDescription(text);
-    verdictStrip->show();
+    m_verdictBox->setAccessibleDescription(text);
+    m_verdictStrip->show();
     placeControls();
 }
 
 void TestWindow::hideVerdictStrip()
 {
     m_stripVerdict = {};
-    verdictStrip->hide();
-    verdictStrip->clear();
-    verdictStrip->setAccessibleDescription(QString());
-    verdictBox->setAccessibleDescription(QString());
+    m_verdictStrip->hide();
+    m_verdictStrip->clear();
+    m_verdictStrip->setAccessibleDescription(QString());
+    m_verdictBox->setAccessibleDescription(QString());
     placeControls();
 }
 
@@ -290,11 +290,11 @@ bool TestWindow::nextQuestionOrResult()
     }
     // Before a verdict Enter here leads back to the answer, never past the question.
     if (m_test.phase() != WordTest::Phase::Judged) {
-        answerBox->setFocus(Qt::TabFocusReason);
+        m_answerBox->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (!m_test.isLastQuestion()) {
-        answerBox->setFocus(Qt::TabFocusReason);
+        m_answerBox->setFocus(Qt::TabFocusReason);
         askNextQuestion();
         setJudgementPrompt();
         setHint(hintWhileEmpty);
@@ -306,22 +306,22 @@ bool TestWindow::nextQuestionOrResult()
 
 void TestWindow::showResult()
 {
-    setLabelText(instructionLabel, QString());
-    answerBox->setText(QString());
+    setLabelText(m_instructionLabel, QString());
+    m_answerBox->setText(QString());
     // The emptied answer box takes no focus while the result is shown, so that
     // Tab, Shift+Tab and the mouse leave the focus where Enter ends the test.
-    answerBox->setFocusPolicy(Qt::NoFocus);
-    verdictBox->setText(QString());
+    m_answerBox->setFocusPolicy(Qt::NoFocus);
+    m_verdictBox->setText(QString());
     hideVerdictStrip();
     const QString line = m_test.finish();
-    frame->setTitle(resultCaption);
+    m_frame->setTitle(resultCaption);
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
-    setLabelText(questionLabel, line);
-    answerBox->setAccessibleDescription(QString());
-    verdictBox->setAccessibleDescription(line);
+    setLabelText(m_questionLabel, line);
+    m_answerBox->setAccessibleDescription(QString());
+    m_verdictBox->setAccessibleDescription(line);
     setHint(hintWhileResult);
-    practiceLabel->setVisible(!m_test.missedPairs().empty());
-    recordLabel->show();
+    m_practiceLabel->setVisible(!m_test.missedPairs().empty());
+    m_recordLabel->show();
     placeControls();
 }
 
@@ -348,7 +348,7 @@ bool TestWindow::practiseMissedPairs()
 void TestWindow::showVerdictFromStart()
 {
     // Show a verdict from its beginning, as a box that is read, not typed in.
-    verdictBox->setCursorPosition(0);
+    m_verdictBox->setCursorPosition(0);
 }
 
 void TestWindow::returnToMainWindow()
@@ -359,7 +359,7 @@ void TestWindow::returnToMainWindow()
 
 bool TestWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == verdictBox && event->type() == QEvent::KeyPress) {
+    if (watched == m_verdictBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key))
             return nextQuestionOrResult();
@@ -371,7 +371,7 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     // A read-only edit box of Qt still takes the text an input method commits.
-    if (watched == answerBox && event->type() == QEvent::InputMethod && answerBox->isReadOnly())
+    if (watched == m_answerBox && event->type() == QEvent::InputMethod && m_answerBox->isReadOnly())
         return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -399,64 +399,64 @@ void TestWindow::setLabelText(QLabel* label, const QString& text)
 
 void TestWindow::setHint(const QString& text)
 {
-    setLabelText(hintLabel, text);
+    setLabelText(m_hintLabel, text);
 }
 
 void TestWindow::setJudgementPrompt()
 {
-    setTextColour(verdictBox, Layout::judgementColour);
-    verdictBox->setText(judgementPrompt);
+    setTextColour(m_verdictBox, Layout::judgementColour);
+    m_verdictBox->setText(judgementPrompt);
 }
 
 void TestWindow::setQuestionLabelFont(const QString& face, int pixels, const QColor& colour)
 {
-    questionLabel->setFont(windowFont(face, pixels));
-    setTextColour(questionLabel, colour);
-    questionLabel->adjustSize();
+    m_questionLabel->setFont(windowFont(face, pixels));
+    setTextColour(m_questionLabel, colour);
+    m_questionLabel->adjustSize();
 }
 
 void TestWindow::showFittedQuestion(const QString& text, int points)
 {
-    const FittedText fitted = fitText(text, questionLabel->font(), points, Layout::questionWidth);
-    setPixelSize(questionLabel, pointsToPixels(fitted.points));
-    setLabelText(questionLabel, fitted.lines.join(QLatin1Char('\n')));
+    const FittedText fitted = fitText(text, m_questionLabel->font(), points, Layout::questionWidth);
+    setPixelSize(m_questionLabel, pointsToPixels(fitted.points));
+    setLabelText(m_questionLabel, fitted.lines.join(QLatin1Char('\n')));
     placeControls();
 }
 
 void TestWindow::fitVerdict()
 {
     const FittedText fitted =
-        fitText(verdictBox->text(), verdictBox->font(), Layout::verdictPoints, Layout::verdictWidth);
-    setPixelSize(verdictBox, pointsToPixels(fitted.points));
-    verdictBox->setWrappedLines(fitted.lines);
+        fitText(m_verdictBox->text(), m_verdictBox->font(), Layout::verdictPoints, Layout::verdictWidth);
+    setPixelSize(m_verdictBox, pointsToPixels(fitted.points));
+    m_verdictBox->setWrappedLines(fitted.lines);
     placeControls();
 }
 
 void TestWindow::placeControls()
 {
-    const int questionExtra = qMax(0, questionLabel->height() - Layout::questionHeight);
+    const int questionExtra = qMax(0, m_questionLabel->height() - Layout::questionHeight);
     const QRect verdictPlace = Layout::placeOf(u"verdictBox");
-    const int verdictExtra = qMax(0, verdictBox->wrappedHeight() - verdictPlace.height());
+    const int verdictExtra = qMax(0, m_verdictBox->wrappedHeight() - verdictPlace.height());
     const int extra = questionExtra + verdictExtra;
 
-    answerBox->move(Layout::placeOf(u"answerBox").topLeft() + QPoint(0, questionExtra));
-    verdictBox->setGeometry(verdictPlace.adjusted(0, questionExtra, 0, extra));
-    hintLabel->move(Layout::placeOf(u"hintLabel").topLeft() + QPoint(0, extra));
-    frame->resize(Layout::placeOf(u"frame").size() + QSize(0, extra));
+    m_answerBox->move(Layout::placeOf(u"answerBox").topLeft() + QPoint(0, questionExtra));
+    m_verdictBox->setGeometry(verdictPlace.adjusted(0, questionExtra, 0, extra));
+    m_hintLabel->move(Layout::placeOf(u"hintLabel").topLeft() + QPoint(0, extra));
+    m_frame->resize(Layout::placeOf(u"frame").size() + QSize(0, extra));
     const QPoint practicePlace = Layout::placeOf(u"practiceLabel").topLeft() + QPoint(0, extra);
-    practiceLabel->move(practicePlace);
+    m_practiceLabel->move(practicePlace);
     // The record's line takes the practice line's place, or the line under it.
-    const bool recordBelow = !recordLabel->isHidden() && !practiceLabel->isHidden();
-    recordLabel->move(practicePlace + QPoint(0, recordBelow ? Layout::lineUnderFrame : 0));
+    const bool recordBelow = !m_recordLabel->isHidden() && !m_practiceLabel->isHidden();
+    m_recordLabel->move(practicePlace + QPoint(0, recordBelow ? Layout::lineUnderFrame : 0));
     QSize size = Layout::window.clientSize + QSize(0, extra + (recordBelow ? Layout::lineUnderFrame : 0));
 
     // The verdict strip (never shown with the result's lines) under the frame, as high
     // as its lines; the window holds it.
-    if (!verdictStrip->isHidden()) {
+    if (!m_verdictStrip->isHidden()) {
         const QRect place = Layout::placeOf(u"verdictStrip");
-        const int height = qMax(place.height(), verdictStrip->heightForWidth(place.width()));
-        verdictStrip->setGeometry(QRect(place.topLeft() + QPoint(0, extra), QSize(place.width(), height)));
-        size.setHeight(qMax(size.height(), verdictStrip->geometry().bottom() + 1 + Layout::stripGap));
+        const int height = qMax(place.height(), m_verdictStrip->heightForWidth(place.width()));
+        m_verdictStrip->setGeometry(QRect(place.topLeft() + QPoint(0, extra), QSize(place.width(), height)));
+        size.setHeight(qMax(size.height(), m_verdictStrip->geometry().bottom() + 1 + Layout::stripGap));
     }
     setFixedSize(size);
 }

@@ -26,8 +26,6 @@ public:
     // the caption and the score count its questions.
     void beginTestOf(const std::vector<WordPair>& pairs, Direction direction);
 
-    void prepareOnActivation();
-
 signals:
     // The window closed: the shell shows the main window.
     void mainWindowRequested();
@@ -40,6 +38,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window became active: after a Start, the texts of question 1.
+    void prepareOnActivation();
     // Shows the window for a new test; its activation sets the start texts and
     // has run when this returns.
     void showForStart();
@@ -85,15 +85,15 @@ private:
     // activations (coming back from another window mid-test) keep what is shown.
     bool m_startPending = false;
 
-    QGroupBox* frame;
-    QLabel* instructionLabel;
-    QLabel* questionLabel;
-    EntryBox* answerBox;
-    VerdictBox* verdictBox;
-    QLabel* hintLabel;
-    QLabel* practiceLabel;
-    QLabel* verdictStrip;
+    QGroupBox* m_frame = nullptr;
+    QLabel* m_instructionLabel = nullptr;
+    QLabel* m_questionLabel = nullptr;
+    EntryBox* m_answerBox = nullptr;
+    VerdictBox* m_verdictBox = nullptr;
+    QLabel* m_hintLabel = nullptr;
+    QLabel* m_practiceLabel = nullptr;
+    QLabel* m_verdictStrip = nullptr;
     // The difference the strip shows, kept for its redrawing after an overrule.
     Verdict m_stripVerdict;
-    QLabel* recordLabel;
+    QLabel* m_recordLabel = nullptr;
 };

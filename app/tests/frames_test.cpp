@@ -4,6 +4,7 @@
 #include "bookwindow/findreplacedialog.h"
 #include "platform/helpviewer.h"
 #include "platform/windowframe.h"
+#include "testsupport/widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -91,7 +92,7 @@ TEST(Frames, EveryFrameOfEveryWindowIsDrawnAtTheScaleFactor)
     EXPECT_DOUBLE_EQ(w.mainWindow->devicePixelRatioF(), given ? scale : 1.0);
 
     expectEveryFrameDrawn(w.mainWindow.get());
-    expectEveryFrameDrawn(w.mainWindow->findReplaceDialog);
+    expectEveryFrameDrawn(widget<FindReplaceDialog>(*w.mainWindow, u"findReplaceDialog"));
     expectEveryFrameDrawn(w.directionDialog.get());
     expectEveryFrameDrawn(w.aboutBox.get());
     HelpViewer viewer;

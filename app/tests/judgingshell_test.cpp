@@ -5,7 +5,10 @@
 #include "platform/entrybox.h"
 #include "record/recordline.h"
 #include "testsupport/filebytes.h"
+#include "testsupport/keys.h"
 #include "testsupport/modalanswerer.h"
+#include "testsupport/shellstart.h"
+#include "testsupport/widgets.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -26,39 +29,31 @@ protected:
 
     void startShell()
     {
-        QByteArray book;
-        for (int i = 0; i < 12; ++i)
-            book += QStringLiteral("word%1_語%1\r\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
         if (!QFileInfo::exists(path(QStringLiteral("mimi.ttk"))))
-            writeBytes(path(QStringLiteral("mimi.ttk")), book);
-        shell = std::make_unique<Shell>(path(QStringLiteral("mimi.ttk")), path(QStringLiteral("mimi.ini")));
-        shell->start();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
-        QCoreApplication::processEvents();
+            writeBytes(path(QStringLiteral("mimi.ttk")), numberedPairsFile(12));
+        ASSERT_NO_FATAL_FAILURE(startShellOn(shell, path(QStringLiteral("mimi.ttk")), path(QStringLiteral("mimi.ini"))));
     }
 
     Windows& w() { return shell->windows(); }
-
-    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
     QCheckBox* ignoreCaseBox()
     {
         QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
         EXPECT_TRUE(w().recordWindow->isVisible());
-        auto* group = w().recordWindow->findChild<QGroupBox*>(QStringLiteral("judgingGroup"));
+        auto* group = widget<QGroupBox>(*w().recordWindow, u"judgingGroup");
         EXPECT_NE(group, nullptr);
         EXPECT_EQ(group->title(), QStringLiteral("判定"));
         EXPECT_EQ(group->findChildren<QCheckBox*>().size(), 5);
-        return group->findChild<QCheckBox*>(QStringLiteral("ignoreCaseBox"));
+        return widget<QCheckBox>(*group, u"ignoreCaseBox");
     }
 
     // Types text as the answer to the question on show and presses Enter.
     void answer(const QString& text)
     {
-        auto* answerBox = w().testWindow->findChild<EntryBox*>(QStringLiteral("answerBox"));
-        ASSERT_TRUE(QTest::qWaitFor([answerBox] { return QApplication::focusWidget() == answerBox; }, 2000));
+        auto* answerBox = widget<EntryBox>(*w().testWindow, u"answerBox");
+        ASSERT_TRUE(waitForFocus(answerBox));
         QTest::keyClicks(answerBox, text);
-        press(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
     }
 
     QTemporaryDir folder;
@@ -83,23 +78,23 @@ TEST_F(JudgingShellTest, TheBoxesOfJudgingRuleTheTestAndStayInTheSettingsAndOIsR
 
     // A Japanese-to-English test: upper case is right now, and says so; a wrong answer
     // counted as right with O is recorded as overruled.
-    QTest::mouseClick(w().mainWindow->testButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w().mainWindow, u"testButton"), Qt::LeftButton);
     w().directionDialog->setItemIndex(1);
-    w().directionDialog->start();
+    widget<QPushButton>(*w().directionDialog, u"startButton")->click();
     ASSERT_TRUE(w().testWindow->isVisible());
-    auto* judgement = w().testWindow->findChild<QLineEdit*>(QStringLiteral("verdictBox"));
-    auto* strip = w().testWindow->findChild<QLabel*>(QStringLiteral("verdictStrip"));
+    auto* judgement = widget<QLineEdit>(*w().testWindow, u"verdictBox");
+    auto* strip = widget<QLabel>(*w().testWindow, u"verdictStrip");
     answer(w().test.expectedAnswer().toUpper());
     EXPECT_EQ(judgement->text(), QStringLiteral(" 正解です！"));
     EXPECT_TRUE(strip->isVisible());
     EXPECT_TRUE(strip->text().contains(QStringLiteral("大文字・小文字の違いは区別しませんでした")));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     const QString english = w().test.expectedAnswer();
     answer(QStringLiteral("x"));
-    press(Qt::Key_O);
+    pressKey(Qt::Key_O);
     EXPECT_EQ(judgement->text(), QStringLiteral(" 正解にしました"));
     EXPECT_EQ(w().test.correctCount(), 2);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
 
     QList<QByteArray> lines = readBytes(path(QStringLiteral("mimi.record"))).split('\n');
     ASSERT_GE(lines.size(), 5);

@@ -1,9 +1,11 @@
 // Lists dropped on the running program or pasted into its editor: their entries are
 // added to the word book, with real files in a folder of their own.
 #include "app/shell.h"
+#include "bookwindow/wordbookeditor.h"
 #include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
 #include "testsupport/modalanswerer.h"
+#include "testsupport/widgets.h"
 #include "wordbook/wordbookdocument.h"
 
 #include <QClipboard>
@@ -74,8 +76,9 @@ protected:
     }
 
     QStringList lines() const { return main->wordBook().lines(); }
-    QString countText() const { return main->countLabel->text(); }
-    QWidget* editorArea() const { return main->editor->viewport(); }
+    QString countText() const { return widget<QLabel>(*main, u"countLabel")->text(); }
+    WordBookEditor* editor() const { return widget<WordBookEditor>(*main, u"editor"); }
+    QWidget* editorArea() const { return editor()->viewport(); }
 
     // Waits until count message boxes were answered.
     void waitForBoxes(int count)
@@ -135,11 +138,11 @@ TEST_F(ListDropTest, FileThatCannotBeReadIsReportedAndChangesNothing)
     waitForBoxes(1);
 
     EXPECT_EQ(lines(), QStringList{QStringLiteral("dog_犬")});
-    EXPECT_EQ(main->editor->toPlainText(), QStringLiteral("dog_犬\n"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("dog_犬\n"));
     ASSERT_FALSE(answerer.boxes.isEmpty());
     EXPECT_EQ(answerer.boxes[0].text, readMessage);
     EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_FALSE(main->editor->document()->isUndoAvailable());
+    EXPECT_FALSE(editor()->document()->isUndoAvailable());
 }
 
 TEST_F(ListDropTest, SeveralFilesOnTheWindowAreAddedEachInTurnEachOneUndoStep)
@@ -150,7 +153,7 @@ TEST_F(ListDropTest, SeveralFilesOnTheWindowAreAddedEachInTurnEachOneUndoStep)
     const QString missing = folder.filePath(QStringLiteral("gone.csv"));
     const QString last = file(QStringLiteral("c.csv"), "run,走る\nsing,歌う\n");
     // Dropped beside the editor, on the count line, which takes no drops itself.
-    ASSERT_TRUE(dragAndDrop(main->countLabel, filesData({first, binary, missing, last})));
+    ASSERT_TRUE(dragAndDrop(widget<QLabel>(*main, u"countLabel"), filesData({first, binary, missing, last})));
     waitForBoxes(4);
 
     EXPECT_EQ(lines(), (QStringList{u"dog_犬"_qs, u"apple_りんご"_qs, u"run_走る"_qs, u"sing_歌う"_qs}));
@@ -163,11 +166,11 @@ TEST_F(ListDropTest, SeveralFilesOnTheWindowAreAddedEachInTurnEachOneUndoStep)
                                   addedMessage(2)}));
 
     // The undo button takes back the last file's entries, and nothing else.
-    ASSERT_TRUE(main->undoButton->isEnabled());
-    main->undoButton->click();
+    ASSERT_TRUE(widget<QPushButton>(*main, u"undoButton")->isEnabled());
+    widget<QPushButton>(*main, u"undoButton")->click();
     EXPECT_EQ(lines(), (QStringList{u"dog_犬"_qs, u"apple_りんご"_qs}));
     EXPECT_EQ(countText(), QStringLiteral("登録数　2 語"));
-    main->editor->undo();
+    editor()->undo();
     EXPECT_EQ(lines(), QStringList{QStringLiteral("dog_犬")});
 }
 
@@ -178,16 +181,16 @@ TEST_F(ListDropTest, FilesPastedIntoTheEditorAreAddedNotInsertedAsText)
     QMimeData* copied = filesData({list});
     copied->setText(list);  // file managers also offer the path as text
     QApplication::clipboard()->setMimeData(copied);
-    main->editor->setFocus();
-    main->editor->moveCursor(QTextCursor::Start);
-    QTest::keyClick(main->editor, Qt::Key_V, Qt::ControlModifier);
+    editor()->setFocus();
+    editor()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     waitForBoxes(1);
 
     EXPECT_EQ(lines(), (QStringList{u"dog_犬"_qs, u"cat_猫"_qs, u"apple_りんご"_qs}));
     ASSERT_FALSE(answerer.boxes.isEmpty());
     EXPECT_EQ(answerer.boxes[0].text, addedMessage(1));
-    main->editor->undo();
-    EXPECT_EQ(main->editor->toPlainText(), QStringLiteral("dog_犬\ncat_猫\n"));
+    editor()->undo();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("dog_犬\ncat_猫\n"));
 }
 
 TEST_F(ListDropTest, DroppedTextIsInsertedWhereItFalls)
@@ -212,7 +215,7 @@ TEST_F(ListDropTest, DroppedTextIsInsertedWhereItFalls)
     }
     QTest::qWait(20);
 
-    EXPECT_EQ(main->editor->toPlainText(), QStringLiteral("https://example.org/list.csvcat_猫\ndog_犬\n"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("https://example.org/list.csvcat_猫\ndog_犬\n"));
     EXPECT_TRUE(answerer.boxes.isEmpty());
 }
 

@@ -5,7 +5,10 @@
 #include "platform/entrybox.h"
 #include "record/recordline.h"
 #include "testsupport/filebytes.h"
+#include "testsupport/keys.h"
 #include "testsupport/modalanswerer.h"
+#include "testsupport/shellstart.h"
+#include "testsupport/widgets.h"
 #include "wordtest/question.h"
 
 #include <QComboBox>
@@ -32,36 +35,28 @@ protected:
 
     void startShell(int pairs)
     {
-        QByteArray book;
-        for (int i = 0; i < pairs; ++i)
-            book += QStringLiteral("word%1_語%1\r\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
-        writeBytes(path(QStringLiteral("mimi.ttk")), book);
-        shell = std::make_unique<Shell>(path(QStringLiteral("mimi.ttk")), path(QStringLiteral("mimi.ini")));
-        shell->start();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
-        QCoreApplication::processEvents();
+        writeBytes(path(QStringLiteral("mimi.ttk")), numberedPairsFile(pairs));
+        ASSERT_NO_FATAL_FAILURE(startShellOn(shell, path(QStringLiteral("mimi.ttk")), path(QStringLiteral("mimi.ini"))));
     }
 
     Windows& w() { return shell->windows(); }
 
-    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-
     // Answers the question on show (right, or with "x"), then leads on with Enter.
     void answerQuestion(bool right)
     {
-        auto* answerBox = w().testWindow->findChild<EntryBox*>(QStringLiteral("answerBox"));
-        ASSERT_TRUE(QTest::qWaitFor([answerBox] { return QApplication::focusWidget() == answerBox; }, 2000));
+        auto* answerBox = widget<EntryBox>(*w().testWindow, u"answerBox");
+        ASSERT_TRUE(waitForFocus(answerBox));
         QTest::keyClicks(answerBox, right ? w().test.expectedAnswer() : QStringLiteral("x"));
-        press(Qt::Key_Return);
-        press(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
     }
 
     // A Japanese-to-English test from the main window, answered right but at wrongAt.
     void runTest(std::set<int> wrongAt = {})
     {
-        QTest::mouseClick(w().mainWindow->testButton, Qt::LeftButton);
+        QTest::mouseClick(widget<QPushButton>(*w().mainWindow, u"testButton"), Qt::LeftButton);
         w().directionDialog->setItemIndex(1);
-        w().directionDialog->start();
+        widget<QPushButton>(*w().directionDialog, u"startButton")->click();
         ASSERT_TRUE(w().testWindow->isVisible());
         for (int n = 1; n <= 10; ++n)
             answerQuestion(!wrongAt.count(n));
@@ -102,18 +97,18 @@ TEST_F(RecordShellTest, EachVerdictIsRecordedAndSOnTheResultOpensTheRecord)
 
     // The result offers S under the frame; S closes the test and shows the record
     // over the main window.
-    auto* offer = w().testWindow->findChild<QLabel*>(QStringLiteral("recordLabel"));
+    auto* offer = widget<QLabel>(*w().testWindow, u"recordLabel");
     ASSERT_NE(offer, nullptr);
     EXPECT_TRUE(offer->isVisible());
     EXPECT_EQ(offer->text(), QStringLiteral("[ S ] で学習の記録を見る"));
-    auto* practice = w().testWindow->findChild<QLabel*>(QStringLiteral("practiceLabel"));
+    auto* practice = widget<QLabel>(*w().testWindow, u"practiceLabel");
     EXPECT_GT(offer->y(), practice->geometry().bottom());
     EXPECT_LE(offer->geometry().bottom(), w().testWindow->height());
-    press(Qt::Key_S);
+    pressKey(Qt::Key_S);
     EXPECT_FALSE(w().testWindow->isVisible());
     EXPECT_TRUE(w().mainWindow->isVisible());
     ASSERT_TRUE(w().recordWindow->isVisible());
-    auto* list = w().recordWindow->findChild<QTableView*>(QStringLiteral("listView"));
+    auto* list = widget<QTableView>(*w().recordWindow, u"listView");
     EXPECT_EQ(list->model()->rowCount(), 12);
     // The two missed pairs lead the list.
     std::set<QString> firstTwo = {list->model()->index(0, 0).data().toString(),
@@ -158,7 +153,7 @@ TEST_F(RecordShellTest, TheWeakTestAsksTheWeakPairsInTheLastDirection)
     w().directionDialog->setItemIndex(1);
     QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(w().recordWindow->isVisible());
-    auto* weakTest = w().recordWindow->findChild<QPushButton*>(QStringLiteral("weakTestButton"));
+    auto* weakTest = widget<QPushButton>(*w().recordWindow, u"weakTestButton");
     ASSERT_TRUE(weakTest->isEnabled());
     QTest::mouseClick(weakTest, Qt::LeftButton);
     EXPECT_FALSE(w().recordWindow->isVisible());
@@ -168,13 +163,13 @@ TEST_F(RecordShellTest, TheWeakTestAsksTheWeakPairsInTheLastDirection)
 
     std::set<QString> asked;
     for (int n = 1; n <= 4; ++n) {
-        auto* questionLabel = w().testWindow->findChild<QLabel*>(QStringLiteral("questionLabel"));
+        auto* questionLabel = widget<QLabel>(*w().testWindow, u"questionLabel");
         asked.insert(questionLabel->text());  // Japanese to English: the Japanese half
         answerQuestion(n != 2);
     }
     EXPECT_EQ(asked, (std::set<QString>{u"語00"_qs, u"語01"_qs, u"語02"_qs, u"語03"_qs}));
     EXPECT_TRUE(w().test.isFinished());
-    EXPECT_EQ(w().testWindow->findChild<QLabel*>(QStringLiteral("questionLabel"))->text(),
+    EXPECT_EQ(widget<QLabel>(*w().testWindow, u"questionLabel")->text(),
               QStringLiteral("3 問正解  75 点です。"));
     EXPECT_EQ(recordLines().size(), 9 + 4);
 }
@@ -183,7 +178,7 @@ TEST_F(RecordShellTest, TheDrawSettingIsKeptInItsOwnSection)
 {
     startShell(12);
     QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
-    auto* draw = w().recordWindow->findChild<QComboBox*>(QStringLiteral("drawBox"));
+    auto* draw = widget<QComboBox>(*w().recordWindow, u"drawBox");
     EXPECT_EQ(draw->currentIndex(), 0);
     draw->setFocus();
     QTest::keyClick(draw, Qt::Key_Down);
@@ -208,7 +203,7 @@ TEST_F(RecordShellTest, TheDrawSettingIsKeptInItsOwnSection)
     shell.reset();
     startShell(12);
     QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
-    draw = w().recordWindow->findChild<QComboBox*>(QStringLiteral("drawBox"));
+    draw = widget<QComboBox>(*w().recordWindow, u"drawBox");
     EXPECT_EQ(draw->currentIndex(), 1);
     draw->setFocus();
     QTest::keyClick(draw, Qt::Key_Up);

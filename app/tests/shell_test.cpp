@@ -2,6 +2,7 @@
 // a folder of their own.
 #include "app/commandline.h"
 #include "app/shell.h"
+#include "bookwindow/wordbookeditor.h"
 #include "formats/linesort.h"
 #include "learnerfiles/autosave.h"
 #include "learnerfiles/filelocations.h"
@@ -11,9 +12,12 @@
 #include "platform/windowframe.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/filebytes.h"
+#include "testsupport/keys.h"
 #include "testsupport/largebook.h"
 #include "testsupport/modalanswerer.h"
 #include "testsupport/recoveryplaces.h"
+#include "testsupport/shellstart.h"
+#include "testsupport/widgets.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
@@ -68,12 +72,10 @@ QPoint centredMainWindow()
 
 void typeEntry(const QString& english, const QString& japanese)
 {
-    QTest::keyClicks(QApplication::focusWidget(), english);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QInputMethodEvent commit;
-    commit.setCommitString(japanese);
-    QApplication::sendEvent(QApplication::focusWidget(), &commit);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeText(english);
+    pressKey(Qt::Key_Return);
+    commitText(japanese);
+    pressKey(Qt::Key_Return);
 }
 
 class ShellTest : public testing::Test
@@ -93,11 +95,7 @@ protected:
 
     void startShell()
     {
-        shell = std::make_unique<Shell>(wordBookPath(), settingsPath());
-        shell->start();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->windows().mainWindow.get()));
-        // The notices of the start come from the loop.
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(startShellOn(shell, wordBookPath(), settingsPath()));
     }
 
     // The notices shown over the main window (boxes that are not modal), oldest first.
@@ -150,7 +148,7 @@ TEST_F(ShellTest, FirstRunShowsOnlyTheCentredMainWindowAndCreatesBothFiles)
     EXPECT_EQ(w.mainWindow->pos(), centredMainWindow());
     EXPECT_EQ(shell->session()->wordBookPath(), wordBookPath());
     EXPECT_EQ(shell->session()->settingsPath(), settingsPath());
-    EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　0 語"));
+    EXPECT_EQ(widget<QLabel>(*w.mainWindow, u"countLabel")->text(), QStringLiteral("登録数　0 語"));
     // Nothing was restored, so nothing is announced once the loop runs.
     QCoreApplication::processEvents();
     EXPECT_TRUE(answerer.boxes.isEmpty());
@@ -169,8 +167,8 @@ TEST_F(ShellTest, StoredPositionAndColourAreAppliedAndWrittenBack)
     startShell();
     MainWindow* main = shell->windows().mainWindow.get();
     EXPECT_EQ(main->pos(), QPoint(-30, 40));
-    EXPECT_EQ(main->editor->palette().color(QPalette::Base), QColor(0, 0, 128));
-    EXPECT_EQ(main->englishBox->palette().color(QPalette::Text), QColor(255, 255, 127));
+    EXPECT_EQ(widget<WordBookEditor>(*main, u"editor")->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(widget<EntryBox>(*main, u"englishBox")->palette().color(QPalette::Text), QColor(255, 255, 127));
 
     shell->shutDown();
     EXPECT_EQ(readBytes(settingsPath()), stored);
@@ -181,7 +179,7 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     writeBytes(wordBookPath(), "b_x\n\na_y\n");
     startShell();
     Windows& w = shell->windows();
-    EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　3 語"));
+    EXPECT_EQ(widget<QLabel>(*w.mainWindow, u"countLabel")->text(), QStringLiteral("登録数　3 語"));
     // The start said where it kept the plain text file, and the learner types on.
     ASSERT_EQ(notices().size(), 1);
     EXPECT_EQ(notices()[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")
@@ -190,7 +188,7 @@ TEST_F(ShellTest, ClosingTheMainWindowSavesTheSortedWordBookAndTheSettings)
     showWindow(w.aboutBox.get());  // another window open does not keep the program
 
     QSignalSpy ending(shell.get(), &Shell::endRequested);
-    QTest::mouseClick(w.mainWindow->endButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"endButton"), Qt::LeftButton);
     EXPECT_EQ(ending.count(), 1);
     shell->shutDown();
 
@@ -300,7 +298,7 @@ TEST_F(ShellTest, WindowsAreCentredByTheirFrame)
     EXPECT_EQ(w.mainWindow->frameGeometry().topLeft(), centredMainWindow());
     EXPECT_EQ(w.mainWindow->frameGeometry().size(), QSize(528, 382).grownBy(platformFrame()));
 
-    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
     ASSERT_TRUE(w.directionDialog->isVisible());
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     EXPECT_EQ(w.directionDialog->frameGeometry().topLeft(),
@@ -353,7 +351,7 @@ TEST_F(ShellTest, WhereTheOriginalWasKeptIsToldOnceAfterTheMainWindowShows)
     EXPECT_EQ(notices()[0].text, told);
     EXPECT_FALSE(notices()[0].modal);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->englishBox; }));
+    EXPECT_TRUE(waitForFocus(widget<EntryBox>(*main, u"englishBox")));
     EXPECT_TRUE(answerer.boxes.isEmpty());
     EXPECT_EQ(readBytes(kept), QByteArray("b_x\r\na_y\r\n"));
     // OK takes it away.
@@ -432,10 +430,10 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         EXPECT_TRUE(main->isVisible());
         EXPECT_TRUE(answerer.boxes.isEmpty());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::focusWidget() == main->englishBox; }));
+        EXPECT_TRUE(waitForFocus(widget<EntryBox>(*main, u"englishBox")));
         EXPECT_EQ(main->wordBook().lines(), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
-        EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　2 語"));
-        EXPECT_FALSE(main->undoButton->isEnabled());
+        EXPECT_EQ(widget<QLabel>(*main, u"countLabel")->text(), QStringLiteral("登録数　2 語"));
+        EXPECT_FALSE(widget<QPushButton>(*main, u"undoButton")->isEnabled());
         // Loading is no change; an entry typed in the window is one, for the next copy.
         WordBookSession* session = shell->session();
         EXPECT_FALSE(session->autosave().isPending());
@@ -461,22 +459,22 @@ TEST_F(ShellTest, TestButtonAndReturnMoveBetweenTheWindows)
 {
     startShell();
     Windows& w = shell->windows();
-    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
     EXPECT_TRUE(w.directionDialog->isVisible());
     EXPECT_FALSE(w.mainWindow->isVisible());
     const QPoint dialogPlace(12, 34);
     w.directionDialog->move(dialogPlace);
 
-    w.mainWindow->undoButton->setEnabled(true);
+    widget<QPushButton>(*w.mainWindow, u"undoButton")->setEnabled(true);
     emit w.directionDialog->mainWindowRequested();
     w.directionDialog->hide();
     EXPECT_TRUE(w.mainWindow->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
-    EXPECT_FALSE(w.mainWindow->undoButton->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), w.mainWindow->englishBox);
+    EXPECT_FALSE(widget<QPushButton>(*w.mainWindow, u"undoButton")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), widget<EntryBox>(*w.mainWindow, u"englishBox"));
 
     // Shown again, the dialog keeps the place the learner left it at.
-    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
     EXPECT_EQ(w.directionDialog->pos(), dialogPlace);
     emit w.testWindow->mainWindowRequested();
     EXPECT_TRUE(w.mainWindow->isVisible());
@@ -492,33 +490,33 @@ TEST_F(ShellTest, StartAndTheAboutBoxMoveThroughTheShell)
     Windows& w = shell->windows();
 
     // OK hands the focus back to the English box, not to the button that opened the box.
-    QTest::mouseClick(w.mainWindow->aboutButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"aboutButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.aboutBox.get()));
     EXPECT_FALSE(w.mainWindow->isActiveWindow());
-    QTest::mouseClick(w.aboutBox->okButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.aboutBox, u"okButton"), Qt::LeftButton);
     EXPECT_FALSE(w.aboutBox->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
-    EXPECT_EQ(QApplication::focusWidget(), w.mainWindow->englishBox);
+    EXPECT_EQ(QApplication::focusWidget(), widget<EntryBox>(*w.mainWindow, u"englishBox"));
 
     // Start hands the chosen direction to the test window: Japanese to English takes
     // the answer in direct input.
-    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
     w.directionDialog->setItemIndex(1);
-    w.directionDialog->start();
+    widget<QPushButton>(*w.directionDialog, u"startButton")->click();
     EXPECT_FALSE(w.directionDialog->isVisible());
     ASSERT_TRUE(w.testWindow->isVisible());
-    auto* answerBox = w.testWindow->findChild<EntryBox*>(QStringLiteral("answerBox"));
+    auto* answerBox = widget<EntryBox>(*w.testWindow, u"answerBox");
     ASSERT_NE(answerBox, nullptr);
     EXPECT_EQ(answerBox->inputMethod(), EntryBox::InputMethod::Disabled);
     EXPECT_EQ(w.test.questionCount(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([answerBox] { return QApplication::focusWidget() == answerBox; }, 2000));
+    EXPECT_TRUE(waitForFocus(answerBox));
 }
 
 TEST_F(ShellTest, WhileTheProgramEndsNoWindowBringsTheMainWindowBack)
 {
     startShell();
     Windows& w = shell->windows();
-    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
     ASSERT_FALSE(w.mainWindow->isVisible());
     shell->beginEnding();  // the session asked the program to end during a test
     emit w.directionDialog->mainWindowRequested();
@@ -548,9 +546,9 @@ TEST_F(ShellTest, QuitFromTheSessionDuringATestEndsTheProgramAndSaves)
         QFile::remove(settingsPath());
         startShell();
         Windows& w = shell->windows();
-        QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+        QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
         if (c.startTest)
-            w.directionDialog->start();
+            widget<QPushButton>(*w.directionDialog, u"startButton")->click();
         QWidget* open = c.startTest ? static_cast<QWidget*>(w.testWindow.get()) : w.directionDialog.get();
         ASSERT_TRUE(open->isVisible());
         ASSERT_FALSE(w.mainWindow->isVisible());
@@ -602,8 +600,8 @@ TEST_F(ShellTest, UnreadableWordBookFileIsReportedBeforeTheMainWindowAndNeverRep
     // The main window opens all the same, ready for entries.
     Windows& w = shell->windows();
     EXPECT_TRUE(w.mainWindow->isVisible());
-    EXPECT_EQ(w.mainWindow->promptLabel->text(), QStringLiteral("英語を入力してください"));
-    EXPECT_EQ(w.mainWindow->countLabel->text(), QStringLiteral("登録数　0 語"));
+    EXPECT_EQ(widget<QLabel>(*w.mainWindow, u"promptLabel")->text(), QStringLiteral("英語を入力してください"));
+    EXPECT_EQ(widget<QLabel>(*w.mainWindow, u"countLabel")->text(), QStringLiteral("登録数　0 語"));
     typeEntry(QStringLiteral("new"), QStringLiteral("新しい"));
 
     shell->shutDown();
@@ -667,7 +665,7 @@ TEST_F(ShellTest, TheLearnersCloseIsRefusedWhileTheWordBookCanBePutNowhere)
 
     // 終　了 and the close box alike.
     const std::function<void()> closes[] = {
-        [&w] { QTest::mouseClick(w.mainWindow->endButton, Qt::LeftButton); },
+        [&w] { QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"endButton"), Qt::LeftButton); },
         [&w] { w.mainWindow->close(); },
     };
     for (const auto& close : closes) {
@@ -692,11 +690,11 @@ TEST_F(ShellTest, TheLearnersCloseIsRefusedWhileTheWordBookCanBePutNowhere)
     EXPECT_EQ(places.allRecoveryFiles(), QStringList());
 
     // The editor works on; room is made, and the next close saves and ends.
-    w.mainWindow->englishBox->setFocus();
+    widget<EntryBox>(*w.mainWindow, u"englishBox")->setFocus();
     typeEntry(QStringLiteral("d"), QStringLiteral("で"));
     QFile::setPermissions(wordBookPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const qsizetype before = answerer.boxes.size();
-    QTest::mouseClick(w.mainWindow->endButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"endButton"), Qt::LeftButton);
     EXPECT_EQ(ending.count(), 1);
     EXPECT_FALSE(w.mainWindow->isVisible());
     shell->shutDown();
@@ -718,7 +716,7 @@ TEST_F(ShellTest, TheLearnerIsToldWhichPlaceTookTheWordBook)
     startShell();
     typeEntry(QStringLiteral("c"), QStringLiteral("し"));
     QSignalSpy ending(shell.get(), &Shell::endRequested);
-    QTest::mouseClick(shell->windows().mainWindow->endButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*shell->windows().mainWindow, u"endButton"), Qt::LeftButton);
     EXPECT_EQ(ending.count(), 1);
 
     const QStringList recovered = places.allRecoveryFiles();
@@ -785,13 +783,13 @@ TEST_F(ShellTest, ALaterStartBringsTheWindowTheLearnerWorksInToTheFront)
     Windows& w = shell->windows();
     showWindow(w.aboutBox.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.aboutBox.get()));
-    w.mainWindow->undoButton->setEnabled(true);
+    widget<QPushButton>(*w.mainWindow, u"undoButton")->setEnabled(true);
     shell->bringToFront();
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.mainWindow.get()));
-    EXPECT_TRUE(w.mainWindow->undoButton->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(*w.mainWindow, u"undoButton")->isEnabled());
     EXPECT_TRUE(w.aboutBox->isVisible());
 
-    QTest::mouseClick(w.mainWindow->testButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
     showWindow(w.aboutBox.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.aboutBox.get()));
     shell->bringToFront();
@@ -810,19 +808,19 @@ TEST_F(ShellTest, ALargeWordBookComesInPieceByPieceAndAnEntryWaitsForAllOfIt)
     shell->start();
     MainWindow* main = shell->windows().mainWindow.get();
     ASSERT_TRUE(shell->session()->loader().holdsLines());
-    EXPECT_TRUE(main->editor->isReadOnly());
+    EXPECT_TRUE(widget<WordBookEditor>(*main, u"editor")->isReadOnly());
     EXPECT_LT(main->wordBook().count(), 60'000);
-    EXPECT_FALSE(main->undoButton->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>(*main, u"undoButton")->isEnabled());
 
-    main->englishBox->setText(QStringLiteral("cat"));
-    main->japaneseBox->setText(QStringLiteral("ねこ"));
-    main->appendEntry();
+    widget<EntryBox>(*main, u"englishBox")->setText(QStringLiteral("cat"));
+    widget<EntryBox>(*main, u"japaneseBox")->setText(QStringLiteral("ねこ"));
+    QTest::keyClick(widget<EntryBox>(*main, u"japaneseBox"), Qt::Key_Return);
     EXPECT_FALSE(shell->session()->loader().holdsLines());
-    EXPECT_FALSE(main->editor->isReadOnly());
+    EXPECT_FALSE(widget<WordBookEditor>(*main, u"editor")->isReadOnly());
     QStringList expected = book;
     expected << QStringLiteral("cat_ねこ");
     EXPECT_EQ(main->wordBook().lines(), expected);
-    EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　60001 語"));
+    EXPECT_EQ(widget<QLabel>(*main, u"countLabel")->text(), QStringLiteral("登録数　60001 語"));
     QCoreApplication::processEvents();  // no piece comes twice
     EXPECT_EQ(main->wordBook().count(), 60'001);
 
@@ -845,7 +843,7 @@ TEST_F(ShellTest, TheCopyOfALargeFileOfAnotherWriterIsToldOnceTheFileIsRead)
     EXPECT_EQ(notices()[0].text, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n")
                                      + wordBookPath() + QStringLiteral(".original"));
     EXPECT_TRUE(readBytes(wordBookPath() + QStringLiteral(".original")) == foreign);
-    EXPECT_TRUE(shell->windows().mainWindow->englishBox->hasFocus());
+    EXPECT_TRUE(widget<EntryBox>(*shell->windows().mainWindow, u"englishBox")->hasFocus());
     shell->shutDown();
     EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(book));
     EXPECT_TRUE(answerer.boxes.isEmpty());
@@ -865,8 +863,8 @@ TEST_F(ShellTest, ChangesMadeElsewhereAreMergedWhileTheProgramRuns)
     EXPECT_FALSE(notices()[0].modal);
     MainWindow* main = shell->windows().mainWindow.get();
     EXPECT_EQ(main->wordBook().lines(), QStringList({u"a_x"_qs, u"c_z"_qs, u"typed_ここ"_qs, u"new_よそ"_qs}));
-    EXPECT_EQ(main->countLabel->text(), QStringLiteral("登録数　4 語"));
-    QTest::mouseClick(main->endButton, Qt::LeftButton);
+    EXPECT_EQ(widget<QLabel>(*main, u"countLabel")->text(), QStringLiteral("登録数　4 語"));
+    QTest::mouseClick(widget<QPushButton>(*main, u"endButton"), Qt::LeftButton);
     shell->shutDown();
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs, u"typed_ここ"_qs}));
 }
@@ -879,7 +877,7 @@ TEST_F(ShellTest, AFileReplacedAsTheCloseBeginsIsMergedByTheSave)
     startShell();
     typeEntry(QStringLiteral("typed"), QStringLiteral("ここ"));
     replaceFileByRename({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs});
-    QTest::mouseClick(shell->windows().mainWindow->endButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*shell->windows().mainWindow, u"endButton"), Qt::LeftButton);
     shell->shutDown();
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs, u"typed_ここ"_qs}));
     EXPECT_TRUE(answerer.boxes.isEmpty());

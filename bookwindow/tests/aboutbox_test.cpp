@@ -3,7 +3,9 @@
 #include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
+#include "testsupport/keys.h"
 #include "testsupport/mainwindowfixture.h"
+#include "testsupport/widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,7 +32,7 @@ protected:
 
     void openBox()
     {
-        window->showAboutBox();
+        aboutButton()->click();
         ASSERT_TRUE(QTest::qWaitForWindowActive(aboutBox.get()));
     }
 
@@ -46,14 +48,14 @@ TEST_F(AboutBoxTest, FollowsItsLayoutTable)
     EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
 
-    EXPECT_EQ(box.frame->geometry(), QRect(7, 7, 258, 148));
-    EXPECT_EQ(box.iconLabel->geometry(), QRect(23, 7, 32, 32));
-    ASSERT_FALSE(box.iconLabel->pixmap().isNull());
-    EXPECT_EQ(box.okButton->geometry(), QRect(102, 165, 69, 23));
-    EXPECT_EQ(box.okButton->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(box.okButton->isDefault());
-    EXPECT_EQ(box.commentsLabel->geometry(), QRect(15, 104, 210, 25));
-    EXPECT_TRUE(box.commentsLabel->wordWrap());
+    EXPECT_EQ(widget<QWidget>(box, u"frame")->geometry(), QRect(7, 7, 258, 148));
+    EXPECT_EQ(widget<QLabel>(box, u"iconLabel")->geometry(), QRect(23, 7, 32, 32));
+    ASSERT_FALSE(widget<QLabel>(box, u"iconLabel")->pixmap().isNull());
+    EXPECT_EQ(widget<QPushButton>(box, u"okButton")->geometry(), QRect(102, 165, 69, 23));
+    EXPECT_EQ(widget<QPushButton>(box, u"okButton")->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(widget<QPushButton>(box, u"okButton")->isDefault());
+    EXPECT_EQ(widget<QLabel>(box, u"commentsLabel")->geometry(), QRect(15, 104, 210, 25));
+    EXPECT_TRUE(widget<QLabel>(box, u"commentsLabel")->wordWrap());
 
     struct Label
     {
@@ -65,16 +67,16 @@ TEST_F(AboutBoxTest, FollowsItsLayoutTable)
         QColor colour;
     };
     const Label labels[] = {
-        {box.productLabel, {81, 15}, QStringLiteral("ミミズク帳"), 19, true, QColor(0, 0, 255)},
-        {box.versionLabel, {88, 45}, QStringLiteral("バージョン 1.1"), 15, true, QColor(128, 0, 0)},
-        {box.copyrightLabel, {15, 75}, box.copyrightLabel->text(), 13, false, box.palette().color(QPalette::WindowText)},
-        {box.commentsLabel, {15, 104},
+        {widget<QLabel>(box, u"productLabel"), {81, 15}, QStringLiteral("ミミズク帳"), 19, true, QColor(0, 0, 255)},
+        {widget<QLabel>(box, u"versionLabel"), {88, 45}, QStringLiteral("バージョン 1.1"), 15, true, QColor(128, 0, 0)},
+        {widget<QLabel>(box, u"copyrightLabel"), {15, 75}, widget<QLabel>(box, u"copyrightLabel")->text(), 13, false, box.palette().color(QPalette::WindowText)},
+        {widget<QLabel>(box, u"commentsLabel"), {15, 104},
          QStringLiteral("単語帳を作りながらテストができるので　楽しく、簡単に、単語が覚えられます。"), 12, false,
          QColor(0, 128, 0)},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.text.toStdString());
-        EXPECT_EQ(l.label->parentWidget(), box.frame);
+        EXPECT_EQ(l.label->parentWidget(), widget<QWidget>(box, u"frame"));
         EXPECT_EQ(l.label->pos(), l.topLeft);
         EXPECT_EQ(l.label->text(), l.text);
         EXPECT_EQ(l.label->font().pixelSize(), l.pixelSize);
@@ -82,27 +84,27 @@ TEST_F(AboutBoxTest, FollowsItsLayoutTable)
         EXPECT_EQ(l.label->palette().color(QPalette::WindowText), l.colour);
     }
     // Sized to their text: the whole text is visible on one line.
-    for (QLabel* label : {box.productLabel, box.versionLabel, box.copyrightLabel})
+    for (QLabel* label : {widget<QLabel>(box, u"productLabel"), widget<QLabel>(box, u"versionLabel"), widget<QLabel>(box, u"copyrightLabel")})
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-    EXPECT_FALSE(box.copyrightLabel->text().isEmpty());
-    EXPECT_FALSE(box.copyrightLabel->text().contains(u'\n'));
+    EXPECT_FALSE(widget<QLabel>(box, u"copyrightLabel")->text().isEmpty());
+    EXPECT_FALSE(widget<QLabel>(box, u"copyrightLabel")->text().contains(u'\n'));
 }
 
 TEST_F(AboutBoxTest, ShownTwiceIsOneBoxKeepingItsPlace)
 {
     openBox();
-    EXPECT_EQ(QApplication::focusWidget(), aboutBox->okButton);
+    EXPECT_EQ(QApplication::focusWidget(), widget<QPushButton>(*aboutBox, u"okButton"));
     aboutBox->move(40, 50);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
-    window->showAboutBox();
+    aboutButton()->click();
     ASSERT_TRUE(QTest::qWaitForWindowActive(aboutBox.get()));
     EXPECT_EQ(aboutBox->pos(), QPoint(40, 50));
     EXPECT_TRUE(window->isVisible());
 
     // Hidden and shown again: it comes back where it was, not centred again.
-    aboutBox->closeBox();
+    widget<QPushButton>(*aboutBox, u"okButton")->click();
     openBox();
     EXPECT_EQ(aboutBox->pos(), QPoint(40, 50));
 }
@@ -110,23 +112,23 @@ TEST_F(AboutBoxTest, ShownTwiceIsOneBoxKeepingItsPlace)
 TEST_F(AboutBoxTest, EnterPressesOkAndEscDoesNothing)
 {
     openBox();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_TRUE(aboutBox->isVisible());
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_FALSE(aboutBox->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(QApplication::focusWidget(), window->englishBox);
+    EXPECT_EQ(QApplication::focusWidget(), englishBox());
 }
 
 TEST_F(AboutBoxTest, OkLeavesTheFocusAloneWhileTheMainWindowIsHidden)
 {
-    window->editor->setFocus();
+    editor()->setFocus();
     openBox();
     window->hide();
-    QTest::mouseClick(aboutBox->okButton, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(*aboutBox, u"okButton"), Qt::LeftButton);
     EXPECT_FALSE(aboutBox->isVisible());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->focusWidget(), window->editor);
+    EXPECT_EQ(window->focusWidget(), editor());
 }
 }

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
-        window->englishBox->setFocus();
+        englishBox()->setFocus();
     }
 
     // Runs the button's handler; answer gets the open colour dialog and closes it.
@@ -66,7 +66,7 @@ protected:
             answered = true;
             answer(dialog);
         });
-        window->chooseEditorColour();
+        colourButton()->click();
         EXPECT_TRUE(answered);
         // The main window is active again once the platform has told it so.
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -100,12 +100,12 @@ TEST_F(ColourTest, CancelChangesNothingAndLeavesTheFocusInTheEditor)
         dialog->setCurrentColor(Qt::red);
         dialog->reject();
     });
-    for (QWidget* box : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->englishBox),
-                         static_cast<QWidget*>(window->japaneseBox)}) {
+    for (QWidget* box : {static_cast<QWidget*>(editor()), static_cast<QWidget*>(englishBox()),
+                         static_cast<QWidget*>(japaneseBox())}) {
         EXPECT_EQ(colourOf(box, QPalette::Base), QColor(0, 0, 128));
         EXPECT_EQ(colourOf(box, QPalette::Text), QColor(255, 255, 127));
     }
-    EXPECT_EQ(QApplication::focusWidget(), window->editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
 }
 
 TEST_F(ColourTest, ConfirmedColourAppliesTheColourRuleAndFocusesEng)
@@ -125,12 +125,12 @@ TEST_F(ColourTest, ConfirmedColourAppliesTheColourRuleAndFocusesEng)
             dialog->setCurrentColor(c.chosen);
             dialog->accept();
         });
-        for (QWidget* box : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->englishBox),
-                             static_cast<QWidget*>(window->japaneseBox)}) {
+        for (QWidget* box : {static_cast<QWidget*>(editor()), static_cast<QWidget*>(englishBox()),
+                             static_cast<QWidget*>(japaneseBox())}) {
             EXPECT_EQ(colourOf(box, QPalette::Base), c.chosen);
             EXPECT_EQ(colourOf(box, QPalette::Text), c.text);
         }
-        EXPECT_EQ(QApplication::focusWidget(), window->englishBox);
+        EXPECT_EQ(QApplication::focusWidget(), englishBox());
     }
 }
 

@@ -1,10 +1,12 @@
-// Find and replace driven through the main window's handlers and the dialog's
-// buttons, with the message boxes answered as they come.
+// Find and replace driven through the main window's buttons and the dialog's,
+// with the message boxes answered as they come.
 #include "bookwindow/findreplacedialog.h"
 #include "bookwindow/mainwindow.h"
 #include "platform/entrybox.h"
 #include "platform/windowframe.h"
+#include "testsupport/keys.h"
 #include "testsupport/mainwindowfixture.h"
+#include "testsupport/widgets.h"
 #include "testsupport/modalanswerer.h"
 
 #include <QInputMethodEvent>
@@ -42,14 +44,19 @@ protected:
     // The word book's text, with "\n" between lines, and the dialog opened on it.
     void open(const QString& text, const QString& find, const QString& replace = {})
     {
-        window->editor->setPlainText(text);
-        window->openFindReplace();
+        editor()->setPlainText(text);
+        findReplaceButton()->click();
         dialog()->setFindText(find);
         dialog()->setReplaceText(replace);
     }
 
-    FindReplaceDialog* dialog() const { return window->findReplaceDialog; }
-    QPlainTextEdit* editor() const { return window->editor; }
+    FindReplaceDialog* dialog() const { return findReplaceDialog(); }
+    QLineEdit* findEdit() const { return widget<QLineEdit>(*dialog(), u"findEdit"); }
+    QLineEdit* replaceEdit() const { return widget<QLineEdit>(*dialog(), u"replaceEdit"); }
+    QPushButton* findNextButton() const { return widget<QPushButton>(*dialog(), u"findNextButton"); }
+    QPushButton* replaceButton() const { return widget<QPushButton>(*dialog(), u"replaceButton"); }
+    QPushButton* replaceAllButton() const { return widget<QPushButton>(*dialog(), u"replaceAllButton"); }
+    QPushButton* cancelButton() const { return widget<QPushButton>(*dialog(), u"cancelButton"); }
     QString text() const { return editor()->toPlainText(); }
     int selectionStart() const { return editor()->textCursor().selectionStart(); }
     QString selected() const { return editor()->textCursor().selectedText(); }
@@ -75,20 +82,20 @@ TEST_F(FindReplaceTest, OpeningPlacesTheDialogBesideTheEditorAndStartsAtTheTop)
 
     // The caret in the middle, nothing selected: the search still starts at the top.
     select(8, 0);
-    click(dialog()->findNextButton());
+    click(findNextButton());
     EXPECT_EQ(selectionStart(), 0);
     EXPECT_EQ(selected(), QStringLiteral("cat"));
 
     // A second click while open: brought to the front where the learner left it,
     // and the next search starts at the top again.
-    click(dialog()->findNextButton());
+    click(findNextButton());
     EXPECT_EQ(selectionStart(), 12);
     dialog()->move(300, 200);
-    window->openFindReplace();
+    findReplaceButton()->click();
     EXPECT_EQ(dialog()->pos(), QPoint(300, 200));
     EXPECT_FALSE(editor()->textCursor().hasSelection());
     EXPECT_EQ(editor()->textCursor().position(), 0);
-    click(dialog()->findNextButton());
+    click(findNextButton());
     EXPECT_EQ(selectionStart(), 0);
 }
 
@@ -107,9 +114,9 @@ TEST_F(FindReplaceTest, TheDialogIsOwnedByTheMainWindowAndPlacedByItsFrame)
         SCOPED_TRACE(opening);
         EXPECT_EQ(dialog()->frameGeometry().topLeft(), QPoint(110, 30));
         EXPECT_NE(dialog()->geometry().topLeft(), QPoint(110, 30));
-        click(dialog()->cancelButton());
+        click(cancelButton());
         ASSERT_FALSE(dialog()->isVisible());
-        window->openFindReplace();
+        findReplaceButton()->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog()));
     }
 }
@@ -118,11 +125,11 @@ TEST_F(FindReplaceTest, ClosingFocusesEngAndReopeningKeepsTextsAndPosition)
 {
     open(QStringLiteral("apple"), QStringLiteral("app"), QStringLiteral("APP"));
     dialog()->move(300, 200);
-    click(dialog()->cancelButton());
+    click(cancelButton());
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), window->englishBox);
+    EXPECT_EQ(QApplication::focusWidget(), englishBox());
 
-    window->openFindReplace();
+    findReplaceButton()->click();
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(dialog()->pos(), QPoint(110, 30));
     EXPECT_EQ(dialog()->findText(), QStringLiteral("app"));
@@ -131,36 +138,36 @@ TEST_F(FindReplaceTest, ClosingFocusesEngAndReopeningKeepsTextsAndPosition)
 
 TEST_F(FindReplaceTest, CtrlFOpensAsTheButtonAndEscapeClosesAsCancel)
 {
-    window->editor->setPlainText(QStringLiteral("apple"));
+    editor()->setPlainText(QStringLiteral("apple"));
     dialog()->setFindText(QStringLiteral("app"));
-    QWidget* const from[] = {window->editor, window->englishBox, window->japaneseBox, window->testButton};
+    QWidget* const from[] = {editor(), englishBox(), japaneseBox(), testButton()};
     for (QWidget* focus : from) {
         SCOPED_TRACE(focus->objectName().toStdString());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         focus->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([focus] { return QApplication::focusWidget() == focus; }));
+        ASSERT_TRUE(waitForFocus(focus));
         QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(dialog()->isVisible());
         EXPECT_EQ(dialog()->pos(), QPoint(110, 30));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == dialog()->findEdit(); }));
-        EXPECT_EQ(dialog()->findEdit()->selectedText(), QStringLiteral("app"));
+        EXPECT_TRUE(waitForFocus(findEdit()));
+        EXPECT_EQ(findEdit()->selectedText(), QStringLiteral("app"));
         EXPECT_EQ(editor()->textCursor().position(), 0);
 
         // Escape from the replace text, as Cancel: closed, the focus back in englishBox.
-        dialog()->replaceEdit()->setFocus();
-        QTest::keyClick(dialog()->replaceEdit(), Qt::Key_Escape);
+        replaceEdit()->setFocus();
+        QTest::keyClick(replaceEdit(), Qt::Key_Escape);
         EXPECT_FALSE(dialog()->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == window->englishBox; }));
+        EXPECT_TRUE(waitForFocus(englishBox()));
         EXPECT_EQ(dialog()->findText(), QStringLiteral("app"));
     }
 
     // Escape from a button closes it too; a plain F does nothing in the window.
-    window->openFindReplace();
-    dialog()->findNextButton()->setFocus();
-    QTest::keyClick(dialog()->findNextButton(), Qt::Key_Escape);
+    findReplaceButton()->click();
+    findNextButton()->setFocus();
+    QTest::keyClick(findNextButton(), Qt::Key_Escape);
     EXPECT_FALSE(dialog()->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTest::keyClick(window->testButton, Qt::Key_F);
+    QTest::keyClick(testButton(), Qt::Key_F);
     EXPECT_FALSE(dialog()->isVisible());
 }
 
@@ -170,7 +177,7 @@ TEST_F(FindReplaceTest, FindNextWalksThroughTheMatchesThenReportsAndStartsOver)
     MessageBoxAnswerer answer;
     const int expectedStarts[] = {0, 8, 19};
     for (int start : expectedStarts) {
-        click(dialog()->findNextButton());
+        click(findNextButton());
         EXPECT_EQ(selectionStart(), start);
         EXPECT_EQ(selected(), QStringLiteral("cat"));
         // The editor is where the focus goes back to in the main window.
@@ -178,7 +185,7 @@ TEST_F(FindReplaceTest, FindNextWalksThroughTheMatchesThenReportsAndStartsOver)
     }
     EXPECT_TRUE(answer.boxes.empty());
 
-    click(dialog()->findNextButton());
+    click(findNextButton());
     ASSERT_EQ(answer.boxes.size(), 1u);
     EXPECT_EQ(answer.boxes[0].text, notFoundAfter(QStringLiteral("cat")));
     EXPECT_EQ(answer.boxes[0].caption, QStringLiteral("ミミズク帳"));
@@ -186,7 +193,7 @@ TEST_F(FindReplaceTest, FindNextWalksThroughTheMatchesThenReportsAndStartsOver)
     EXPECT_FALSE(editor()->textCursor().hasSelection());
     EXPECT_EQ(editor()->textCursor().position(), 0);
 
-    click(dialog()->findNextButton());
+    click(findNextButton());
     EXPECT_EQ(selectionStart(), 0);
     EXPECT_EQ(answer.boxes.size(), 1u);
 }
@@ -211,7 +218,7 @@ TEST_F(FindReplaceTest, LetterCaseMattersAndMatchesLieAnywhere)
         SCOPED_TRACE(c.text.toStdString() + " / " + c.find.toStdString());
         open(c.text, c.find);
         MessageBoxAnswerer answer;
-        window->findNext();
+        findNextButton()->click();
         if (c.expectedStart < 0) {
             EXPECT_EQ(answer.texts(), QStringList{notFoundAfter(c.find)});
             EXPECT_FALSE(editor()->textCursor().hasSelection());
@@ -227,18 +234,18 @@ TEST_F(FindReplaceTest, ReplaceFirstSelectsThenReplacesTheSelectionAndSelectsThe
 {
     open(QStringLiteral("cat_猫\ncat_ねこ"), QStringLiteral("cat"), QStringLiteral("kitten"));
     MessageBoxAnswerer answer;
-    click(dialog()->replaceButton());
+    click(replaceButton());
     EXPECT_EQ(text(), QStringLiteral("cat_猫\ncat_ねこ"));
     EXPECT_EQ(selectionStart(), 0);
     EXPECT_EQ(selected(), QStringLiteral("cat"));
 
-    click(dialog()->replaceButton());
+    click(replaceButton());
     EXPECT_EQ(text(), QStringLiteral("kitten_猫\ncat_ねこ"));
     EXPECT_EQ(selectionStart(), 9);
     EXPECT_EQ(selected(), QStringLiteral("cat"));
 
     // The last match: replaced, then the message; the caret stays after the insertion.
-    click(dialog()->replaceButton());
+    click(replaceButton());
     EXPECT_EQ(text(), QStringLiteral("kitten_猫\nkitten_ねこ"));
     EXPECT_EQ(answer.texts(), QStringList{notFoundAfter(QStringLiteral("cat"))});
     EXPECT_FALSE(editor()->textCursor().hasSelection());
@@ -249,7 +256,7 @@ TEST_F(FindReplaceTest, ReplaceActsOnWhateverTheLearnerSelected)
 {
     open(QStringLiteral("dog_犬 cat_猫"), QStringLiteral("cat"), QStringLiteral("CAT"));
     select(4, 1);  // 犬
-    window->replace(false);
+    replaceButton()->click();
     EXPECT_EQ(text(), QStringLiteral("dog_CAT cat_猫"));
     EXPECT_EQ(selectionStart(), 8);
     EXPECT_EQ(selected(), QStringLiteral("cat"));
@@ -289,8 +296,8 @@ TEST_F(FindReplaceTest, ReplaceAllFromTheSelectionToTheEnd)
         open(c.text, c.find, c.replace);
         MessageBoxAnswerer answer;
         for (int i = 0; i < c.findNextsFirst; ++i)
-            click(dialog()->findNextButton());
-        click(dialog()->replaceAllButton());
+            click(findNextButton());
+        click(replaceAllButton());
         EXPECT_EQ(text(), c.expectedText);
         EXPECT_EQ(answer.texts(), QStringList{replaced(c.expectedCount, c.find, c.replace)});
         EXPECT_FALSE(editor()->textCursor().hasSelection());
@@ -303,7 +310,7 @@ TEST_F(FindReplaceTest, ReplaceAllOfATextThatOccursNowhereChangesNothing)
     open(QStringLiteral("apple_林檎\nlemon"), QStringLiteral("Lemon"), QStringLiteral("x"));
     select(6, 2);
     MessageBoxAnswerer answer;
-    window->replace(true);
+    replaceAllButton()->click();
     EXPECT_EQ(answer.texts(), QStringList{notFoundInBook(QStringLiteral("Lemon"))});
     EXPECT_EQ(text(), QStringLiteral("apple_林檎\nlemon"));
     EXPECT_EQ(selectionStart(), 6);
@@ -314,19 +321,19 @@ TEST_F(FindReplaceTest, ReplaceAllUpdatesTheCountAndIsUndoneInOneStep)
 {
     const QString original = QStringLiteral("a_1\nb_2\nlast");
     open(original, QStringLiteral("last"), QString());
-    window->undoButton->setEnabled(false);
+    undoButton()->setEnabled(false);
     {
         MessageBoxAnswerer answer;
-        window->replace(true);
+        replaceAllButton()->click();
         ASSERT_EQ(answer.texts().size(), 1);
     }
     // The last line emptied: the word book holds one line less.
-    EXPECT_EQ(window->countLabel->text(), QStringLiteral("登録数　2 語"));
-    EXPECT_TRUE(window->undoButton->isEnabled());
+    EXPECT_EQ(countLabel()->text(), QStringLiteral("登録数　2 語"));
+    EXPECT_TRUE(undoButton()->isEnabled());
 
-    window->undoLastEdit();
+    undoButton()->click();
     EXPECT_EQ(text(), original);
-    EXPECT_EQ(window->countLabel->text(), QStringLiteral("登録数　3 語"));
+    EXPECT_EQ(countLabel()->text(), QStringLiteral("登録数　3 語"));
 }
 
 TEST_F(FindReplaceTest, WhileTheMainWindowIsHiddenTheFocusStaysPut)
@@ -334,24 +341,24 @@ TEST_F(FindReplaceTest, WhileTheMainWindowIsHiddenTheFocusStaysPut)
     open(QStringLiteral("cat\ncat"), QStringLiteral("cat"), QStringLiteral("dog"));
     dialog()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
-    window->englishBox->setFocus();
+    englishBox()->setFocus();
     window->hide();
     EXPECT_TRUE(dialog()->isVisible());
 
-    click(dialog()->findNextButton());
+    click(findNextButton());
     EXPECT_EQ(selectionStart(), 0);
     EXPECT_EQ(selected(), QStringLiteral("cat"));
-    EXPECT_EQ(window->focusWidget(), window->englishBox);
+    EXPECT_EQ(window->focusWidget(), englishBox());
 
     MessageBoxAnswerer answer;
-    click(dialog()->replaceAllButton());
+    click(replaceAllButton());
     EXPECT_EQ(text(), QStringLiteral("dog\ndog"));
-    EXPECT_EQ(window->focusWidget(), window->englishBox);
+    EXPECT_EQ(window->focusWidget(), englishBox());
 
-    click(dialog()->cancelButton());
+    click(cancelButton());
     EXPECT_FALSE(dialog()->isVisible());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->focusWidget(), window->englishBox);
+    EXPECT_EQ(window->focusWidget(), englishBox());
 }
 
 TEST_F(FindReplaceTest, TextsAreCutAt255Cp932Bytes)
@@ -369,9 +376,9 @@ TEST_F(FindReplaceTest, TextsAreCutAt255Cp932Bytes)
     };
     open(QStringLiteral("text"), QString());
     for (const Case& c : cases) {
-        dialog()->findEdit()->setText(c.typed);
+        findEdit()->setText(c.typed);
         EXPECT_EQ(dialog()->findText(), c.kept);
-        dialog()->replaceEdit()->setText(c.typed);
+        replaceEdit()->setText(c.typed);
         EXPECT_EQ(dialog()->replaceText(), c.kept);
     }
 }
@@ -383,20 +390,20 @@ TEST_F(FindReplaceTest, AMatchTakesTheFocusIntoTheEditorOfTheActiveMainWindow)
     struct Case
     {
         const char* name;
-        QPushButton* (FindReplaceDialog::*button)() const;
+        const char16_t* button;
     };
     const Case cases[] = {
-        {"find next", &FindReplaceDialog::findNextButton},
-        {"replace", &FindReplaceDialog::replaceButton},
+        {"find next", u"findNextButton"},
+        {"replace", u"replaceButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(QStringLiteral("dog_犬\ncat_猫"), QStringLiteral("cat"), QStringLiteral("kitten"));
         dialog()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
-        window->englishBox->setFocus();
+        englishBox()->setFocus();
 
-        click((dialog()->*c.button)());
+        click(widget<QPushButton>(*dialog(), c.button));
         EXPECT_EQ(selected(), QStringLiteral("cat"));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         EXPECT_EQ(QApplication::focusWidget(), editor());
@@ -410,12 +417,12 @@ TEST_F(FindReplaceTest, MessagesAreCentredOnTheScreen)
     {
         const char* name;
         QString find;
-        QPushButton* (FindReplaceDialog::*button)() const;
+        const char16_t* button;
     };
     const Case cases[] = {
-        {"find next finds nothing", QStringLiteral("owl"), &FindReplaceDialog::findNextButton},
-        {"replace all finds nothing", QStringLiteral("owl"), &FindReplaceDialog::replaceAllButton},
-        {"replace all reports", QStringLiteral("cat"), &FindReplaceDialog::replaceAllButton},
+        {"find next finds nothing", QStringLiteral("owl"), u"findNextButton"},
+        {"replace all finds nothing", QStringLiteral("owl"), u"replaceAllButton"},
+        {"replace all reports", QStringLiteral("cat"), u"replaceAllButton"},
     };
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -429,7 +436,7 @@ TEST_F(FindReplaceTest, MessagesAreCentredOnTheScreen)
             frames.push_back(modal->frameGeometry());
             modal->close();
         });
-        click((dialog()->*c.button)());
+        click(widget<QPushButton>(*dialog(), c.button));
         ASSERT_EQ(centres.size(), 1u);
         EXPECT_LE((centres[0] - screenCentre).manhattanLength(), 2)
             << centres[0].x() << "," << centres[0].y() << " against " << screenCentre.x() << "," << screenCentre.y();
@@ -459,7 +466,7 @@ TEST_F(FindReplaceTest, AFullTextBoxKeepsWhatItHeldWhereverTheCursorStands)
          QString(10, u'a') + QStringLiteral("bcdef") + QString(240, u'a'), 15},
     };
     open(QStringLiteral("text"), QString());
-    for (QLineEdit* edit : {dialog()->findEdit(), dialog()->replaceEdit()}) {
+    for (QLineEdit* edit : {findEdit(), replaceEdit()}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             edit->setText(c.held);

@@ -5,8 +5,10 @@
 #include "platform/translations.h"
 #include "platform/windowframe.h"
 #include "bookwindow/findreplacedialog.h"
+#include "testsupport/keys.h"
 #include "testsupport/mainwindowfixture.h"
 #include "testsupport/modalanswerer.h"
+#include "testsupport/widgets.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -37,20 +39,20 @@ TEST_F(HelpTest, TheButtonShowsTheContentsPageAndPutsTheFocusInEng)
     HelpViewer* viewer = window->helpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(viewer->isVisible());
-    window->editor->setFocus();
+    editor()->setFocus();
 
     MessageBoxAnswerer noMessages;
-    window->showHelp();
+    helpButton()->click();
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ミミズク帳 ヘルプ"));
-    EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
-    EXPECT_TRUE(viewer->browser()->toPlainText().contains(QStringLiteral("目次")));
-    EXPECT_EQ(window->focusWidget(), window->englishBox);
+    EXPECT_EQ(widget<QTextBrowser>(*viewer, u"browser")->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+    EXPECT_TRUE(widget<QTextBrowser>(*viewer, u"browser")->toPlainText().contains(QStringLiteral("目次")));
+    EXPECT_EQ(window->focusWidget(), englishBox());
 
     // Another page, then the button again: the same viewer, back at the contents.
-    viewer->browser()->setSource(QUrl(QStringLiteral("qrc:/help/mimi/test.html")));
-    window->showHelp();
-    EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+    widget<QTextBrowser>(*viewer, u"browser")->setSource(QUrl(QStringLiteral("qrc:/help/mimi/test.html")));
+    helpButton()->click();
+    EXPECT_EQ(widget<QTextBrowser>(*viewer, u"browser")->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
     EXPECT_EQ(window->findChildren<HelpViewer*>().size(), 1);
 
     // The viewer is a window of its own: hiding the main window leaves it open.
@@ -65,18 +67,18 @@ TEST_F(HelpTest, F1OpensTheHelpAsTheButtonFromAnyControl)
 {
     HelpViewer* viewer = window->helpViewer();
     MessageBoxAnswerer noMessages;
-    for (QWidget* focus : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->japaneseBox),
-                           static_cast<QWidget*>(window->endButton)}) {
+    for (QWidget* focus : {static_cast<QWidget*>(editor()), static_cast<QWidget*>(japaneseBox()),
+                           static_cast<QWidget*>(endButton())}) {
         SCOPED_TRACE(focus->objectName().toStdString());
         viewer->quit();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         focus->setFocus();
-        viewer->browser()->setSource(QUrl(QStringLiteral("qrc:/help/mimi/test.html")));
+        widget<QTextBrowser>(*viewer, u"browser")->setSource(QUrl(QStringLiteral("qrc:/help/mimi/test.html")));
         QTest::keyClick(focus, Qt::Key_F1);
         EXPECT_TRUE(viewer->isVisible());
-        EXPECT_EQ(viewer->browser()->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
-        EXPECT_EQ(window->focusWidget(), window->englishBox);
+        EXPECT_EQ(widget<QTextBrowser>(*viewer, u"browser")->source(), QUrl(QStringLiteral("qrc:/help/mimi/index.html")));
+        EXPECT_EQ(window->focusWidget(), englishBox());
     }
     // The end button was not pressed.
     EXPECT_TRUE(window->isVisible());
@@ -91,7 +93,7 @@ TEST(HelpViewer, IsUsableByKeyboardAlone)
     HelpViewer viewer;
     ASSERT_TRUE(viewer.showContents(QStringLiteral("MIMI.HLP")));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
-    QTextBrowser* browser = viewer.browser();
+    QTextBrowser* browser = widget<QTextBrowser>(viewer, u"browser");
     browser->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([browser] { return browser->hasFocus(); }));
     const QUrl contents = browser->source();
@@ -104,22 +106,22 @@ TEST(HelpViewer, IsUsableByKeyboardAlone)
 
     // Shift+Tab leads out of the page to the buttons; Space presses 戻る.
     for (int i = 0; i < 60 && QApplication::focusWidget()->property("text") != QStringLiteral("戻る(&B)"); ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget()->property("text"), QStringLiteral("戻る(&B)"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     EXPECT_EQ(browser->source(), contents);
 
     // Tab walks the page's links to the last, and then leaves the page for the buttons.
     browser->setFocus();
     QStringList buttonsReached;
     for (int i = 0; i < 60 && buttonsReached.isEmpty(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
         if (QApplication::focusWidget() != browser)
             buttonsReached << QApplication::focusWidget()->property("text").toString();
     }
     EXPECT_EQ(buttonsReached, QStringList{QStringLiteral("目次(&C)")});
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
 }
 
@@ -187,7 +189,7 @@ TEST(HelpDocument, TheKeysPageListsEveryKeyOfTheWindows)
     for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
         keys << shortcut->key().toString(QKeySequence::PortableText);
     const QRegularExpression mnemonic(QStringLiteral("&(\\w)"));
-    for (const QWidget* control : window.findReplaceDialog->findChildren<QWidget*>()) {
+    for (const QWidget* control : widget<FindReplaceDialog>(window, u"findReplaceDialog")->findChildren<QWidget*>()) {
         const QVariant text = control->property("text");
         const QRegularExpressionMatch match = mnemonic.match(text.toString());
         if (match.hasMatch())

@@ -7,6 +7,7 @@
 #include "platform/helpviewer.h"
 #include "platform/windowframe.h"
 #include "testsupport/filebytes.h"
+#include "testsupport/keys.h"
 #include "testsupport/mainwindowfixture.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
@@ -33,29 +34,6 @@ const QString askEnter = QStringLiteral("入力したら [ Enter ] を押して�
 const QColor yellow(255, 255, 0);
 const QColor lime(0, 255, 0);
 const QColor red(255, 0, 0);
-
-QWidget* focused()
-{
-    return QApplication::focusWidget();
-}
-
-void typeText(const QString& text)
-{
-    QTest::keyClicks(focused(), text);
-}
-
-void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(focused(), key, modifiers);
-}
-
-// Japanese text as the input method hands it over: a commit, no key events.
-void commitText(const QString& text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(focused(), &event);
-}
 
 class MainWindowTest : public MainWindowFixture
 {
@@ -84,8 +62,8 @@ protected:
         return book.count() > 0 ? book.line(book.count() - 1) : QString();
     }
 
-    QString countLine() const { return window->countLabel->text(); }
-    QColor promptColour() const { return window->promptLabel->palette().color(QPalette::WindowText); }
+    QString countLine() const { return countLabel()->text(); }
+    QColor promptColour() const { return promptLabel()->palette().color(QPalette::WindowText); }
 
     std::unique_ptr<WordBookSession> session;
 };
@@ -93,36 +71,36 @@ protected:
 TEST_F(MainWindowTest, WholeGuidedEntryAppendsTheLineAndStartsOver)
 {
     open("b_x\r\n");
-    EXPECT_EQ(focused(), window->englishBox);
-    EXPECT_EQ(window->promptLabel->text(), askEnglish);
+    EXPECT_EQ(focused(), englishBox());
+    EXPECT_EQ(promptLabel()->text(), askEnglish);
     EXPECT_EQ(promptColour(), yellow);
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
-    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_FALSE(undoButton()->isEnabled());
 
     typeText(QStringLiteral("apple"));
-    EXPECT_EQ(window->promptLabel->text(), askEnter);
+    EXPECT_EQ(promptLabel()->text(), askEnter);
     EXPECT_EQ(promptColour(), red);
 
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(focused(), window->japaneseBox);
-    EXPECT_EQ(window->promptLabel->text(), askJapanese);
+    EXPECT_EQ(focused(), japaneseBox());
+    EXPECT_EQ(promptLabel()->text(), askJapanese);
     EXPECT_EQ(promptColour(), lime);
-    EXPECT_EQ(window->englishBox->text(), QStringLiteral("apple"));  // the Enter never reached englishBox
+    EXPECT_EQ(englishBox()->text(), QStringLiteral("apple"));  // the Enter never reached englishBox
 
     commitText(QStringLiteral("りんご"));
-    EXPECT_EQ(window->japaneseBox->text(), QStringLiteral("りんご"));
-    EXPECT_EQ(window->promptLabel->text(), askEnter);
+    EXPECT_EQ(japaneseBox()->text(), QStringLiteral("りんご"));
+    EXPECT_EQ(promptLabel()->text(), askEnter);
     EXPECT_EQ(window->wordBook().count(), 1);  // the confirming commit appends nothing
 
     pressKey(Qt::Key_Return);
     EXPECT_EQ(window->wordBook().lines(), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　2 語"));
-    EXPECT_TRUE(window->englishBox->text().isEmpty());
-    EXPECT_TRUE(window->japaneseBox->text().isEmpty());
-    EXPECT_EQ(focused(), window->englishBox);
-    EXPECT_EQ(window->promptLabel->text(), askEnglish);
+    EXPECT_TRUE(englishBox()->text().isEmpty());
+    EXPECT_TRUE(japaneseBox()->text().isEmpty());
+    EXPECT_EQ(focused(), englishBox());
+    EXPECT_EQ(promptLabel()->text(), askEnglish);
     EXPECT_EQ(promptColour(), yellow);
-    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_FALSE(undoButton()->isEnabled());
 }
 
 TEST_F(MainWindowTest, EnterInJapAppendsWhateverTheBoxesHold)
@@ -146,7 +124,7 @@ TEST_F(MainWindowTest, EnterInJapAppendsWhateverTheBoxesHold)
         ++count;
         EXPECT_EQ(lastLine(), c.line);
         EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(count));
-        EXPECT_EQ(focused(), window->englishBox);
+        EXPECT_EQ(focused(), englishBox());
     }
 }
 
@@ -155,31 +133,31 @@ TEST_F(MainWindowTest, AFailedAppendSkipsEveryLaterStep)
     // An editor that keeps two lines at most drops the first line as the third comes
     // in: the append does not land whole, and the handler stops there.
     open("a_x\r\nb_y\r\n");
-    window->editor->setMaximumBlockCount(2);
+    editor()->setMaximumBlockCount(2);
     typeText(QStringLiteral("c"));
     pressKey(Qt::Key_Return);
     commitText(QStringLiteral("し"));
-    ASSERT_EQ(focused(), window->japaneseBox);
-    window->undoButton->setEnabled(true);
-    window->editor->verticalScrollBar()->setValue(0);
-    window->editor->moveCursor(QTextCursor::Start);
+    ASSERT_EQ(focused(), japaneseBox());
+    undoButton()->setEnabled(true);
+    editor()->verticalScrollBar()->setValue(0);
+    editor()->moveCursor(QTextCursor::Start);
 
-    EXPECT_THROW(window->appendEntry(), Error);
-    EXPECT_EQ(window->englishBox->text(), QStringLiteral("c"));
-    EXPECT_EQ(window->japaneseBox->text(), QStringLiteral("し"));
-    EXPECT_EQ(focused(), window->japaneseBox);
-    EXPECT_EQ(window->promptLabel->text(), askEnter);
-    EXPECT_TRUE(window->undoButton->isEnabled());
-    EXPECT_EQ(window->editor->textCursor().position(), 0);
+    EXPECT_THROW(pressKey(Qt::Key_Return), Error);
+    EXPECT_EQ(englishBox()->text(), QStringLiteral("c"));
+    EXPECT_EQ(japaneseBox()->text(), QStringLiteral("し"));
+    EXPECT_EQ(focused(), japaneseBox());
+    EXPECT_EQ(promptLabel()->text(), askEnter);
+    EXPECT_TRUE(undoButton()->isEnabled());
+    EXPECT_EQ(editor()->textCursor().position(), 0);
 }
 
 TEST_F(MainWindowTest, StartWithoutWordBookFileShowsThePromptAndZero)
 {
     open();
-    EXPECT_EQ(window->promptLabel->text(), askEnglish);
+    EXPECT_EQ(promptLabel()->text(), askEnglish);
     EXPECT_EQ(promptColour(), yellow);
     EXPECT_EQ(countLine(), QStringLiteral("登録数　0 語"));
-    EXPECT_FALSE(window->listBox->isVisible());
+    EXPECT_FALSE(listBox()->isVisible());
     // Nothing of the designed texts "L1", "Label4" or "Panel1" shows.
     for (const QLabel* label : window->findChildren<QLabel*>())
         EXPECT_FALSE(label->text().startsWith(QStringLiteral("L1")) || label->text().startsWith(QStringLiteral("Label"))
@@ -195,8 +173,8 @@ TEST_F(MainWindowTest, CompositionConfirmedWithEnterAppendsNothing)
     QApplication::sendEvent(focused(), &preedit);
     commitText(QStringLiteral("林檎"));  // the input method took the confirming Enter
     EXPECT_EQ(window->wordBook().count(), 0);
-    EXPECT_EQ(window->japaneseBox->text(), QStringLiteral("林檎"));
-    EXPECT_EQ(focused(), window->japaneseBox);
+    EXPECT_EQ(japaneseBox()->text(), QStringLiteral("林檎"));
+    EXPECT_EQ(focused(), japaneseBox());
 
     pressKey(Qt::Key_Return);  // the learner's own Enter
     EXPECT_EQ(window->wordBook().lines(), QStringList({u"_林檎"_qs}));
@@ -215,28 +193,28 @@ TEST_F(MainWindowTest, CountFollowsDirectEditsInTheEditor)
         {Qt::Key_Return, u""_qs, 2},  // an empty line is a line
     };
     open();
-    window->editor->setFocus();
+    editor()->setFocus();
     for (const Step& step : steps) {
         if (step.key == Qt::Key_unknown)
             typeText(step.text);
         else
             pressKey(step.key);
-        EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(step.count)) << window->editor->toPlainText().toStdString();
-        EXPECT_TRUE(window->undoButton->isEnabled());
+        EXPECT_EQ(countLine(), QStringLiteral("登録数　%1 語").arg(step.count)) << editor()->toPlainText().toStdString();
+        EXPECT_TRUE(undoButton()->isEnabled());
     }
 }
 
 TEST_F(MainWindowTest, ShiftEnterAndPastedLineSeparatorsEndLinesInTheEditor)
 {
     open();
-    window->editor->setFocus();
+    editor()->setFocus();
     typeText(QStringLiteral("a_x"));
     pressKey(Qt::Key_Return, Qt::ShiftModifier);
     typeText(QStringLiteral("b_y"));
-    window->editor->moveCursor(QTextCursor::End);
+    editor()->moveCursor(QTextCursor::End);
     pressKey(Qt::Key_Return);
     QApplication::clipboard()->setText(QStringLiteral("c_z") + QChar(QChar::LineSeparator) + QStringLiteral("d_w"));
-    window->editor->paste();
+    editor()->paste();
 
     EXPECT_EQ(window->wordBook().lines(),
               (QStringList{QStringLiteral("a_x"), QStringLiteral("b_y"), QStringLiteral("c_z"), QStringLiteral("d_w")}));
@@ -246,44 +224,44 @@ TEST_F(MainWindowTest, ShiftEnterAndPastedLineSeparatorsEndLinesInTheEditor)
 TEST_F(MainWindowTest, UndoTakesBackTheLastEditAndDisablesItself)
 {
     open("a_x\r\n");
-    window->editor->setFocus();
-    window->editor->moveCursor(QTextCursor::End);
+    editor()->setFocus();
+    editor()->moveCursor(QTextCursor::End);
     typeText(QStringLiteral("b_y"));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　2 語"));
-    ASSERT_TRUE(window->undoButton->isEnabled());
+    ASSERT_TRUE(undoButton()->isEnabled());
 
-    QTest::mouseClick(window->undoButton, Qt::LeftButton);
+    QTest::mouseClick(undoButton(), Qt::LeftButton);
     EXPECT_EQ(window->wordBook().lines(), QStringList({u"a_x"_qs}));
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
-    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_FALSE(undoButton()->isEnabled());
     // The focus the click gave the button goes back to the editor, not on to 背景色.
-    EXPECT_EQ(focused(), window->editor);
+    EXPECT_EQ(focused(), editor());
 
     // Nothing more to undo: the loaded word book stays, the button only greys.
     // Enter presses a focused button as Space does.
-    window->undoButton->setEnabled(true);
-    window->undoButton->setFocus();
+    undoButton()->setEnabled(true);
+    undoButton()->setFocus();
     pressKey(Qt::Key_Return);
     EXPECT_EQ(window->wordBook().lines(), QStringList({u"a_x"_qs}));
-    EXPECT_FALSE(window->undoButton->isEnabled());
-    EXPECT_EQ(focused(), window->editor);
+    EXPECT_FALSE(undoButton()->isEnabled());
+    EXPECT_EQ(focused(), editor());
 }
 
 TEST_F(MainWindowTest, TabWalksTheControlsInOrderAndWraps)
 {
     open();
-    const QList<QWidget*> order = {window->endButton, window->editor, window->englishBox, window->japaneseBox,
-                                   window->testButton, window->findReplaceButton, window->undoButton,
-                                   window->colourButton, window->helpButton, window->aboutButton};
-    window->undoButton->setEnabled(true);  // a disabled button takes no focus
-    window->endButton->setFocus();
+    const QList<QWidget*> order = {endButton(), editor(), englishBox(), japaneseBox(),
+                                   testButton(), findReplaceButton(), undoButton(),
+                                   colourButton(), helpButton(), aboutButton()};
+    undoButton()->setEnabled(true);  // a disabled button takes no focus
+    endButton()->setFocus();
     for (int step = 1; step <= order.size(); ++step) {
         pressKey(Qt::Key_Tab);
         EXPECT_EQ(focused(), order[step % order.size()]) << "step " << step;
     }
-    EXPECT_EQ(focused(), window->endButton);  // Tab from aboutButton wrapped
+    EXPECT_EQ(focused(), endButton());  // Tab from aboutButton wrapped
     pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), window->aboutButton);
+    EXPECT_EQ(focused(), aboutButton());
 }
 
 TEST_F(MainWindowTest, AfterAnAppendTheCaretIsAtTheStartOfTheLastLineInView)
@@ -297,26 +275,26 @@ TEST_F(MainWindowTest, AfterAnAppendTheCaretIsAtTheStartOfTheLastLineInView)
             file += "word" + QByteArray::number(i) + "_x\r\n";
         open(file);
         if (typed) {
-            window->editor->setFocus();
-            window->editor->moveCursor(QTextCursor::End);
+            editor()->setFocus();
+            editor()->moveCursor(QTextCursor::End);
             pressKey(Qt::Key_Backspace);
         }
-        window->editor->moveCursor(QTextCursor::Start);  // wherever the caret was
-        window->editor->verticalScrollBar()->setValue(0);
-        window->englishBox->setFocus();
+        editor()->moveCursor(QTextCursor::Start);  // wherever the caret was
+        editor()->verticalScrollBar()->setValue(0);
+        englishBox()->setFocus();
         typeText(QStringLiteral("last"));
         pressKey(Qt::Key_Return);
         pressKey(Qt::Key_Return);
 
-        const QTextCursor caret = window->editor->textCursor();
-        QTextDocument* document = window->editor->document();
+        const QTextCursor caret = editor()->textCursor();
+        QTextDocument* document = editor()->document();
         EXPECT_FALSE(caret.hasSelection());
         EXPECT_EQ(caret.block(), document->lastBlock());
         EXPECT_EQ(caret.positionInBlock(), 0);
         EXPECT_EQ(caret.block().text(), typed ? QStringLiteral("last_") : QString());
         EXPECT_EQ(lastLine(), QStringLiteral("last_"));
-        EXPECT_TRUE(window->editor->viewport()->rect().contains(window->editor->cursorRect()));
-        EXPECT_GT(window->editor->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(editor()->viewport()->rect().contains(editor()->cursorRect()));
+        EXPECT_GT(editor()->verticalScrollBar()->value(), 0);
         window.reset();
         session.reset();
         QFile::remove(folder.filePath(QStringLiteral("mimi.ttk")));
@@ -326,17 +304,17 @@ TEST_F(MainWindowTest, AfterAnAppendTheCaretIsAtTheStartOfTheLastLineInView)
 TEST_F(MainWindowTest, ShowingAgainDisablesUndoAndFocusesEngKeepingPromptAndCount)
 {
     open("a_x\r\n");
-    window->japaneseBox->setFocus();
+    japaneseBox()->setFocus();
     typeText(QStringLiteral("abc"));
-    window->editor->setFocus();
+    editor()->setFocus();
     typeText(QStringLiteral("z"));
-    ASSERT_TRUE(window->undoButton->isEnabled());
+    ASSERT_TRUE(undoButton()->isEnabled());
     window->hide();
     showWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_FALSE(window->undoButton->isEnabled());
-    EXPECT_EQ(focused(), window->englishBox);
-    EXPECT_EQ(window->promptLabel->text(), askEnter);
+    EXPECT_FALSE(undoButton()->isEnabled());
+    EXPECT_EQ(focused(), englishBox());
+    EXPECT_EQ(promptLabel()->text(), askEnter);
     EXPECT_EQ(countLine(), QStringLiteral("登録数　1 語"));
 }
 
@@ -350,33 +328,33 @@ TEST_F(MainWindowTest, ShowingAgainSelectsWhatEngHolds)
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        window->englishBox->setFocus();
-        window->englishBox->clear();
+        englishBox()->setFocus();
+        englishBox()->clear();
         typeText(c.typed);
-        QTest::mouseClick(window->testButton, Qt::LeftButton);
-        ASSERT_EQ(focused(), window->testButton);
+        QTest::mouseClick(testButton(), Qt::LeftButton);
+        ASSERT_EQ(focused(), testButton());
         window->hide();
         showWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        EXPECT_EQ(focused(), window->englishBox);
-        EXPECT_EQ(window->englishBox->selectedText(), c.selected);
-        EXPECT_EQ(window->englishBox->text(), c.typed);
+        EXPECT_EQ(focused(), englishBox());
+        EXPECT_EQ(englishBox()->selectedText(), c.selected);
+        EXPECT_EQ(englishBox()->text(), c.typed);
     }
 }
 
 TEST_F(MainWindowTest, StaysUsableWhileTheFindDialogAndTheHelpAreOpen)
 {
     open("a_x\r\n");
-    QTest::mouseClick(window->findReplaceButton, Qt::LeftButton);
-    QTest::mouseClick(window->helpButton, Qt::LeftButton);
-    QWidget* findDialog = window->findReplaceDialog;
+    QTest::mouseClick(findReplaceButton(), Qt::LeftButton);
+    QTest::mouseClick(helpButton(), Qt::LeftButton);
+    QWidget* findDialog = findReplaceDialog();
     ASSERT_TRUE(findDialog->isVisible());
     ASSERT_TRUE(window->helpViewer()->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     showWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->englishBox->setFocus();
+    englishBox()->setFocus();
     typeText(QStringLiteral("book"));
     pressKey(Qt::Key_Return);
     commitText(QStringLiteral("本"));
@@ -412,7 +390,7 @@ TEST_F(MainWindowTest, ScreenReadersHearTheVisibleTextsAndWhatEachBoxIsFor)
     }
     EXPECT_EQ(labels, 5);  // englishLabel, japaneseLabel, promptLabel, countLabel and the caption of countPanel
     struct Box { QWidget* box; QString name; };
-    const Box boxes[] = {{window->editor, u"単語帳"_qs}, {window->englishBox, u"英語"_qs}, {window->japaneseBox, u"日本語"_qs}};
+    const Box boxes[] = {{editor(), u"単語帳"_qs}, {englishBox(), u"英語"_qs}, {japaneseBox(), u"日本語"_qs}};
     for (const Box& box : boxes)
         EXPECT_EQ(spoken(box.box), box.name) << box.box->objectName().toStdString();
 }
@@ -428,15 +406,15 @@ TEST_F(MainWindowTest, EditorColourRuleColoursEditorAndBoxes)
     open();
     for (const Case& c : cases) {
         window->applyEditorColour(c.background);
-        for (QWidget* box : {static_cast<QWidget*>(window->editor), static_cast<QWidget*>(window->englishBox),
-                             static_cast<QWidget*>(window->japaneseBox)}) {
+        for (QWidget* box : {static_cast<QWidget*>(editor()), static_cast<QWidget*>(englishBox()),
+                             static_cast<QWidget*>(japaneseBox())}) {
             EXPECT_EQ(box->palette().color(QPalette::Base), c.background) << box->objectName().toStdString();
             EXPECT_EQ(box->palette().color(QPalette::Text), c.text) << box->objectName().toStdString();
         }
         EXPECT_EQ(window->editorColour(), c.background);
         // Without the focus the editor's selection is drawn in its own colours: hidden.
-        EXPECT_EQ(window->editor->palette().color(QPalette::Inactive, QPalette::Highlight), c.background);
-        EXPECT_EQ(window->editor->palette().color(QPalette::Inactive, QPalette::HighlightedText), c.text);
+        EXPECT_EQ(editor()->palette().color(QPalette::Inactive, QPalette::Highlight), c.background);
+        EXPECT_EQ(editor()->palette().color(QPalette::Inactive, QPalette::HighlightedText), c.text);
     }
 }
 
@@ -447,32 +425,32 @@ TEST_F(MainWindowTest, ControlsTakeThePlacesOfTheLayout)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     struct Place { QWidget* control; QRect geometry; };
     const Place places[] = {
-        {window->endButton, {430, 285, 75, 25}},  {window->editor, {10, 30, 400, 230}},
-        {window->englishBox, {10, 336, 190, 24}},       {window->japaneseBox, {220, 336, 190, 24}},
-        {window->promptPanel, {10, 280, 300, 30}},    {window->countPanel, {10, 4, 399, 23}},
-        {window->aboutButton, {430, 230, 75, 25}},
+        {endButton(), {430, 285, 75, 25}},  {editor(), {10, 30, 400, 230}},
+        {englishBox(), {10, 336, 190, 24}},       {japaneseBox(), {220, 336, 190, 24}},
+        {promptPanel(), {10, 280, 300, 30}},    {countPanel(), {10, 4, 399, 23}},
+        {aboutButton(), {430, 230, 75, 25}},
     };
     for (const Place& place : places)
         EXPECT_EQ(place.control->geometry(), place.geometry) << place.control->objectName().toStdString();
-    EXPECT_EQ(window->promptLabel->parentWidget(), window->promptPanel);
-    EXPECT_EQ(window->promptLabel->pos(), QPoint(16, 3));
-    EXPECT_EQ(window->countLabel->parentWidget(), window->countPanel);
-    EXPECT_EQ(window->countLabel->pos(), QPoint(220, 3));
+    EXPECT_EQ(promptLabel()->parentWidget(), promptPanel());
+    EXPECT_EQ(promptLabel()->pos(), QPoint(16, 3));
+    EXPECT_EQ(countLabel()->parentWidget(), countPanel());
+    EXPECT_EQ(countLabel()->pos(), QPoint(220, 3));
     struct Font { QWidget* control; QString face; int pixelSize; };
     const Font fonts[] = {
-        {window.get(), u"ＭＳ ゴシック"_qs, 12},  {window->endButton, u"ＭＳ ゴシック"_qs, 12},
-        {window->editor, u"ＭＳ ゴシック"_qs, 16},    {window->englishBox, u"ＭＳ ゴシック"_qs, 16},
-        {window->englishLabel, u"ＭＳ ゴシック"_qs, 15}, {window->promptLabel, u"ＭＳ Ｐ明朝"_qs, 19},
-        {window->countLabel, u"ＭＳ ゴシック"_qs, 13},
+        {window.get(), u"ＭＳ ゴシック"_qs, 12},  {endButton(), u"ＭＳ ゴシック"_qs, 12},
+        {editor(), u"ＭＳ ゴシック"_qs, 16},    {englishBox(), u"ＭＳ ゴシック"_qs, 16},
+        {englishLabel(), u"ＭＳ ゴシック"_qs, 15}, {promptLabel(), u"ＭＳ Ｐ明朝"_qs, 19},
+        {countLabel(), u"ＭＳ ゴシック"_qs, 13},
     };
     for (const Font& font : fonts) {
         EXPECT_EQ(font.control->font().family(), font.face) << font.control->objectName().toStdString();
         EXPECT_EQ(font.control->font().pixelSize(), font.pixelSize) << font.control->objectName().toStdString();
     }
-    EXPECT_EQ(window->countLabel->palette().color(QPalette::WindowText), yellow);
-    EXPECT_EQ(window->editor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_TRUE(window->editor->tabChangesFocus());
-    EXPECT_EQ(window->englishBox->inputMethodQuery(Qt::ImEnabled).toBool(), false);
-    EXPECT_EQ(window->japaneseBox->inputMethodQuery(Qt::ImEnabled).toBool(), true);
+    EXPECT_EQ(countLabel()->palette().color(QPalette::WindowText), yellow);
+    EXPECT_EQ(editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(editor()->tabChangesFocus());
+    EXPECT_EQ(englishBox()->inputMethodQuery(Qt::ImEnabled).toBool(), false);
+    EXPECT_EQ(japaneseBox()->inputMethodQuery(Qt::ImEnabled).toBool(), true);
 }
 }

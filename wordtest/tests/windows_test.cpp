@@ -1,7 +1,9 @@
 #include "platform/entrybox.h"
 #include "platform/fonts.h"
 #include "platform/windowframe.h"
+#include "testsupport/keys.h"
 #include "testsupport/modalanswerer.h"
+#include "testsupport/widgets.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordtest/directiondialog.h"
 #include "wordtest/testwindow.h"
@@ -55,42 +57,6 @@ QString accessibleDescription(QWidget* widget)
     return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("(no interface)");
 }
 
-bool waitForFocus(QWidget* widget)
-{
-    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 2000);
-}
-
-void pressKey(Qt::Key key)
-{
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, key);
-}
-
-// Types text into the focused widget: ASCII as keys, anything else as the
-// commit of an input method.
-void typeText(const QString& text)
-{
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QString ascii;
-    auto flushAscii = [&] {
-        if (!ascii.isEmpty())
-            QTest::keyClicks(focus, ascii);
-        ascii.clear();
-    };
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            ascii += c;
-            continue;
-        }
-        flushAscii();
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QApplication::sendEvent(focus, &commit);
-    }
-    flushAscii();
-}
 }
 
 class WordTestWindows : public ::testing::Test
@@ -108,15 +74,15 @@ protected:
         QObject::connect(dialog.get(), &DirectionDialog::mainWindowRequested, [this] { ++dialogRequests; });
         QObject::connect(window.get(), &TestWindow::mainWindowRequested, [this] { ++windowRequests; });
 
-        startButton = dialog->findChild<QPushButton*>(u"startButton"_qs);
-        cancelButton = dialog->findChild<QPushButton*>(u"cancelButton"_qs);
-        frame = window->findChild<QGroupBox*>(u"frame"_qs);
-        instruction = window->findChild<QLabel*>(u"instructionLabel"_qs);
-        question = window->findChild<QLabel*>(u"questionLabel"_qs);
-        answerBox = window->findChild<EntryBox*>(u"answerBox"_qs);
-        judgement = window->findChild<QLineEdit*>(u"verdictBox"_qs);
-        hint = window->findChild<QLabel*>(u"hintLabel"_qs);
-        practiceLine = window->findChild<QLabel*>(u"practiceLabel"_qs);
+        startButton = widget<QPushButton>(*dialog, u"startButton");
+        cancelButton = widget<QPushButton>(*dialog, u"cancelButton");
+        frame = widget<QGroupBox>(*window, u"frame");
+        instruction = widget<QLabel>(*window, u"instructionLabel");
+        question = widget<QLabel>(*window, u"questionLabel");
+        answerBox = widget<EntryBox>(*window, u"answerBox");
+        judgement = widget<QLineEdit>(*window, u"verdictBox");
+        hint = widget<QLabel>(*window, u"hintLabel");
+        practiceLine = widget<QLabel>(*window, u"practiceLabel");
         ASSERT_TRUE(startButton && cancelButton && frame && instruction && question && answerBox && judgement && hint
                     && practiceLine);
     }
@@ -185,7 +151,7 @@ protected:
         EXPECT_EQ(accessibleDescription(answerBox), QString(question->text()).remove(u'\n'));
         // The judgement box, where the focus stays, carries what the strip under the
         // frame says, and nothing while no strip is shown.
-        const auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
+        const auto* strip = widget<QLabel>(*window, u"verdictStrip");
         ASSERT_NE(strip, nullptr);
         EXPECT_EQ(accessibleDescription(judgement), strip->isVisible() ? strip->accessibleDescription() : QString());
     }
@@ -433,7 +399,7 @@ const QString overruled = QStringLiteral(" 正解にしました");
 // one and the offer to count it; O counts it once, for the score and the practice.
 TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
 {
-    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
+    auto* strip = widget<QLabel>(*window, u"verdictStrip");
     ASSERT_NE(strip, nullptr);
     test.setRandomSource([](int) { return 0; });  // word0, word1, ... in order
     startTest(1);
@@ -529,7 +495,7 @@ TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
 
 TEST_F(WordTestWindows, OverrulingEveryMissLeavesNothingToPractise)
 {
-    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
+    auto* strip = widget<QLabel>(*window, u"verdictStrip");
     ASSERT_NE(strip, nullptr);
     startTest(0);
     for (int n = 1; n <= 10; ++n) {
@@ -551,7 +517,7 @@ TEST_F(WordTestWindows, OverrulingEveryMissLeavesNothingToPractise)
 // A rule the learner turned on makes an answer right, and the strip says which.
 TEST_F(WordTestWindows, ALenientRightAnswerNamesItsRuleAndOffersNothing)
 {
-    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
+    auto* strip = widget<QLabel>(*window, u"verdictStrip");
     ASSERT_NE(strip, nullptr);
     JudgingRules rules;
     rules.ignoreCase = true;
@@ -579,7 +545,7 @@ TEST_F(WordTestWindows, ALenientRightAnswerNamesItsRuleAndOffersNothing)
 // A long wrong answer's difference wraps inside the window, which grows to hold it.
 TEST_F(WordTestWindows, ALongDifferenceWrapsInsideTheGrownWindow)
 {
-    auto* strip = window->findChild<QLabel*>(u"verdictStrip"_qs);
+    auto* strip = widget<QLabel>(*window, u"verdictStrip");
     ASSERT_NE(strip, nullptr);
     QString english;
     while (english.size() < 200)
@@ -871,7 +837,7 @@ TEST_F(WordTestWindows, OnTheResultTheFocusStaysWhereEnterEndsTheTest)
     // Neither Tab, Shift+Tab nor a click strands the focus in the emptied answer box.
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::ShiftModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier},
                                          std::pair{Qt::Key_Tab, Qt::NoModifier}}) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        pressKey(key, modifiers);
         EXPECT_EQ(QApplication::focusWidget(), judgement) << int(key) << " " << int(modifiers);
     }
     QTest::mouseClick(answerBox, Qt::LeftButton);
@@ -885,7 +851,7 @@ TEST_F(WordTestWindows, OnTheResultTheFocusStaysWhereEnterEndsTheTest)
     startTest(1);
     pressKey(Qt::Key_Tab);
     EXPECT_TRUE(waitForFocus(judgement));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(waitForFocus(answerBox));
 }
 
@@ -1027,7 +993,7 @@ TEST_F(WordTestWindows, WindowsFollowTheirLayouts)
     const Place places[] = {
         {startButton, {15, 130, 75, 25}},
         {cancelButton, {100, 130, 75, 25}},
-        {dialog->findChild<QGroupBox*>(u"directionGroup"_qs), {15, 15, 160, 105}},
+        {widget<QGroupBox>(*dialog, u"directionGroup"), {15, 15, 160, 105}},
         {frame, {16, 16, 320, 200}},
         {answerBox, {40, 105, 260, 25}},
         {judgement, {40, 140, 260, 24}},
