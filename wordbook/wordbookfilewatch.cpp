@@ -7,11 +7,16 @@
 #include "wordbook/linemerge.h"
 #include "wordbook/wordbookdocument.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <optional>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -56,7 +61,20 @@ WordBookFileWatch::FileState WordBookFileWatch::stateOf(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    return {true, info.size(), info.lastModified()};
+    FileState state{true, info.size(), info.lastModified()};
+#if defined(Q_OS_UNIX)
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        state.size = qint64(status.st_size);
+        state.device = quint64(status.st_dev);
+        state.inode = quint64(status.st_ino);
+        state.modifiedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + qint64(status.st_mtim.tv_nsec);
+        state.changedNs = qint64(status.st_ctim.tv_sec) * 1'000'000'000 + qint64(status.st_ctim.tv_nsec);
+    }
+#else
+    state.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000;
+#endif
+    return state;
 }
 
 bool WordBookFileWatch::changedJustNow(const QDateTime& modified)
@@ -88,13 +106,22 @@ void WordBookFileWatch::watch()
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &WordBookFileWatch::scheduleCheck);
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &WordBookFileWatch::scheduleCheck);
     }
-    // A file replaced by a rename is another file: it is watched anew each time. The
-    // folder tells of the rename, and of conflict copies that appear.
+    // The folder tells of a rename over the file, and of conflict copies that appear.
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!m_watcher->directories().contains(folder) && QFileInfo(folder).isDir())
         m_watcher->addPath(folder);
-    if (!m_watcher->files().contains(m_path) && QFileInfo(m_path).isFile())
-        m_watcher->addPath(m_path);
+    // A file replaced by a rename is another file: the watch follows the name to it.
+    // The file it replaced may live on where another program holds it open, and its
+    // watch with it, telling nothing of the new file: a watch of another file than the
+    // one the name leads to now is dropped first.
+    const FileState file = stateOf(m_path);
+    const bool watched = m_watcher->files().contains(m_path);
+    if (watched && (!file.exists || file.device != m_watchedDevice || file.inode != m_watchedInode))
+        m_watcher->removePath(m_path);
+    if (file.exists && !m_watcher->files().contains(m_path) && m_watcher->addPath(m_path)) {
+        m_watchedDevice = file.device;
+        m_watchedInode = file.inode;
+    }
 }
 
 void WordBookFileWatch::scheduleCheck()

@@ -28,12 +28,21 @@ public:
     WordBookFileWatch(std::shared_ptr<WordBookDocument> book, const QString& wordBookPath, QObject* parent = nullptr);
     ~WordBookFileWatch() override;
 
-    // What tells a change of the file cheaply.
+    // What tells a change of the file cheaply. The size and the modification time to
+    // the millisecond are not enough: a sync tool that replaces the file twice in quick
+    // succession by files of the same size (one word changed for another of its
+    // length) often gives both the same millisecond. Which file it is (device and inode:
+    // a rename brings another) and its times to the nanosecond (the change time moves
+    // with every write and rename) tell them apart.
     struct FileState
     {
         bool exists = false;
         qint64 size = -1;
         QDateTime modified;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
         bool operator==(const FileState&) const = default;
     };
     static FileState stateOf(const QString& path);
@@ -88,6 +97,9 @@ private:
     const std::shared_ptr<WordBookDocument> m_book;
     QString m_path;
     QFileSystemWatcher* m_watcher = nullptr;
+    // Which file the watch of the word book's path is on.
+    quint64 m_watchedDevice = 0;
+    quint64 m_watchedInode = 0;
     QTimer* m_checkTimer = nullptr;
     bool m_hasBase = false;
     bool m_mergesAllowed = true;

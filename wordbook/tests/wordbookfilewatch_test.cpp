@@ -111,11 +111,26 @@ TEST_F(WordBookFileWatchTest, AFileChangedAMomentAgoWaitsUnlessTheSaveAsks)
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"b"_qs}));
 }
 
+// A sync tool may replace the file within the same millisecond by one of the same
+// size (one word changed for another of its length): that is a change all the same.
+TEST_F(WordBookFileWatchTest, AFileOfTheSameSizeAndTimeReplacingItIsAChange)
+{
+    const auto watch = watchOver({u"a_x"_qs, u"b_y"_qs});
+    const QDateTime modified = QFileInfo(path()).lastModified();
+    replaceFileByRename({u"a_x"_qs, u"c_z"_qs});
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_EQ(QFileInfo(path()).lastModified(), modified);
+    EXPECT_FALSE(watch->fileUnchanged());
+    EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"c_z"_qs}));
+}
+
 // The watcher notices a rename in the folder by itself and merges once the file has
 // settled; while merges are not allowed (the document is being filled), it waits.
-// Known fault: run after the other tests of this program, the rename is sometimes not
-// noticed within 10 s; disabled, like the test below, until the watch is mended.
-TEST_F(WordBookFileWatchTest, DISABLED_TheWatcherMergesFromTheEventLoop)
+TEST_F(WordBookFileWatchTest, TheWatcherMergesFromTheEventLoop)
 {
     const auto watch = watchOver({u"a"_qs, u"b"_qs});
     QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
@@ -128,10 +143,8 @@ TEST_F(WordBookFileWatchTest, DISABLED_TheWatcherMergesFromTheEventLoop)
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs}));
 }
 
-// The file that came by a rename is watched in turn. Known fault: run after the other
-// tests of this program, the second rename is not noticed within 10 s (alone it is);
-// disabled until the watch is mended.
-TEST_F(WordBookFileWatchTest, DISABLED_TheReplacedFileIsWatchedInTurn)
+// The file that came by a rename is watched in turn.
+TEST_F(WordBookFileWatchTest, TheReplacedFileIsWatchedInTurn)
 {
     const auto watch = watchOver({u"a"_qs, u"b"_qs});
     QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
@@ -140,6 +153,28 @@ TEST_F(WordBookFileWatchTest, DISABLED_TheReplacedFileIsWatchedInTurn)
     ASSERT_TRUE(merged.wait(10000));
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs}));
     replaceFileByRename({u"a"_qs, u"c"_qs, u"d"_qs});
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs, u"d"_qs}));
+}
+
+// The file a rename replaced may live on, held open by another program: the watch
+// follows the name to the new file, whose later writes in place (which the folder
+// does not tell of) are noticed too.
+TEST_F(WordBookFileWatchTest, TheWatchFollowsTheNameWhenTheReplacedFileIsHeldOpen)
+{
+    const auto watch = watchOver({u"a"_qs, u"b"_qs});
+    QFile heldElsewhere(path());
+    ASSERT_TRUE(heldElsewhere.open(QIODevice::ReadOnly));
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->setMergesAllowed(true);
+    replaceFileByRename({u"a"_qs, u"c"_qs});
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs}));
+    // The new content is made elsewhere: nothing but the write itself happens in the folder.
+    const QTemporaryDir elsewhere;
+    const QString written = elsewhere.filePath(QStringLiteral("written.ttk"));
+    saveWordBookFile(written, {u"a"_qs, u"c"_qs, u"d"_qs});
+    writeBytes(path(), readBytes(written));
     ASSERT_TRUE(merged.wait(10000));
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs, u"d"_qs}));
 }
