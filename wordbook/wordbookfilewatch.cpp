@@ -150,6 +150,7 @@ void WordBookFileWatch::check()
     if (mergeChanges() == Outcome::NotReady)
         scheduleCheck();
     takeInConflictCopies();
+    emit folderChecked();
 }
 
 bool WordBookFileWatch::fileUnchanged() const

@@ -76,6 +76,8 @@ public:
     // Takes in the conflict copies beside the file: the lines the document lacks are
     // added (one step to undo for each copy), and the copy moves into the backups folder.
     void takeInConflictCopies();
+    // Looks at the file and the folder again a moment from now.
+    void checkSoon() { scheduleCheck(); }
 
 signals:
     // Another writer's changes are in the document: lines added and removed.
@@ -86,6 +88,10 @@ signals:
     // The file changed into something that is no word book: the save keeps it as it is
     // before it writes the document's lines.
     void unreadableFileFound();
+    // The file and its folder were looked at: once merges are allowed at start, and
+    // once each change in the folder has settled. Other files beside the word book
+    // (the learning record's conflict copies) may be looked at now.
+    void folderChecked();
 
 private:
     void watch();
