@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -23,6 +25,10 @@ namespace {
 // How long after the last change of the file, or of a sync tool's work in its folder,
 // it is read: a tool that writes in steps is done by then.
 constexpr int settleMs = 1'000;
+
+// How many times a merge is computed in the background while the document keeps
+// changing under it; then once more on the window thread.
+constexpr int backgroundAttempts = 3;
 
 // The lines of a file's bytes when they can be merged: nullopt for bytes that are no
 // word book (binary data: a NUL byte outside UTF-16 text), or an RTF document that is
@@ -52,9 +58,16 @@ WordBookFileWatch::WordBookFileWatch(std::shared_ptr<WordBookDocument> book, con
     m_checkTimer->setSingleShot(true);
     m_checkTimer->setInterval(settleMs);
     connect(m_checkTimer, &QTimer::timeout, this, &WordBookFileWatch::check);
+    // Every change of the document, to tell whether it changed while a merge was
+    // computed in the background.
+    connect(m_book->document(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
 }
 
-WordBookFileWatch::~WordBookFileWatch() = default;
+WordBookFileWatch::~WordBookFileWatch()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
 
 WordBookFileWatch::FileState WordBookFileWatch::stateOf(const QString& path)
 {
@@ -88,6 +101,7 @@ void WordBookFileWatch::setBase(std::vector<QString> chunks, qsizetype lineCount
     m_baseLineCount = lineCount;
     m_known = state;
     m_hasBase = true;
+    ++m_baseGeneration;
     watch();
 }
 
@@ -96,6 +110,7 @@ void WordBookFileWatch::forgetBase()
     m_baseChunks.clear();
     m_baseLineCount = 0;
     m_hasBase = false;
+    ++m_baseGeneration;
     watch();
 }
 
@@ -147,8 +162,9 @@ void WordBookFileWatch::check()
         return;
     }
     m_checkPending = false;
-    if (mergeChanges() == Outcome::NotReady)
-        scheduleCheck();
+    // The file is read, and the merge computed, on a thread of their own: a large word
+    // book arriving would keep the window from answering for a second or two.
+    mergeChangesInBackground();
     takeInConflictCopies();
     emit folderChecked();
 }
@@ -158,54 +174,170 @@ bool WordBookFileWatch::fileUnchanged() const
     return stateOf(m_path) == m_known;
 }
 
-WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWritten)
+WordBookFileWatch::MergeInput WordBookFileWatch::mergeInput(bool evenWhileBeingWritten) const
 {
-    if (!m_hasBase)
-        return Outcome::Unchanged;
-    const FileState now = stateOf(m_path);
-    // A file removed is written again by the save.
-    if (!now.exists || now == m_known)
-        return Outcome::Unchanged;
-    if (!evenWhileBeingWritten && changedJustNow(now.modified))
-        return Outcome::NotReady;
-    QByteArray data;
-    try {
-        data = readWordBookBytes(m_path);
-    } catch (const Error&) {
-        return Outcome::NotReady;
-    }
-    if (!evenWhileBeingWritten && stateOf(m_path) != now)
-        return Outcome::NotReady;
-    bool unreadable = false;
-    const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
-    data = QByteArray();
-    if (unreadable) {
-        m_known = now;
-        emit unreadableFileFound();
-        return Outcome::Unreadable;
-    }
-    // An empty file over a word book is far likelier a write under way than the
-    // learner's emptying it elsewhere: the save writes the document's lines.
-    if (!theirs || (theirs->isEmpty() && m_baseLineCount > 0))
-        return Outcome::NotReady;
+    MergeInput input;
+    input.path = m_path;
+    input.baseChunks = m_baseChunks;
+    input.baseLineCount = m_baseLineCount;
+    input.ours = m_book->snapshot();
+    input.known = m_known;
+    input.evenWhileBeingWritten = evenWhileBeingWritten;
+    return input;
+}
 
-    const WordBookDocument::Snapshot ours = m_book->snapshot();
-    const LineMerge merge = mergeLines(lineViewsOf(m_baseChunks, m_baseLineCount),
-                                       lineViewsOf(ours.chunks, ours.lineCount), viewsOf(*theirs));
-    if (!merge.isEmpty()) {
+WordBookFileWatch::MergeOutput WordBookFileWatch::computeMerge(const MergeInput& input)
+{
+    MergeOutput output;
+    if (input.theirsChunks) {
+        // The file's lines were read before: only the merge is computed again.
+        output.state = input.theirsState;
+        output.theirsChunks = input.theirsChunks;
+        output.theirsLineCount = input.theirsLineCount;
+    } else {
+        const FileState now = stateOf(input.path);
+        // A file removed is written again by the save.
+        if (!now.exists || now == input.known)
+            return output;
+        output.state = now;
+        output.outcome = Outcome::NotReady;
+        if (!input.evenWhileBeingWritten && changedJustNow(now.modified))
+            return output;
+        QByteArray data;
         try {
-            m_book->removeAndAppendLines(merge.removedLines, merge.addedLines);
+            data = readWordBookBytes(input.path);
+        } catch (const Error&) {
+            return output;
+        }
+        if (!input.evenWhileBeingWritten && stateOf(input.path) != now)
+            return output;
+        bool unreadable = false;
+        const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
+        data = QByteArray();
+        if (unreadable) {
+            output.outcome = Outcome::Unreadable;
+            return output;
+        }
+        // An empty file over a word book is far likelier a write under way than the
+        // learner's emptying it elsewhere: the save writes the document's lines.
+        if (!theirs || (theirs->isEmpty() && input.baseLineCount > 0))
+            return output;
+        LinePiece piece = pieceOf(*theirs);
+        output.theirsChunks = std::make_shared<const std::vector<QString>>(std::vector<QString>{std::move(piece.text)});
+        output.theirsLineCount = piece.lineCount;
+    }
+    output.outcome = Outcome::Merged;
+    output.merge = mergeLines(lineViewsOf(input.baseChunks, input.baseLineCount),
+                              lineViewsOf(input.ours.chunks, input.ours.lineCount),
+                              lineViewsOf(*output.theirsChunks, output.theirsLineCount));
+    return output;
+}
+
+WordBookFileWatch::Outcome WordBookFileWatch::applyMerge(const MergeOutput& output)
+{
+    switch (output.outcome) {
+    case Outcome::Unchanged:
+    case Outcome::NotReady:
+        return output.outcome;
+    case Outcome::Unreadable:
+        m_known = output.state;
+        emit unreadableFileFound();
+        return output.outcome;
+    case Outcome::Merged:
+        break;
+    }
+    if (!output.merge.isEmpty()) {
+        try {
+            m_book->removeAndAppendLines(output.merge.removedLines, output.merge.addedLines);
         } catch (const Error&) {
             return Outcome::NotReady;
         }
     }
-    LinePiece base = pieceOf(*theirs);
-    m_baseChunks = {std::move(base.text)};
-    m_baseLineCount = base.lineCount;
-    m_known = now;
-    if (!merge.isEmpty())
-        emit changesMerged(int(merge.addedLines.size()), int(merge.removedLines.size()));
+    m_baseChunks = *output.theirsChunks;
+    m_baseLineCount = output.theirsLineCount;
+    m_known = output.state;
+    if (!output.merge.isEmpty())
+        emit changesMerged(int(output.merge.addedLines.size()), int(output.merge.removedLines.size()));
     return Outcome::Merged;
+}
+
+WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWritten)
+{
+    if (!m_hasBase)
+        return Outcome::Unchanged;
+    // A merge under way in the background works on what is replaced now: its result
+    // is not applied.
+    ++m_baseGeneration;
+    return applyMerge(computeMerge(mergeInput(evenWhileBeingWritten)));
+}
+
+void WordBookFileWatch::mergeChangesInBackground()
+{
+    if (!m_hasBase)
+        return;
+    // One merge at a time: the file is looked at again once this one is applied.
+    if (m_worker.joinable()) {
+        m_checkAfterWorker = true;
+        return;
+    }
+    // What tells an unchanged file is cheap, and looked at here.
+    const FileState now = stateOf(m_path);
+    if (!now.exists || now == m_known)
+        return;
+    if (changedJustNow(now.modified)) {
+        scheduleCheck();
+        return;
+    }
+    runInBackground(mergeInput(false), 1);
+}
+
+void WordBookFileWatch::runInBackground(MergeInput input, int attempt)
+{
+    m_workerBaseGeneration = m_baseGeneration;
+    m_workerEdits = m_edits;
+    m_workerAttempt = attempt;
+    m_worker = std::thread([this, input = std::move(input)] {
+        MergeOutput output = computeMerge(input);
+        // Handed to the window thread: the destructor waits for this thread, so this
+        // object is alive; a call still queued when it goes is dropped with it.
+        QMetaObject::invokeMethod(
+            this, [this, output = std::move(output)] { backgroundMergeDone(output); }, Qt::QueuedConnection);
+    });
+}
+
+void WordBookFileWatch::backgroundMergeDone(const MergeOutput& computed)
+{
+    m_worker.join();
+    const bool checkAfter = std::exchange(m_checkAfterWorker, false);
+    // The base changed meanwhile (the save merged and wrote the file, or the load set
+    // it): the file is looked at anew.
+    if (m_workerBaseGeneration != m_baseGeneration || !m_hasBase) {
+        scheduleCheck();
+        return;
+    }
+    if (!m_mergesAllowed) {
+        m_checkPending = true;
+        return;
+    }
+    MergeOutput output = computed;
+    // The document changed while the merge was computed (the learner typed, a conflict
+    // copy came in): the lines to drop may stand elsewhere now, or be others. The merge
+    // is computed again from the lines read, on another snapshot; when the document
+    // keeps changing (typing goes on), the last time here, where it cannot change.
+    if (output.outcome == Outcome::Merged && m_workerEdits != m_edits) {
+        MergeInput again = mergeInput(false);
+        again.theirsChunks = output.theirsChunks;
+        again.theirsLineCount = output.theirsLineCount;
+        again.theirsState = output.state;
+        if (m_workerAttempt < backgroundAttempts) {
+            runInBackground(std::move(again), m_workerAttempt + 1);
+            m_checkAfterWorker = checkAfter;
+            return;
+        }
+        output = computeMerge(again);
+    }
+    if (applyMerge(output) == Outcome::NotReady || checkAfter)
+        scheduleCheck();
 }
 
 void WordBookFileWatch::takeInConflictCopies()

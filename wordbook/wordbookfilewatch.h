@@ -1,16 +1,19 @@
 #pragma once
 
+#include "wordbook/linemerge.h"
+#include "wordbook/wordbookdocument.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QFileSystemWatcher;
 class QTimer;
-class WordBookDocument;
 
 // Follows the word book file while the program runs, so that what another writer puts
 // there (a sync tool bringing the learner's other machine's version, by a rename; an
@@ -71,6 +74,12 @@ public:
     // ready: the file is taken as it is, even when it changed a moment ago (the save at
     // the end). Never throws.
     Outcome mergeChanges(bool evenWhileBeingWritten = false);
+    // The same as the watch does it: when the file changed since the base, it is read
+    // and the merge computed on a thread of their own, from the base and a snapshot of
+    // the document's lines taken now; the merge is applied on this thread later (from
+    // the event loop), as one step to undo, and computed again first when the document
+    // changed meanwhile. A file changed a moment ago is looked at again later.
+    void mergeChangesInBackground();
     // Whether the file is still what was last read or written, by its size and time.
     bool fileUnchanged() const;
     // Takes in the conflict copies beside the file: the lines the document lacks are
@@ -94,6 +103,36 @@ signals:
     void folderChecked();
 
 private:
+    // What a merge works on, taken on the window thread (the texts are shared, not
+    // copied), and what it gives; computed on any thread.
+    struct MergeInput
+    {
+        QString path;
+        std::vector<QString> baseChunks;
+        qsizetype baseLineCount = 0;
+        WordBookDocument::Snapshot ours;
+        FileState known;
+        bool evenWhileBeingWritten = false;
+        // The file's lines when they were read before (the merge computed again).
+        std::shared_ptr<const std::vector<QString>> theirsChunks;
+        qsizetype theirsLineCount = 0;
+        FileState theirsState;
+    };
+    struct MergeOutput
+    {
+        Outcome outcome = Outcome::Unchanged;
+        FileState state;  // the file's, as read
+        std::shared_ptr<const std::vector<QString>> theirsChunks;
+        qsizetype theirsLineCount = 0;
+        LineMerge merge;
+    };
+    MergeInput mergeInput(bool evenWhileBeingWritten) const;
+    static MergeOutput computeMerge(const MergeInput& input);
+    // Puts a computed merge into the document, and its file's lines as the base.
+    Outcome applyMerge(const MergeOutput& output);
+    void runInBackground(MergeInput input, int attempt);
+    void backgroundMergeDone(const MergeOutput& computed);
+
     void watch();
     void scheduleCheck();
     void check();
@@ -114,4 +153,14 @@ private:
     qsizetype m_baseLineCount = 0;
     FileState m_known;
     QStringList m_copiesTakenIn;
+    // Counts every change of the base and of the document, to tell whether either
+    // changed while a merge was computed in the background.
+    quint64 m_baseGeneration = 0;
+    quint64 m_edits = 0;
+    // The merge computed in the background, one at a time, and what it started from.
+    std::thread m_worker;
+    quint64 m_workerBaseGeneration = 0;
+    quint64 m_workerEdits = 0;
+    int m_workerAttempt = 0;
+    bool m_checkAfterWorker = false;
 };

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
@@ -37,6 +38,13 @@ protected:
         return watch;
     }
     void type(const QString& line) { book->appendLines({line}); }
+    // The file has settled: the watch takes it as it is.
+    static void setModifiedAMinuteAgo(const QString& file)
+    {
+        QFile handle(file);
+        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(handle.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     QStringList lines() { return book->lines(); }
     // Another writer replaces the file by a rename, as sync tools do.
     void replaceFileByRename(const QStringList& lines)
@@ -155,6 +163,48 @@ TEST_F(WordBookFileWatchTest, TheReplacedFileIsWatchedInTurn)
     replaceFileByRename({u"a"_qs, u"c"_qs, u"d"_qs});
     ASSERT_TRUE(merged.wait(10000));
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs, u"d"_qs}));
+}
+
+// The merge the watch computes in the background gives what the merge at once gives.
+TEST_F(WordBookFileWatchTest, TheMergeInTheBackgroundIsTheSameMergeAsOneUndoStep)
+{
+    const auto watch = watchOver({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs});
+    type(QStringLiteral("typed_ここ"));
+    replaceFileByRename({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs});
+    setModifiedAMinuteAgo(path());
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->mergeChangesInBackground();
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"c_z"_qs, u"typed_ここ"_qs, u"new_よそ"_qs}));
+    EXPECT_EQ(merged[0][0].toInt(), 1);
+    EXPECT_EQ(merged[0][1].toInt(), 1);
+    EXPECT_TRUE(watch->fileUnchanged());
+    book->document()->undo();
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs, u"typed_ここ"_qs}));
+}
+
+// The learner edits while the merge is computed: the merge computed from the snapshot
+// would drop the line at the position the removed line had (the typed one, once the
+// first line is gone); it is computed again on the document as it is.
+TEST_F(WordBookFileWatchTest, AnEditMadeWhileTheMergeIsComputedIsNotLost)
+{
+    const auto watch = watchOver({u"a"_qs, u"b"_qs, u"c"_qs});
+    replaceFileByRename({u"a"_qs, u"b"_qs});  // c removed elsewhere
+    setModifiedAMinuteAgo(path());
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->mergeChangesInBackground();
+    // The result comes through the event loop: this edit is made before it is applied,
+    // after the snapshot was taken.
+    QTextCursor cursor(book->document());
+    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    type(QStringLiteral("typed_ここ"));
+    ASSERT_EQ(lines(), QStringList({u"b"_qs, u"c"_qs, u"typed_ここ"_qs}));
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"b"_qs, u"typed_ここ"_qs}));
+    EXPECT_EQ(merged.count(), 1);
+    EXPECT_EQ(merged[0][0].toInt(), 0);
+    EXPECT_EQ(merged[0][1].toInt(), 1);
 }
 
 // The file a rename replaced may live on, held open by another program: the watch
