@@ -12,7 +12,6 @@
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
-#include "learnerfiles/settings.h"
 #include "record/learningrecord.h"
 #include "recordwindow/bookrecord.h"
 #include "wordbook/listimport.h"
@@ -24,7 +23,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -91,6 +89,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, m_session->wordBook());
     w.testWindow = std::make_unique<TestWindow>(w.test);
     w.test.setJudgingRules(readJudgingRules(settingsPath));
+    m_questionDraw = readQuestionDraw(settingsPath);
     w.aboutBox = std::make_unique<AboutBox>();
     w.recordWindow = std::make_unique<RecordWindow>();
     m_record = std::make_unique<LearningRecord>(recordPathFor(wordBookPath));
@@ -347,7 +346,7 @@ void Shell::recordAnswer(const JudgedAnswer& answer)
 void Shell::beginTest(Direction direction)
 {
     Windows& w = m_windows;
-    if (questionDraw() == QuestionDraw::Weighted) {
+    if (m_questionDraw == QuestionDraw::Weighted) {
         w.test.setRandomSource(
             weightedDrawOf(recordRead(), w.test.pairs(), direction, QDateTime::currentSecsSinceEpoch()));
     } else {
@@ -365,7 +364,7 @@ void Shell::showRecordWindow()
     PairTable pairs = pairTableOf(*m_session->wordBook());
     RecordFigures figures = bookFigures(recordRead(), pairs);
     const QDateTime now = QDateTime::currentDateTime();
-    w.recordWindow->setDraw(questionDraw());
+    w.recordWindow->setDraw(m_questionDraw);
     w.recordWindow->setJudgingRules(w.test.judgingRules());
     w.recordWindow->setFigures(std::move(pairs), std::move(figures), now.toSecsSinceEpoch(), now.offsetFromUtc());
     showWindow(w.recordWindow.get(), FirstPlacement::CentreOnScreen);
@@ -382,6 +381,7 @@ void Shell::beginWeakTest(const std::vector<WordPair>& pairs)
 
 void Shell::chooseDraw(QuestionDraw draw)
 {
+    m_questionDraw = draw;
     if (!QFileInfo::exists(m_session->settingsPath())) {
         m_unwrittenDraw = draw;
         return;
@@ -399,9 +399,4 @@ void Shell::chooseJudgingRules(const JudgingRules& rules)
     }
     m_unwrittenJudgingRules.reset();
     runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), rules); });
-}
-
-QuestionDraw Shell::questionDraw() const
-{
-    return m_unwrittenDraw.value_or(readQuestionDraw(m_session->settingsPath()));
 }
