@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 #include "app/errorbox.h"
+#include "app/recordcopies.h"
+#include "learnerfiles/datedbackups.h"
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
 #include "formats/error.h"
@@ -91,6 +93,9 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.recordWindow = std::make_unique<RecordWindow>();
     m_record = std::make_unique<LearningRecord>(recordPathFor(wordBookPath));
     m_recordReading = std::async(std::launch::async, [record = m_record.get()] { record->read(); });
+    // The learner's other machine's answers, in sync tools' conflict copies of the
+    // record, are taken in at start and whenever one appears beside the word book.
+    connect(&m_session->fileWatch(), &WordBookFileWatch::folderChecked, this, &Shell::takeInRecordCopies);
     w.test.setAnswerObserver([this](const JudgedAnswer& answer) { recordAnswer(answer); });
 
     connect(w.mainWindow.get(), &MainWindow::testRequested, this, [&w] {
@@ -196,6 +201,22 @@ void Shell::tellWhatTheStartDid()
     // the focus back.
     if (m_session->restoredAutosaveCopy() || !kept.isEmpty() || !m_movedFrom.isEmpty())
         window->takeBackFocus();
+}
+
+void Shell::takeInRecordCopies()
+{
+    const RecordCopiesTakenIn taken =
+        ::takeInRecordCopies(recordRead(), backupFolder(m_session->wordBookPath()), m_recordCopiesTakenIn);
+    for (const RecordCopyTakenIn& copy : taken.copies) {
+        QString text = QStringLiteral("同期ツールが作った学習の記録の競合コピー %1 から %2 件の解答を取り込みました。")
+                           .arg(copy.copyName)
+                           .arg(copy.appended);
+        if (!copy.movedTo.isEmpty())
+            text += QStringLiteral("競合コピーは backups フォルダーに移しました。");
+        tellWhatCameIn(text);
+    }
+    if (taken.copyBeingWritten)
+        m_session->fileWatch().checkSoon();
 }
 
 void Shell::tellWhatCameIn(const QString& text)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <future>
 #include <optional>
+#include <vector>
 
 class LearningRecord;
 class WordBookSession;
@@ -65,6 +66,8 @@ private:
     // A notice over the main window of what came into the word book from elsewhere,
     // while the learner works (not during a save, nor once the program is ending).
     void tellWhatCameIn(const QString& text);
+    // Takes in the learning record's conflict copies beside it and tells what came in.
+    void takeInRecordCopies();
     // The notices of the start, over the main window, which keeps the focus: a word
     // book restored from the autosave copy of a run that did not end, the word book
     // file kept as it was. Nothing once the program is ending.
@@ -100,6 +103,8 @@ private:
     std::unique_ptr<LearningRecord> m_record;
     std::future<void> m_recordReading;
     bool m_recordFailureTold = false;
+    // The record's conflict copies taken in that could not be moved away.
+    std::vector<QString> m_recordCopiesTakenIn;
     // How questions are drawn: read from the settings once at the start, then as chosen.
     QuestionDraw m_questionDraw{};
     std::optional<QuestionDraw> m_unwrittenDraw;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_set>
 
 #if defined(Q_OS_UNIX)
+#include <sys/stat.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
 #include <io.h>
@@ -23,6 +26,32 @@ bool syncToDisk(QFile& file)
 #else
     return true;
 #endif
+}
+
+// Whether path still leads to the open file. A sync tool replaces a file by a rename
+// (the learner's other machine's version), or renames it into a conflict copy of its
+// own: lines appended to the file left open would go where the record is no more.
+bool stillLeadsTo(const QString& path, const QFile& file)
+{
+#if defined(Q_OS_UNIX)
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(file.handle(), &opened) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return false;
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+// A line as the record compares it: without a final CR.
+std::string_view lineKey(QByteArrayView line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return {line.data(), std::size_t(line.size())};
 }
 
 // Whether the file's last byte ends a line (an empty file counts as ended).
@@ -178,6 +207,8 @@ bool LearningRecord::append(const RecordedAnswer& answer)
 bool LearningRecord::writeLine(const QByteArray& line)
 {
     QByteArray bytes;
+    if (m_appendFile.isOpen() && !stillLeadsTo(m_path, m_appendFile))
+        m_appendFile.close();
     if (!m_appendFile.isOpen()) {
         m_appendFile.setFileName(m_path);
         if (!m_appendFile.open(QIODevice::Append | QIODevice::Unbuffered))
@@ -194,6 +225,81 @@ bool LearningRecord::writeLine(const QByteArray& line)
     // Opened anew at the next answer, which may find room again.
     m_appendFile.close();
     return false;
+}
+
+LearningRecord::CopyTakenIn LearningRecord::takeInCopy(const QString& copyPath)
+{
+    QFile copyFile(copyPath);
+    if (!copyFile.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray copy = copyFile.readAll();
+    if (copyFile.error() != QFileDevice::NoError)
+        return {};
+    // What the record file holds now (another run, or this one's appends, may have
+    // written since it was read): a missing file holds nothing.
+    QByteArray own;
+    QFile ownFile(m_path);
+    if (ownFile.open(QIODevice::ReadOnly)) {
+        own = ownFile.readAll();
+        if (ownFile.error() != QFileDevice::NoError)
+            return {};
+    } else if (ownFile.exists()) {
+        return {};
+    }
+
+    std::unordered_set<std::string_view> held;
+    const auto linesOf = [](QByteArrayView data, const auto& take) {
+        qsizetype start = 0;
+        while (start < data.size()) {
+            qsizetype end = data.indexOf('\n', start);
+            const bool whole = end >= 0;
+            if (!whole)
+                end = data.size();
+            take(data.sliced(start, end - start), whole);
+            start = end + 1;
+        }
+    };
+    linesOf(own, [&](QByteArrayView line, bool) { held.insert(lineKey(line)); });
+    held.insert(std::string_view(recordHeader));
+    held.insert(std::string_view());
+
+    QByteArray appended;
+    qsizetype count = 0;
+    linesOf(copy, [&](QByteArrayView line, bool whole) {
+        const std::string_view key = lineKey(line);
+        if (held.contains(key))
+            return;
+        // A last line cut off where the copy ends (its machine stopped while writing
+        // it, or the sync tool copied the file while it grew): when a line the record
+        // holds begins so, it is that line.
+        if (!whole && std::any_of(held.begin(), held.end(), [key](std::string_view h) { return h.starts_with(key); }))
+            return;
+        held.insert(key);
+        appended += line;
+        appended += '\n';
+        ++count;
+    });
+    if (count == 0)
+        return {true, 0};
+    if (!writeLine(appended))
+        return {};
+    if (m_read)
+        readAppendedLines(appended);
+    return {true, count};
+}
+
+void LearningRecord::readAppendedLines(QByteArrayView lines)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = lines.indexOf('\n', start);
+        if (end < 0)
+            break;
+        readLine(lines.sliced(start, end - start));
+        start = end + 1;
+    }
+    if (m_outOfOrder)
+        refoldInTimeOrder();
 }
 
 void LearningRecord::sync()

@@ -65,6 +65,24 @@ public:
     // Flushes what was appended to the disk.
     void sync();
 
+    // What taking in a copy of the record did.
+    struct CopyTakenIn
+    {
+        // The copy was read and every line of it is in the record file now: it may go.
+        bool done = false;
+        // Lines of the copy the record lacked, appended.
+        qsizetype appended = 0;
+    };
+    // Takes in another version of the record file (a sync tool's conflict copy: the
+    // learner's other machine's answers): the lines of the copy that the file lacks are
+    // appended in the copy's order, each once, as one write, and folded into what was
+    // read. The record stays append-only: nothing of it is removed or moved. The header
+    // and empty lines are not taken; lines that do not parse are carried as they are;
+    // a last line cut off (no line end) that begins a line the record holds is that
+    // line, cut. A copy or a record file that cannot be read, or lines that cannot be
+    // written, leave done false (nothing appended): the copy is to stay where it is.
+    CopyTakenIn takeInCopy(const QString& copyPath);
+
     // The state of a pair, null when the record has no answer for it.
     const PairState* find(QStringView english, QStringView japanese) const;
     // The states of the pairs of a word book's table, null for a pair never asked.
@@ -88,6 +106,8 @@ private:
     // Folds every pair's answers again in time order (for a file whose lines are not).
     void refoldInTimeOrder();
     bool writeLine(const QByteArray& line);
+    // Folds lines (each followed by "\n") appended to the file into what was read.
+    void readAppendedLines(QByteArrayView lines);
 
     QString m_path;
     bool m_read = false;

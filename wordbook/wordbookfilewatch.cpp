@@ -7,17 +7,28 @@
 #include "wordbook/linemerge.h"
 #include "wordbook/wordbookdocument.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <optional>
+#include <utility>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 // How long after the last change of the file, or of a sync tool's work in its folder,
 // it is read: a tool that writes in steps is done by then.
 constexpr int settleMs = 1'000;
+
+// How many times a merge is computed in the background while the document keeps
+// changing under it; then once more on the window thread.
+constexpr int backgroundAttempts = 3;
 
 // The lines of a file's bytes when they can be merged: nullopt for bytes that are no
 // word book (binary data: a NUL byte outside UTF-16 text), or an RTF document that is
@@ -47,16 +58,36 @@ WordBookFileWatch::WordBookFileWatch(std::shared_ptr<WordBookDocument> book, con
     m_checkTimer->setSingleShot(true);
     m_checkTimer->setInterval(settleMs);
     connect(m_checkTimer, &QTimer::timeout, this, &WordBookFileWatch::check);
+    // Every change of the document, to tell whether it changed while a merge was
+    // computed in the background.
+    connect(m_book->document(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
 }
 
-WordBookFileWatch::~WordBookFileWatch() = default;
+WordBookFileWatch::~WordBookFileWatch()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
 
 WordBookFileWatch::FileState WordBookFileWatch::stateOf(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    return {true, info.size(), info.lastModified()};
+    FileState state{true, info.size(), info.lastModified()};
+#if defined(Q_OS_UNIX)
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        state.size = qint64(status.st_size);
+        state.device = quint64(status.st_dev);
+        state.inode = quint64(status.st_ino);
+        state.modifiedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + qint64(status.st_mtim.tv_nsec);
+        state.changedNs = qint64(status.st_ctim.tv_sec) * 1'000'000'000 + qint64(status.st_ctim.tv_nsec);
+    }
+#else
+    state.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000;
+#endif
+    return state;
 }
 
 bool WordBookFileWatch::changedJustNow(const QDateTime& modified)
@@ -69,6 +100,7 @@ void WordBookFileWatch::setBase(const LineTexts& lines, const FileState& state)
     m_base = lines;
     m_known = state;
     m_hasBase = true;
+    ++m_baseGeneration;
     watch();
 }
 
@@ -76,6 +108,7 @@ void WordBookFileWatch::forgetBase()
 {
     m_base = LineTexts();
     m_hasBase = false;
+    ++m_baseGeneration;
     watch();
 }
 
@@ -86,13 +119,22 @@ void WordBookFileWatch::watch()
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &WordBookFileWatch::scheduleCheck);
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &WordBookFileWatch::scheduleCheck);
     }
-    // A file replaced by a rename is another file: it is watched anew each time. The
-    // folder tells of the rename, and of conflict copies that appear.
+    // The folder tells of a rename over the file, and of conflict copies that appear.
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!m_watcher->directories().contains(folder) && QFileInfo(folder).isDir())
         m_watcher->addPath(folder);
-    if (!m_watcher->files().contains(m_path) && QFileInfo(m_path).isFile())
-        m_watcher->addPath(m_path);
+    // A file replaced by a rename is another file: the watch follows the name to it.
+    // The file it replaced may live on where another program holds it open, and its
+    // watch with it, telling nothing of the new file: a watch of another file than the
+    // one the name leads to now is dropped first.
+    const FileState file = stateOf(m_path);
+    const bool watched = m_watcher->files().contains(m_path);
+    if (watched && (!file.exists || file.device != m_watchedDevice || file.inode != m_watchedInode))
+        m_watcher->removePath(m_path);
+    if (file.exists && !m_watcher->files().contains(m_path) && m_watcher->addPath(m_path)) {
+        m_watchedDevice = file.device;
+        m_watchedInode = file.inode;
+    }
 }
 
 void WordBookFileWatch::scheduleCheck()
@@ -118,9 +160,11 @@ void WordBookFileWatch::check()
         return;
     }
     m_checkPending = false;
-    if (mergeChanges() == Outcome::NotReady)
-        scheduleCheck();
+    // The file is read, and the merge computed, on a thread of their own: a large word
+    // book arriving would keep the window from answering for a second or two.
+    mergeChangesInBackground();
     takeInConflictCopies();
+    emit folderChecked();
 }
 
 bool WordBookFileWatch::fileUnchanged() const
@@ -128,51 +172,162 @@ bool WordBookFileWatch::fileUnchanged() const
     return stateOf(m_path) == m_known;
 }
 
-WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWritten)
+WordBookFileWatch::MergeInput WordBookFileWatch::mergeInput(bool evenWhileBeingWritten) const
 {
-    if (!m_hasBase)
-        return Outcome::Unchanged;
-    const FileState now = stateOf(m_path);
-    // A file removed is written again by the save.
-    if (!now.exists || now == m_known)
-        return Outcome::Unchanged;
-    if (!evenWhileBeingWritten && changedJustNow(now.modified))
-        return Outcome::NotReady;
-    QByteArray data;
-    try {
-        data = readWordBookBytes(m_path);
-    } catch (const Error&) {
-        return Outcome::NotReady;
-    }
-    if (!evenWhileBeingWritten && stateOf(m_path) != now)
-        return Outcome::NotReady;
-    bool unreadable = false;
-    const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
-    data = QByteArray();
-    if (unreadable) {
-        m_known = now;
-        emit unreadableFileFound();
-        return Outcome::Unreadable;
-    }
-    // An empty file over a word book is far likelier a write under way than the
-    // learner's emptying it elsewhere: the save writes the document's lines.
-    if (!theirs || (theirs->isEmpty() && !m_base.isEmpty()))
-        return Outcome::NotReady;
+    MergeInput input;
+    input.path = m_path;
+    input.base = m_base;
+    input.ours = m_book->snapshot();
+    input.known = m_known;
+    input.evenWhileBeingWritten = evenWhileBeingWritten;
+    return input;
+}
 
-    const LineTexts ours = m_book->snapshot();
-    const LineMerge merge = mergeLines(m_base.views(), ours.views(), viewsOf(*theirs));
-    if (!merge.isEmpty()) {
+WordBookFileWatch::MergeOutput WordBookFileWatch::computeMerge(const MergeInput& input)
+{
+    MergeOutput output;
+    if (input.theirs) {
+        // The file's lines were read before: only the merge is computed again.
+        output.state = input.theirsState;
+        output.theirs = input.theirs;
+    } else {
+        const FileState now = stateOf(input.path);
+        // A file removed is written again by the save.
+        if (!now.exists || now == input.known)
+            return output;
+        output.state = now;
+        output.outcome = Outcome::NotReady;
+        if (!input.evenWhileBeingWritten && changedJustNow(now.modified))
+            return output;
+        QByteArray data;
         try {
-            m_book->removeAndAppendLines(merge.removedLines, merge.addedLines);
+            data = readWordBookBytes(input.path);
+        } catch (const Error&) {
+            return output;
+        }
+        if (!input.evenWhileBeingWritten && stateOf(input.path) != now)
+            return output;
+        bool unreadable = false;
+        const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
+        data = QByteArray();
+        if (unreadable) {
+            output.outcome = Outcome::Unreadable;
+            return output;
+        }
+        // An empty file over a word book is far likelier a write under way than the
+        // learner's emptying it elsewhere: the save writes the document's lines.
+        if (!theirs || (theirs->isEmpty() && !input.base.isEmpty()))
+            return output;
+        output.theirs = LineTexts(*theirs);
+    }
+    output.outcome = Outcome::Merged;
+    output.merge = mergeLines(input.base.views(), input.ours.views(), output.theirs->views());
+    return output;
+}
+
+WordBookFileWatch::Outcome WordBookFileWatch::applyMerge(const MergeOutput& output)
+{
+    switch (output.outcome) {
+    case Outcome::Unchanged:
+    case Outcome::NotReady:
+        return output.outcome;
+    case Outcome::Unreadable:
+        m_known = output.state;
+        emit unreadableFileFound();
+        return output.outcome;
+    case Outcome::Merged:
+        break;
+    }
+    if (!output.merge.isEmpty()) {
+        try {
+            m_book->removeAndAppendLines(output.merge.removedLines, output.merge.addedLines);
         } catch (const Error&) {
             return Outcome::NotReady;
         }
     }
-    m_base = LineTexts(*theirs);
-    m_known = now;
-    if (!merge.isEmpty())
-        emit changesMerged(int(merge.addedLines.size()), int(merge.removedLines.size()));
+    m_base = *output.theirs;
+    m_known = output.state;
+    if (!output.merge.isEmpty())
+        emit changesMerged(int(output.merge.addedLines.size()), int(output.merge.removedLines.size()));
     return Outcome::Merged;
+}
+
+WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWritten)
+{
+    if (!m_hasBase)
+        return Outcome::Unchanged;
+    // A merge under way in the background works on what is replaced now: its result
+    // is not applied.
+    ++m_baseGeneration;
+    return applyMerge(computeMerge(mergeInput(evenWhileBeingWritten)));
+}
+
+void WordBookFileWatch::mergeChangesInBackground()
+{
+    if (!m_hasBase)
+        return;
+    // One merge at a time: the file is looked at again once this one is applied.
+    if (m_worker.joinable()) {
+        m_checkAfterWorker = true;
+        return;
+    }
+    // What tells an unchanged file is cheap, and looked at here.
+    const FileState now = stateOf(m_path);
+    if (!now.exists || now == m_known)
+        return;
+    if (changedJustNow(now.modified)) {
+        scheduleCheck();
+        return;
+    }
+    runInBackground(mergeInput(false), 1);
+}
+
+void WordBookFileWatch::runInBackground(MergeInput input, int attempt)
+{
+    m_workerBaseGeneration = m_baseGeneration;
+    m_workerEdits = m_edits;
+    m_workerAttempt = attempt;
+    m_worker = std::thread([this, input = std::move(input)] {
+        MergeOutput output = computeMerge(input);
+        // Handed to the window thread: the destructor waits for this thread, so this
+        // object is alive; a call still queued when it goes is dropped with it.
+        QMetaObject::invokeMethod(
+            this, [this, output = std::move(output)] { backgroundMergeDone(output); }, Qt::QueuedConnection);
+    });
+}
+
+void WordBookFileWatch::backgroundMergeDone(const MergeOutput& computed)
+{
+    m_worker.join();
+    const bool checkAfter = std::exchange(m_checkAfterWorker, false);
+    // The base changed meanwhile (the save merged and wrote the file, or the load set
+    // it): the file is looked at anew.
+    if (m_workerBaseGeneration != m_baseGeneration || !m_hasBase) {
+        scheduleCheck();
+        return;
+    }
+    if (!m_mergesAllowed) {
+        m_checkPending = true;
+        return;
+    }
+    MergeOutput output = computed;
+    // The document changed while the merge was computed (the learner typed, a conflict
+    // copy came in): the lines to drop may stand elsewhere now, or be others. The merge
+    // is computed again from the lines read, on another snapshot; when the document
+    // keeps changing (typing goes on), the last time here, where it cannot change.
+    if (output.outcome == Outcome::Merged && m_workerEdits != m_edits) {
+        MergeInput again = mergeInput(false);
+        again.theirs = output.theirs;
+        again.theirsState = output.state;
+        if (m_workerAttempt < backgroundAttempts) {
+            runInBackground(std::move(again), m_workerAttempt + 1);
+            m_checkAfterWorker = checkAfter;
+            return;
+        }
+        output = computeMerge(again);
+    }
+    if (applyMerge(output) == Outcome::NotReady || checkAfter)
+        scheduleCheck();
 }
 
 void WordBookFileWatch::takeInConflictCopies()

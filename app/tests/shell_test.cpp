@@ -905,6 +905,31 @@ TEST_F(ShellTest, AConflictCopyIsTakenInAtStart)
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"b_y"_qs, u"d_w"_qs}));
 }
 
+// The learning record's conflict copy at start: its answers the record lacks are
+// appended to the record, a notice names it, and it moves into the backups folder.
+TEST_F(ShellTest, ALearningRecordsConflictCopyIsTakenInAtStart)
+{
+    saveWordBookFile(wordBookPath(), {u"a_x"_qs});
+    const QByteArray header = "# mimi record 1\n";
+    const QByteArray here = "2026-05-01T10:00:00+09:00\tEJ\ta\tx\tx\tright\n";
+    const QByteArray there = "2026-05-02T10:00:00+09:00\tEJ\ta\tx\ty\twrong\n";
+    writeBytes(path(QStringLiteral("mimi.record")), header + here);
+    const QString name = QStringLiteral("mimi (conflicted copy 2026-12-18 093012).record");
+    writeBytes(path(name), header + here + there);
+    QFile copy(path(name));
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    copy.close();
+    startShell();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 15000));
+    EXPECT_EQ(notices()[0].text, QStringLiteral("同期ツールが作った学習の記録の競合コピー %1 から 1 件の解答を取り込みました。"
+                                                "競合コピーは backups フォルダーに移しました。").arg(name));
+    EXPECT_EQ(readBytes(path(QStringLiteral("mimi.record"))), header + here + there);
+    EXPECT_FALSE(QFileInfo::exists(path(name)));
+    EXPECT_EQ(readBytes(path(QStringLiteral("backups/")) + name), header + here + there);
+    shell->shutDown();
+}
+
 // The day's first save keeps the file as it was in the backups folder.
 TEST_F(ShellTest, TheDaysFirstSaveKeepsABackup)
 {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
@@ -36,6 +37,13 @@ protected:
         return watch;
     }
     void type(const QString& line) { book->appendLines({line}); }
+    // The file has settled: the watch takes it as it is.
+    static void setModifiedAMinuteAgo(const QString& file)
+    {
+        QFile handle(file);
+        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(handle.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     QStringList lines() { return book->lines(); }
     // Another writer replaces the file by a rename, as sync tools do.
     void replaceFileByRename(const QStringList& lines)
@@ -110,11 +118,26 @@ TEST_F(WordBookFileWatchTest, AFileChangedAMomentAgoWaitsUnlessTheSaveAsks)
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"b"_qs}));
 }
 
+// A sync tool may replace the file within the same millisecond by one of the same
+// size (one word changed for another of its length): that is a change all the same.
+TEST_F(WordBookFileWatchTest, AFileOfTheSameSizeAndTimeReplacingItIsAChange)
+{
+    const auto watch = watchOver({u"a_x"_qs, u"b_y"_qs});
+    const QDateTime modified = QFileInfo(path()).lastModified();
+    replaceFileByRename({u"a_x"_qs, u"c_z"_qs});
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_EQ(QFileInfo(path()).lastModified(), modified);
+    EXPECT_FALSE(watch->fileUnchanged());
+    EXPECT_EQ(watch->mergeChanges(true), WordBookFileWatch::Outcome::Merged);
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"c_z"_qs}));
+}
+
 // The watcher notices a rename in the folder by itself and merges once the file has
 // settled; while merges are not allowed (the document is being filled), it waits.
-// Known fault: run after the other tests of this program, the rename is sometimes not
-// noticed within 10 s; disabled, like the test below, until the watch is mended.
-TEST_F(WordBookFileWatchTest, DISABLED_TheWatcherMergesFromTheEventLoop)
+TEST_F(WordBookFileWatchTest, TheWatcherMergesFromTheEventLoop)
 {
     const auto watch = watchOver({u"a"_qs, u"b"_qs});
     QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
@@ -127,10 +150,8 @@ TEST_F(WordBookFileWatchTest, DISABLED_TheWatcherMergesFromTheEventLoop)
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs}));
 }
 
-// The file that came by a rename is watched in turn. Known fault: run after the other
-// tests of this program, the second rename is not noticed within 10 s (alone it is);
-// disabled until the watch is mended.
-TEST_F(WordBookFileWatchTest, DISABLED_TheReplacedFileIsWatchedInTurn)
+// The file that came by a rename is watched in turn.
+TEST_F(WordBookFileWatchTest, TheReplacedFileIsWatchedInTurn)
 {
     const auto watch = watchOver({u"a"_qs, u"b"_qs});
     QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
@@ -139,6 +160,70 @@ TEST_F(WordBookFileWatchTest, DISABLED_TheReplacedFileIsWatchedInTurn)
     ASSERT_TRUE(merged.wait(10000));
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs}));
     replaceFileByRename({u"a"_qs, u"c"_qs, u"d"_qs});
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs, u"d"_qs}));
+}
+
+// The merge the watch computes in the background gives what the merge at once gives.
+TEST_F(WordBookFileWatchTest, TheMergeInTheBackgroundIsTheSameMergeAsOneUndoStep)
+{
+    const auto watch = watchOver({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs});
+    type(QStringLiteral("typed_ここ"));
+    replaceFileByRename({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs});
+    setModifiedAMinuteAgo(path());
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->mergeChangesInBackground();
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"c_z"_qs, u"typed_ここ"_qs, u"new_よそ"_qs}));
+    EXPECT_EQ(merged[0][0].toInt(), 1);
+    EXPECT_EQ(merged[0][1].toInt(), 1);
+    EXPECT_TRUE(watch->fileUnchanged());
+    book->document()->undo();
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs, u"typed_ここ"_qs}));
+}
+
+// The learner edits while the merge is computed: the merge computed from the snapshot
+// would drop the line at the position the removed line had (the typed one, once the
+// first line is gone); it is computed again on the document as it is.
+TEST_F(WordBookFileWatchTest, AnEditMadeWhileTheMergeIsComputedIsNotLost)
+{
+    const auto watch = watchOver({u"a"_qs, u"b"_qs, u"c"_qs});
+    replaceFileByRename({u"a"_qs, u"b"_qs});  // c removed elsewhere
+    setModifiedAMinuteAgo(path());
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->mergeChangesInBackground();
+    // The result comes through the event loop: this edit is made before it is applied,
+    // after the snapshot was taken.
+    QTextCursor cursor(book->document());
+    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    type(QStringLiteral("typed_ここ"));
+    ASSERT_EQ(lines(), QStringList({u"b"_qs, u"c"_qs, u"typed_ここ"_qs}));
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"b"_qs, u"typed_ここ"_qs}));
+    EXPECT_EQ(merged.count(), 1);
+    EXPECT_EQ(merged[0][0].toInt(), 0);
+    EXPECT_EQ(merged[0][1].toInt(), 1);
+}
+
+// The file a rename replaced may live on, held open by another program: the watch
+// follows the name to the new file, whose later writes in place (which the folder
+// does not tell of) are noticed too.
+TEST_F(WordBookFileWatchTest, TheWatchFollowsTheNameWhenTheReplacedFileIsHeldOpen)
+{
+    const auto watch = watchOver({u"a"_qs, u"b"_qs});
+    QFile heldElsewhere(path());
+    ASSERT_TRUE(heldElsewhere.open(QIODevice::ReadOnly));
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->setMergesAllowed(true);
+    replaceFileByRename({u"a"_qs, u"c"_qs});
+    ASSERT_TRUE(merged.wait(10000));
+    EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs}));
+    // The new content is made elsewhere: nothing but the write itself happens in the folder.
+    const QTemporaryDir elsewhere;
+    const QString written = elsewhere.filePath(QStringLiteral("written.ttk"));
+    saveWordBookFile(written, {u"a"_qs, u"c"_qs, u"d"_qs});
+    writeBytes(path(), readBytes(written));
     ASSERT_TRUE(merged.wait(10000));
     EXPECT_EQ(lines(), QStringList({u"a"_qs, u"c"_qs, u"d"_qs}));
 }
