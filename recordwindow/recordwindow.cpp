@@ -91,7 +91,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     m_chartView = new QChartView(m_chart, this);
     m_chartView->setObjectName(QStringLiteral("chartView"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumSize(440, 220);
+    m_chartView->setMinimumSize(360, 180);
     m_chartView->setAccessibleName(QStringLiteral("テストの点数のグラフ"));
     m_wholeSpanBox = new QCheckBox(QStringLiteral("全期間を表示"), this);
     m_wholeSpanBox->setObjectName(QStringLiteral("wholeSpanBox"));
@@ -127,7 +127,6 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
         m_boxBars.push_back(bar);
     }
     countsLayout->addLayout(bars);
-    countsLayout->addStretch(1);
 
     // The word list.
     m_listView = new QTableView(this);
@@ -145,7 +144,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     m_listView->horizontalHeader()->setStretchLastSection(true);
     m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_listView->setSortingEnabled(true);
-    m_listView->setMinimumHeight(200);
+    m_listView->setMinimumHeight(160);
     const int widths[] = {140, 140, 50, 80, 130, 40};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_listView->setColumnWidth(column, widths[column]);
@@ -166,7 +165,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     // How typed answers are judged: each lenient rule a box, all off at first.
     m_judgingGroup = new QGroupBox(QStringLiteral("判定"), this);
     m_judgingGroup->setObjectName(QStringLiteral("judgingGroup"));
-    auto* judgingLayout = new QHBoxLayout(m_judgingGroup);
+    auto* judgingLayout = new QVBoxLayout(m_judgingGroup);
     const std::pair<const char*, QString> judgingBoxes[] = {
         {"ignoreCaseBox", QStringLiteral("大文字と小文字を区別しない")},
         {"ignoreWidthBox", QStringLiteral("全角と半角を区別しない")},
@@ -181,26 +180,34 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
         m_judgingBoxes.push_back(box);
         connect(box, &QCheckBox::clicked, this, [this] { emit judgingRulesChosen(judgingRules()); });
     }
-    judgingLayout->addStretch(1);
 
+    // Two columns, so that the window fits a small screen: on the left the chart and
+    // the word list, which take the room the window has; on the right, as narrow as
+    // their texts, the counts, the settings and the buttons.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_weakTestButton);
     buttons->addWidget(m_exportButton);
-    buttons->addSpacing(16);
-    buttons->addWidget(drawLabel);
-    buttons->addWidget(m_drawBox);
-    buttons->addStretch(1);
-    buttons->addWidget(m_closeButton);
+    auto* drawLine = new QHBoxLayout;
+    drawLine->addWidget(drawLabel);
+    drawLine->addWidget(m_drawBox, 1);
+    auto* closeLine = new QHBoxLayout;
+    closeLine->addStretch(1);
+    closeLine->addWidget(m_closeButton);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(chartGroup, 3);
-    top->addWidget(countsGroup, 2);
-    layout->addLayout(top);
-    layout->addWidget(m_listView, 1);
-    layout->addWidget(m_judgingGroup);
-    layout->addLayout(buttons);
-    resize(800, 600);
+    auto* left = new QVBoxLayout;
+    left->addWidget(chartGroup, 3);
+    left->addWidget(m_listView, 4);
+    auto* right = new QVBoxLayout;
+    right->addWidget(countsGroup);
+    right->addWidget(m_judgingGroup);
+    right->addLayout(drawLine);
+    right->addLayout(buttons);
+    right->addStretch(1);
+    right->addLayout(closeLine);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+    resize(960, 700);
 
     connect(m_weakTestButton, &QPushButton::clicked, this, &RecordWindow::requestWeakTest);
     connect(m_exportButton, &QPushButton::clicked, this, &RecordWindow::exportPairs);
