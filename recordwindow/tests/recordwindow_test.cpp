@@ -252,7 +252,7 @@ TEST(WeightedTest, TenDistinctPairsFavouringWeakOnes)
 
 TEST(Export, EveryFormatImportsBackAsTheSamePairs)
 {
-    std::vector<WordPair> pairs = {
+    const std::vector<WordPair> pairs = {
         {u"apple"_qs, QStringLiteral("りんご")},
         {u"a, b"_qs, QStringLiteral("カンマ, と \"引用符\"")},
         {u"tab\there"_qs, QStringLiteral("タブ\tあり")},
@@ -264,10 +264,6 @@ TEST(Export, EveryFormatImportsBackAsTheSamePairs)
     QTemporaryDir folder;
     for (const char* name : {"pairs.ttk", "pairs.tsv", "pairs.csv", "PAIRS.CSV"}) {
         const QString path = folder.filePath(QString::fromLatin1(name));
-        // The import reads a file with a TAB anywhere but at the start of a quoted
-        // field as TAB-separated: a CSV keeps no pair with a TAB.
-        if (exportFormatOf(path) == ExportFormat::Csv)
-            std::erase_if(pairs, [](const WordPair& pair) { return (pair.english + pair.japanese).contains(u'\t'); });
         exportPairs(path, pairs);
         QStringList expected;
         for (const WordPair& pair : pairs)
