@@ -33,9 +33,11 @@
 namespace {
 constexpr qint64 day = 86400;
 constexpr int recentDays = 30;
-// The chart draws one point a test up to this many, the latest ones: each point is an
-// item of its own to draw, and more than this many stand on top of each other anyway.
-constexpr int maxScorePoints = 2000;
+// The chart draws one point a test up to this many; of more tests it draws this many
+// spread evenly over them. Each point is an item of its own for the chart to make and
+// draw (thousands take the window's opening past a third of a second), and more than
+// this many stand on top of each other anyway; the daily means take every test.
+constexpr int maxScorePoints = 500;
 
 const QString randomItem = QStringLiteral("ランダム");
 const QString weightedItem = QStringLiteral("苦手な単語と復習時期の単語を優先");
@@ -145,7 +147,9 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_listView->setSortingEnabled(true);
     m_listView->setMinimumHeight(160);
-    const int widths[] = {140, 140, 50, 80, 130, 40};
+    // Narrow enough that every column, the due date last, shows in the list's room
+    // on a 1024 x 768 screen.
+    const int widths[] = {100, 100, 44, 78, 128, 36};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_listView->setColumnWidth(column, widths[column]);
 
@@ -339,8 +343,13 @@ void RecordWindow::showChart()
         first = std::min(first, test.time);
         points.append(QPointF(double(test.time) * 1000, test.score()));
     }
-    if (points.size() > maxScorePoints)
-        points.remove(0, points.size() - maxScorePoints);
+    if (points.size() > maxScorePoints) {
+        QList<QPointF> spread;
+        spread.reserve(maxScorePoints);
+        for (qsizetype i = 0; i < maxScorePoints; ++i)
+            spread.append(points[(i * points.size() + points.size() / 2) / maxScorePoints]);
+        points = std::move(spread);
+    }
     scores->replace(points);
     QList<QPointF> meanPoints;
     for (const DailyMean& mean : dailyMeans(m_figures.tests, m_localOffset)) {
