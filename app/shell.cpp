@@ -10,7 +10,6 @@
 #include "platform/messagebox.h"
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
-#include "learnerfiles/settings.h"
 #include "record/learningrecord.h"
 #include "recordwindow/bookrecord.h"
 #include "wordbook/listimport.h"
@@ -22,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -89,6 +87,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.directionDialog = std::make_unique<DirectionDialog>(w.test, m_session->wordBook());
     w.testWindow = std::make_unique<TestWindow>(w.test);
     w.test.setJudgingRules(readJudgingRules(settingsPath));
+    m_questionDraw = readQuestionDraw(settingsPath);
     w.aboutBox = std::make_unique<AboutBox>();
     w.recordWindow = std::make_unique<RecordWindow>();
     m_record = std::make_unique<LearningRecord>(recordPathFor(wordBookPath));
@@ -326,7 +325,7 @@ void Shell::recordAnswer(const JudgedAnswer& answer)
 void Shell::beginTest(Direction direction)
 {
     Windows& w = m_windows;
-    if (questionDraw() == QuestionDraw::Weighted) {
+    if (m_questionDraw == QuestionDraw::Weighted) {
         w.test.setRandomSource(
             weightedDrawOf(recordRead(), w.test.pairs(), direction, QDateTime::currentSecsSinceEpoch()));
     } else {
@@ -344,7 +343,7 @@ void Shell::showRecordWindow()
     PairTable pairs = pairTableOf(*m_session->wordBook());
     RecordFigures figures = bookFigures(recordRead(), pairs);
     const QDateTime now = QDateTime::currentDateTime();
-    w.recordWindow->setDraw(questionDraw());
+    w.recordWindow->setDraw(m_questionDraw);
     w.recordWindow->setJudgingRules(w.test.judgingRules());
     w.recordWindow->setFigures(std::move(pairs), std::move(figures), now.toSecsSinceEpoch(), now.offsetFromUtc());
     showWindowOver(w.recordWindow.get(), w.mainWindow.get());
@@ -361,6 +360,7 @@ void Shell::beginWeakTest(const std::vector<WordPair>& pairs)
 
 void Shell::chooseDraw(QuestionDraw draw)
 {
+    m_questionDraw = draw;
     if (!QFileInfo::exists(m_session->settingsPath())) {
         m_unwrittenDraw = draw;
         return;
@@ -378,9 +378,4 @@ void Shell::chooseJudgingRules(const JudgingRules& rules)
     }
     m_unwrittenJudgingRules.reset();
     runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), rules); });
-}
-
-QuestionDraw Shell::questionDraw() const
-{
-    return m_unwrittenDraw.value_or(readQuestionDraw(m_session->settingsPath()));
 }

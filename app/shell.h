@@ -92,7 +92,6 @@ private:
     // The boxes of 判定: the test judges by these rules from now on, and the settings
     // file keeps them (at the end of the run when the file is not made yet).
     void chooseJudgingRules(const JudgingRules& rules);
-    QuestionDraw questionDraw() const;
 
     std::unique_ptr<WordBookSession> m_session;
     // The record, read on a thread of its own from the start; everything else waits
@@ -101,6 +100,8 @@ private:
     std::unique_ptr<LearningRecord> m_record;
     std::future<void> m_recordReading;
     bool m_recordFailureTold = false;
+    // How questions are drawn: read from the settings once at the start, then as chosen.
+    QuestionDraw m_questionDraw{};
     std::optional<QuestionDraw> m_unwrittenDraw;
     std::optional<JudgingRules> m_unwrittenJudgingRules;
     Windows m_windows;

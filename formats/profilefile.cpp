@@ -182,9 +182,16 @@ ProfileFile::ProfileFile(QString path)
 {
 }
 
+const QByteArray& ProfileFile::bytes() const
+{
+    if (!m_bytes)
+        m_bytes = readFile(m_path);
+    return *m_bytes;
+}
+
 QString ProfileFile::readString(const QString& section, const QString& key) const
 {
-    const std::vector<ProfileLine> lines = splitLines(readFile(m_path));
+    const std::vector<ProfileLine> lines = splitLines(bytes());
     const SectionRange range = findSection(lines, Cp932::encode(section));
     if (range.header < 0)
         return {};
@@ -216,6 +223,7 @@ void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
     // A file that is there but cannot be read (a pipe, socket or device, or one too
     // large) is not replaced: a rewrite would lose its lines, and the rename would put
     // a file in place of a device node that a link leads to.
+    m_bytes.reset();
     const std::optional<QByteArray> before = readBoundedFile(m_path);
     if (!before)
         throw failure;
@@ -261,6 +269,7 @@ void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
     // write buffer failed (a full disk).
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush() || !file.commit())
         throw failure;
+    m_bytes = std::move(data);
 }
 
 void ProfileFile::writeInteger(const QString& section, const QString& key, int value)

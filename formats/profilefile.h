@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -10,8 +11,10 @@
 // section and key names match without regard to ASCII case, spaces and tabs around
 // names and values are ignored, one pair of quotes around a value is removed, the
 // first of duplicate sections or keys wins, a line starting with ';' is a comment.
-// Writing one key keeps every other line byte for byte. Every call reads the file
-// anew; nothing is cached. Only a file is read (a link counts as what it leads to), and
+// Writing one key keeps every other line byte for byte. An object reads the file at its
+// first read and keeps those bytes for the reads after (reading a few keys reads the
+// file once); a write reads the file anew and leaves what it wrote for the next read.
+// Only a file is read (a link counts as what it leads to), and
 // only up to maxProfileFileSize: a pipe, socket or device, or a larger file, reads as
 // no file and is never written.
 inline constexpr qint64 maxProfileFileSize = 1024 * 1024;
@@ -51,7 +54,10 @@ public:
     void writeStrings(const std::vector<ProfileValue>& values);
 
 private:
+    const QByteArray& bytes() const;
+
     QString m_path;
+    mutable std::optional<QByteArray> m_bytes;
 };
 
 // Decimal (-2147483648..2147483647) or hexadecimal ("$", "x", "X", "0x", "0X";

@@ -302,21 +302,40 @@ const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFi
                                         QFile::ReadOther | QFile::ExeOther;
 const QFile::Permissions openToAll = readAndEnter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
+// A folder only its owner may write, holding a home open to all and a folder (still
+// writable) with a copy of the program in it.
+struct ProgramWithAHome
+{
+    QTemporaryDir folder;
+    QString programFolder;
+    QString home;
+    QString program;
+
+    testing::AssertionResult make(const QString& programFolderName)
+    {
+        if (!folder.isValid() || !QFile::setPermissions(folder.path(), readAndEnter | QFile::WriteOwner))
+            return testing::AssertionFailure() << "no private temporary folder";
+        programFolder = folder.filePath(programFolderName);
+        home = folder.filePath(QStringLiteral("home"));
+        if (!QDir().mkdir(programFolder) || !QDir().mkdir(home) || !QFile::setPermissions(home, openToAll))
+            return testing::AssertionFailure() << "cannot make " << programFolder.toStdString() << " and the home";
+        program = copyProgramInto(programFolder);
+        if (program.isEmpty())
+            return testing::AssertionFailure() << "cannot copy the program into " << programFolder.toStdString();
+        return testing::AssertionSuccess();
+    }
+};
+
 // The program in a folder its user cannot write (root's folder, run by another user;
 // or a read-only folder): the word book and the settings live in the user's folders,
 // made at the first run, and a close saves there, with no recovery file.
 TEST(Program, InAFolderTheUserCannotWriteKeepsTheFilesInTheUserFolders)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), readAndEnter | QFile::WriteOwner));
-    const QString programFolder = folder.filePath(QStringLiteral("program"));
-    const QString home = folder.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkdir(programFolder));
-    ASSERT_TRUE(QDir().mkdir(home));
-    ASSERT_TRUE(QFile::setPermissions(home, openToAll));
-    const QString program = copyProgramInto(programFolder);
-    ASSERT_FALSE(program.isEmpty());
+    ProgramWithAHome place;
+    ASSERT_TRUE(place.make(QStringLiteral("program")));
+    const QString& programFolder = place.programFolder;
+    const QString& home = place.home;
+    const QString& program = place.program;
     ASSERT_TRUE(QFile::setPermissions(program, readAndEnter));
     ASSERT_TRUE(QFile::setPermissions(programFolder, readAndEnter));
     const QString dataFolder = home + QStringLiteral("/data/mimi");
@@ -501,16 +520,11 @@ namespace {
 // one beside the program as it was.
 TEST(Program, APortableCopyInAReadOnlyFolderBringsItsWordBookAlong)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), readAndEnter | QFile::WriteOwner));
-    const QString programFolder = folder.filePath(QStringLiteral("portable"));
-    const QString home = folder.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkdir(programFolder));
-    ASSERT_TRUE(QDir().mkdir(home));
-    ASSERT_TRUE(QFile::setPermissions(home, openToAll));
-    const QString program = copyProgramInto(programFolder);
-    ASSERT_FALSE(program.isEmpty());
+    ProgramWithAHome place;
+    ASSERT_TRUE(place.make(QStringLiteral("portable")));
+    const QString& programFolder = place.programFolder;
+    const QString& home = place.home;
+    const QString& program = place.program;
     const QString beside = programFolder + QStringLiteral("/mimi.ttk");
     saveWordBookFile(beside, {u"b_x"_qs, u"a_y"_qs});
     const QByteArray besideBytes = readBytes(beside);

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <vector>
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
 #endif
@@ -614,6 +617,53 @@ TEST(ProfileWrite, AllKeysAtOnceGiveTheBytesOfKeyByKeyWrites)
 }
 
 #ifdef Q_OS_LINUX
+// The file system's events in a folder, taken as they come.
+class FolderEvents
+{
+public:
+    FolderEvents(const QString& folder, std::uint32_t mask)
+        : m_watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_watch >= 0 && ::inotify_add_watch(m_watch, QFile::encodeName(folder).constData(), mask) < 0) {
+            ::close(m_watch);
+            m_watch = -1;
+        }
+    }
+    ~FolderEvents()
+    {
+        if (m_watch >= 0)
+            ::close(m_watch);
+    }
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+
+    bool isValid() const { return m_watch >= 0; }
+
+    // The masks of the events on the file named name since the last call.
+    std::vector<std::uint32_t> take(const char* name)
+    {
+        std::vector<std::uint32_t> masks;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t size; (size = ::read(m_watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && std::strcmp(event->name, name) == 0)
+                    masks.push_back(event->mask);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return masks;
+    }
+
+private:
+    int m_watch;
+};
+
+long countOf(const std::vector<std::uint32_t>& masks, std::uint32_t bit)
+{
+    return std::count_if(masks.begin(), masks.end(), [bit](std::uint32_t mask) { return (mask & bit) != 0; });
+}
+
 // What the folder sees while the settings are written: the file is put in place by
 // exactly one rename, so a kill at any moment leaves the old file or the new one.
 TEST(ProfileWrite, TheFileIsReplacedOnce)
@@ -621,30 +671,38 @@ TEST(ProfileWrite, TheFileIsReplacedOnce)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mimi.ini"));
     writeBytes(path, "[Form]\r\nTop=1\r\n");
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    FolderEvents events(folder.path(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    ASSERT_TRUE(events.isValid());
     writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
 
-    int renamesOntoTheFile = 0;
-    int writesOfTheFileInPlace = 0;
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t size; (size = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (char* at = buffer; at < buffer + size;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            if (event->len > 0 && std::strcmp(event->name, "mimi.ini") == 0) {
-                if (event->mask & IN_MOVED_TO)
-                    ++renamesOntoTheFile;
-                if (event->mask & IN_CLOSE_WRITE)
-                    ++writesOfTheFileInPlace;
-            }
-            at += sizeof(inotify_event) + event->len;
-        }
-    }
-    ::close(watch);
+    const std::vector<std::uint32_t> masks = events.take("mimi.ini");
+    const long renamesOntoTheFile = countOf(masks, IN_MOVED_TO);
+    const long writesOfTheFileInPlace = countOf(masks, IN_CLOSE_WRITE);
     EXPECT_EQ(renamesOntoTheFile, 1);
     EXPECT_EQ(writesOfTheFileInPlace, 0);
     EXPECT_EQ(readBytes(path), QByteArray("[Form]\r\nTop=6\r\nLeft=5\r\n[M1]\r\nMR=1\r\nMG=2\r\nMB=3\r\n"));
+}
+
+// Reading the settings opens the file once, not once a key; an object that wrote a
+// key reads what it wrote.
+TEST(ProfileRead, TheFileIsReadOnceForAllKeys)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+    writeBytes(path, "[Form]\r\nTop=1\r\nLeft=2\r\n[M1]\r\nMR=3\r\nMG=4\r\nMB=5\r\n");
+    FolderEvents events(folder.path(), IN_OPEN);
+    ASSERT_TRUE(events.isValid());
+
+    const StoredSettings read = readSettings(path, StoredSettings{QPoint(0, 0), QColor(0, 0, 0)});
+    EXPECT_EQ(read.position, QPoint(2, 1));
+    EXPECT_EQ(read.background, QColor(3, 4, 5));
+    EXPECT_EQ(countOf(events.take("mimi.ini"), IN_OPEN), 1);
+
+    ProfileFile file(path);
+    EXPECT_EQ(file.readInteger(QStringLiteral("Form"), QStringLiteral("Top"), -1), 1);
+    file.writeInteger(QStringLiteral("Form"), QStringLiteral("Top"), 9);
+    EXPECT_EQ(file.readInteger(QStringLiteral("Form"), QStringLiteral("Top"), -1), 9);
+    EXPECT_EQ(file.readInteger(QStringLiteral("M1"), QStringLiteral("MB"), -1), 5);
 }
 #endif
 

@@ -68,14 +68,15 @@ TEST(WordBookFileExists, OnlyForAFile)
 
 // --- load ---
 
-struct PlainCase
+// A file's bytes and the lines read from it.
+struct ContentCase
 {
     const char* name;
     QByteArray content;
     QStringList lines;
 };
 
-class PlainTextLoad : public testing::TestWithParam<PlainCase> {};
+class PlainTextLoad : public testing::TestWithParam<ContentCase> {};
 
 TEST_P(PlainTextLoad, ReadsLinesOfAFileThatIsNoRtf)
 {
@@ -86,13 +87,13 @@ TEST_P(PlainTextLoad, ReadsLinesOfAFileThatIsNoRtf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlainTextLoad, testing::Values(
-    PlainCase{"LF", "b_x\n\na_y\n", {u"b_x"_qs, u""_qs, u"a_y"_qs}},
-    PlainCase{"CRLF", "b_x\r\na_y", {u"b_x"_qs, u"a_y"_qs}},
-    PlainCase{"CR", "b_x\ra_y\r", {u"b_x"_qs, u"a_y"_qs}},
-    PlainCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5f_da\r\n", {u"apple_りんご"_qs, u"ダ_da"_qs}},
-    PlainCase{"BraceIsNoRtf", "{not rtf}\n", {u"{not rtf}"_qs}},
-    PlainCase{"Empty", "", {}}),
-    [](const testing::TestParamInfo<PlainCase>& testInfo) { return std::string(testInfo.param.name); });
+    ContentCase{"LF", "b_x\n\na_y\n", {u"b_x"_qs, u""_qs, u"a_y"_qs}},
+    ContentCase{"CRLF", "b_x\r\na_y", {u"b_x"_qs, u"a_y"_qs}},
+    ContentCase{"CR", "b_x\ra_y\r", {u"b_x"_qs, u"a_y"_qs}},
+    ContentCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5f_da\r\n", {u"apple_りんご"_qs, u"ダ_da"_qs}},
+    ContentCase{"BraceIsNoRtf", "{not rtf}\n", {u"{not rtf}"_qs}},
+    ContentCase{"Empty", "", {}}),
+    [](const testing::TestParamInfo<ContentCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Whether a save would write the file's own bytes again decides whether the
 // original is kept before the first save.
@@ -160,14 +161,7 @@ const QByteArray utf8AlsoCp932 =
 const QStringList utf8AlsoCp932Lines = {u"dog_犬"_qs, u"cat_猫"_qs, u"water_水"_qs, u"bird_鳥"_qs, u"tree_木"_qs,
                                         u"mountain_山"_qs, u"fire_火"_qs, u"book_本"_qs, u"flower_花"_qs, u"rain_雨"_qs};
 
-struct EncodingCase
-{
-    const char* name;
-    QByteArray content;
-    QStringList lines;
-};
-
-class PlainTextEncoding : public testing::TestWithParam<EncodingCase> {};
+class PlainTextEncoding : public testing::TestWithParam<ContentCase> {};
 
 // Loaded, kept as the original, saved and loaded again: the lines survive, the
 // original keeps the file's bytes.
@@ -190,27 +184,27 @@ TEST_P(PlainTextEncoding, DecidesTheEncodingAndSavesTheLinesBackAsRtf)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlainTextEncoding, testing::Values(
-    EncodingCase{"Utf8ThatIsAlsoCp932", utf8AlsoCp932, utf8AlsoCp932Lines},
-    EncodingCase{"Utf8WithBom", "\xEF\xBB\xBF" "apple_\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\r\n",
+    ContentCase{"Utf8ThatIsAlsoCp932", utf8AlsoCp932, utf8AlsoCp932Lines},
+    ContentCase{"Utf8WithBom", "\xEF\xBB\xBF" "apple_\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\r\n",
                  {u"apple_りんご"_qs}},
-    EncodingCase{"Utf8BomBeforeAsciiOnly", "\xEF\xBB\xBF" "a_b\n", {u"a_b"_qs}},
-    EncodingCase{"Utf8BomOnly", "\xEF\xBB\xBF", {}},
-    EncodingCase{"Utf16LeWithBom", utf16(u"apple_りんご\r\nsmile_😀\r\nソ_\\"_qs, QStringConverter::Utf16LE),
+    ContentCase{"Utf8BomBeforeAsciiOnly", "\xEF\xBB\xBF" "a_b\n", {u"a_b"_qs}},
+    ContentCase{"Utf8BomOnly", "\xEF\xBB\xBF", {}},
+    ContentCase{"Utf16LeWithBom", utf16(u"apple_りんご\r\nsmile_😀\r\nソ_\\"_qs, QStringConverter::Utf16LE),
                  {u"apple_りんご"_qs, u"smile_😀"_qs, u"ソ_\\"_qs}},
-    EncodingCase{"Utf16BeWithBom", utf16(u"apple_りんご\nsmile_😀\n"_qs, QStringConverter::Utf16BE),
+    ContentCase{"Utf16BeWithBom", utf16(u"apple_りんご\nsmile_😀\n"_qs, QStringConverter::Utf16BE),
                  {u"apple_りんご"_qs, u"smile_😀"_qs}},
-    EncodingCase{"Cp932ValidUtf8OnlyInAscii", "dog_inu\r\ncat_neko\r\n", {u"dog_inu"_qs, u"cat_neko"_qs}},
-    EncodingCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5c\x83\x74\x83\x67_soft\r\n",
+    ContentCase{"Cp932ValidUtf8OnlyInAscii", "dog_inu\r\ncat_neko\r\n", {u"dog_inu"_qs, u"cat_neko"_qs}},
+    ContentCase{"Cp932", "apple_\x82\xe8\x82\xf1\x82\xb2\r\n\x83\x5c\x83\x74\x83\x67_soft\r\n",
                  {u"apple_りんご"_qs, u"ソフト_soft"_qs}},
-    EncodingCase{"ShortCp932", "\xb1", {u"ｱ"_qs}},
-    EncodingCase{"ShortUtf8", "\xe3\x81\x82", {u"あ"_qs}},
+    ContentCase{"ShortCp932", "\xb1", {u"ｱ"_qs}},
+    ContentCase{"ShortUtf8", "\xe3\x81\x82", {u"あ"_qs}},
     // The whole file decides, not its beginning: UTF-8 only at the very end ...
-    EncodingCase{"LongUtf8", repeated("word_meaning\n", 5000) + "dog_\xe7\x8a\xac\n",
+    ContentCase{"LongUtf8", repeated("word_meaning\n", 5000) + "dog_\xe7\x8a\xac\n",
                  repeatedLines(u"word_meaning"_qs, 5000) + QStringList{u"dog_犬"_qs}},
     // ... and CP932 whose beginning is valid UTF-8 (e7 8a ac), proved no UTF-8 at the end.
-    EncodingCase{"LongCp932", "\xe7\x8a\xac\n" + repeated("word_meaning\n", 5000) + "\x82\xa0\n",
+    ContentCase{"LongCp932", "\xe7\x8a\xac\n" + repeated("word_meaning\n", 5000) + "\x82\xa0\n",
                  QStringList{u"迥ｬ"_qs} + repeatedLines(u"word_meaning"_qs, 5000) + QStringList{u"あ"_qs}}),
-    [](const testing::TestParamInfo<EncodingCase>& testInfo) { return std::string(testInfo.param.name); });
+    [](const testing::TestParamInfo<ContentCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // --- characters the CP932 table maps one way only ---
 
