@@ -366,7 +366,7 @@ void Shell::showRecordWindow()
     w.recordWindow->setDraw(m_questionDraw);
     w.recordWindow->setJudgingRules(w.test.judgingRules());
     w.recordWindow->setFigures(std::move(pairs), std::move(figures), now.toSecsSinceEpoch(), now.offsetFromUtc());
-    showWindow(w.recordWindow.get(), FirstPlacement::CentreOnScreen);
+    showWindowOver(w.recordWindow.get(), w.mainWindow.get());
 }
 
 void Shell::beginWeakTest(const std::vector<WordPair>& pairs)

@@ -26,6 +26,15 @@ double msSince(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Processor time of the calling thread in milliseconds: what a step costs, apart from
+// the time other programs on a busy machine take from it.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Tests of ten distinct pairs, one every few minutes over the last year, seven in ten
 // answers right.
 void writeRecord(const QString& path, const QStringList& lines, int answers)
@@ -137,8 +146,10 @@ int main(int argc, char** argv)
 
     WordTest test;
     std::vector<double> starts;
+    std::vector<double> startsCpu;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         makePairTable(test, book);
         test.setRandomSource(weightedDrawOf(record, test.pairs(), Direction::EnglishToJapanese,
@@ -146,18 +157,24 @@ int main(int argc, char** argv)
         test.start();
         nextQuestion(test, Direction::EnglishToJapanese);
         starts.push_back(msSince(timer));
+        startsCpu.push_back(threadCpuMs() - cpuStart);
     }
-    std::printf("test start with the weighted draw:   %.1f ms median, %.1f ms worst (target <= 100 ms)\n",
-                bench::figuresOf(starts).median, bench::figuresOf(starts).worst);
+    std::printf("test start with the weighted draw:   %.1f ms median, %.1f ms worst (target <= 100 ms); "
+                "CPU time %.1f ms median, %.1f ms worst\n",
+                bench::figuresOf(starts).median, bench::figuresOf(starts).worst, bench::figuresOf(startsCpu).median,
+                bench::figuresOf(startsCpu).worst);
 
     std::vector<double> appends;
+    std::vector<double> appendsCpu;
     for (int i = 0; i < 1000; ++i) {
         const WordPair pair = test.pairs().pair(i % test.pairs().size());
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         record.append(recordedAnswer({pair, Direction::EnglishToJapanese, pair.japanese, true},
                                      QDateTime::currentDateTime()));
         appends.push_back(msSince(timer));
+        appendsCpu.push_back(threadCpuMs() - cpuStart);
     }
     QElapsedTimer syncTimer;
     syncTimer.start();
@@ -165,6 +182,8 @@ int main(int argc, char** argv)
     std::printf("one answer appended:                 %.3f ms median, %.3f ms worst of 1000 (target <= 1 ms); "
                 "flush to disk at the test's end %.1f ms\n",
                 bench::figuresOf(appends).median, bench::figuresOf(appends).worst, msSince(syncTimer));
+    std::printf("  (CPU time of an append: %.3f ms median, %.3f ms worst)\n", bench::figuresOf(appendsCpu).median,
+                bench::figuresOf(appendsCpu).worst);
 
     std::printf("record's memory: %.1f MB counted, %.1f MB resident growth over the first opening: record, figures and window (target <= 100 MB)\n",
                 double(record.memoryUse()) / 1e6, double(afterRead - before) / 1024.0);

@@ -94,6 +94,73 @@ QList<QStringList> readRecords(QStringView text, QChar separator)
     return records;
 }
 
+// What a strict reading of a text as comma-separated values finds: whether it is
+// well formed (a quote only opens a field and closes it right before a comma or a
+// line end), and what stands outside the quoted fields.
+struct CommaReading
+{
+    bool wellFormed = true;
+    bool tabOutsideQuotes = false;
+    bool underscoreOutsideQuotes = false;
+    bool recordOfOneField = false;  // a record that is not blank
+};
+
+CommaReading readCommaTableStrictly(QStringView text)
+{
+    CommaReading reading;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        int fields = 0;
+        bool blank = true;
+        for (;;) {
+            ++fields;
+            if (i < size && text[i] == u'"') {
+                for (++i;; ++i) {
+                    if (i >= size) {
+                        reading.wellFormed = false;
+                        return reading;
+                    }
+                    if (text[i] == u'"') {
+                        if (i + 1 < size && text[i + 1] == u'"') {
+                            ++i;
+                            blank = false;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    blank = blank && text[i].isSpace();
+                }
+            } else {
+                for (; i < size && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n'; ++i) {
+                    const QChar c = text[i];
+                    if (c == u'"') {
+                        reading.wellFormed = false;
+                        return reading;
+                    }
+                    reading.tabOutsideQuotes = reading.tabOutsideQuotes || c == u'\t';
+                    reading.underscoreOutsideQuotes = reading.underscoreOutsideQuotes || c == u'_';
+                    blank = blank && c.isSpace();
+                }
+            }
+            if (i < size && text[i] == u',') {
+                ++i;
+                continue;
+            }
+            if (i < size && text[i] != u'\r' && text[i] != u'\n') {
+                reading.wellFormed = false;  // text after a closing quote
+                return reading;
+            }
+            break;
+        }
+        reading.recordOfOneField = reading.recordOfOneField || (fields == 1 && !blank);
+        if (i < size)
+            i += text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n' ? 2 : 1;
+    }
+    return reading;
+}
+
 bool anyRecordHasTwoFields(const QList<QStringList>& records)
 {
     for (const QStringList& record : records) {
@@ -103,11 +170,16 @@ bool anyRecordHasTwoFields(const QList<QStringList>& records)
     return false;
 }
 
-QStringList entriesOfTable(QStringView text)
+QStringList entriesOfTable(QStringView text, const CommaReading& commaReading)
 {
+    // A well-formed comma-separated table whose every TAB stands in a quoted field
+    // is read with the comma, wherever those fields stand in their records.
+    const bool tabsOnlyInCommaQuotes = commaReading.wellFormed && !commaReading.tabOutsideQuotes;
     QChar separator = u'\t';
-    QList<QStringList> records = readRecords(text, separator);
-    if (!anyRecordHasTwoFields(records)) {
+    QList<QStringList> records;
+    if (!tabsOnlyInCommaQuotes)
+        records = readRecords(text, separator);
+    if (tabsOnlyInCommaQuotes || !anyRecordHasTwoFields(records)) {
         separator = u',';
         records = readRecords(text, separator);
     }
@@ -167,7 +239,12 @@ QStringList listEntries(QByteArrayView data)
     if (holdsControlCharacter(text))
         throw readError();
     QStringList lines = splitPlainLines(text);
-    if (isPlainWordBook(text, lines))
+    const CommaReading commaReading = readCommaTableStrictly(text);
+    // A comma-separated table of pairs whose every "_" stands in a quoted field is
+    // a table, though each of its lines holds a "_".
+    const bool quotedPairTable =
+        commaReading.wellFormed && !commaReading.underscoreOutsideQuotes && !commaReading.recordOfOneField;
+    if (!quotedPairTable && isPlainWordBook(text, lines))
         return withoutBlankLines(std::move(lines));
-    return entriesOfTable(text);
+    return entriesOfTable(text, commaReading);
 }

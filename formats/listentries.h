@@ -12,9 +12,14 @@
 // - Plain text is decoded by decodePlainText (plaintext.h): a byte-order mark decides,
 //   else valid UTF-8 with a multi-byte sequence, else code page 932.
 // - Plain text that already is a word book (no TAB, and every line that is not
-//   blank holds "_") gives its lines as they are.
+//   blank holds "_") gives its lines as they are; except a well-formed
+//   comma-separated table (see below) of records of two fields or more whose every
+//   "_" stands in a quoted field, which is a table.
 // - Any other plain text is a table: when a TAB stands outside quotes anywhere in
-//   the file, TAB separates the fields, else the comma. Quoting is RFC 4180's: a
+//   the file, TAB separates the fields, else the comma. A text that reads as a
+//   well-formed comma-separated table (every quote opens a field and closes it
+//   right before a comma or a line end) with every TAB in a quoted field is
+//   comma-separated. Quoting is RFC 4180's: a
 //   field that begins with '"' ends at the next lone '"', "" in it is one '"', and
 //   separators and line breaks in it are text (a line break becomes one space).
 //   Each record becomes one line: the first field, "_", and the other fields joined

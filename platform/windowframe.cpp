@@ -263,6 +263,26 @@ QPoint centredInArea(const QRect& area, QSize frameSize)
     return area.topLeft() + QPoint(qMax(0, left), qMax(0, top));
 }
 
+QPoint keptInsideArea(QPoint wanted, QSize frameSize, const QRect& area)
+{
+    const int left = qMax(area.left(), qMin(wanted.x(), area.left() + area.width() - frameSize.width()));
+    const int top = qMax(area.top(), qMin(wanted.y(), area.top() + area.height() - frameSize.height()));
+    return QPoint(left, top);
+}
+
+QPoint centredOverInsideArea(const QRect& owner, QSize frameSize, const QRect& area)
+{
+    const QPoint centred(owner.left() + (owner.width() - frameSize.width()) / 2,
+                         owner.top() + (owner.height() - frameSize.height()) / 2);
+    return keptInsideArea(centred, frameSize, area);
+}
+
+QSize sizeFittingArea(QSize wanted, QSize minimum, const QMargins& frame, const QRect& area)
+{
+    const QSize room = area.size().shrunkBy(frame);
+    return wanted.boundedTo(room).expandedTo(minimum);
+}
+
 QPoint thirdDownInArea(const QRect& area, QSize frameSize)
 {
     const int left = (area.width() - frameSize.width()) / 2;
@@ -360,6 +380,23 @@ QPoint reachablePosition(QPoint stored, QSize frameSize, QPoint fallback)
     for (const QScreen* screen : QGuiApplication::screens())
         screens << screen->geometry();
     return reachablePosition(stored, frameSize, screens, fallback);
+}
+
+void showWindowOver(QWidget* window, const QWidget* owner)
+{
+    QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen && !window->isVisible()) {
+        const QRect area = screen->availableGeometry();
+        const QMargins frame = expectedFrameMargins(window);
+        window->resize(sizeFittingArea(window->size(), window->minimumSizeHint(), frame, area));
+        const QSize frameSize = window->size().grownBy(frame);
+        const QPoint topLeft = window->property(placedProperty).toBool()
+                                   ? keptInsideArea(window->frameGeometry().topLeft(), frameSize, area)
+                                   : centredOverInsideArea(owner->frameGeometry(), frameSize, area);
+        placeFrame(window, topLeft, frame);
+        window->setProperty(placedProperty, true);
+    }
+    showWindow(window);
 }
 
 void showWindow(QWidget* window, FirstPlacement placement)

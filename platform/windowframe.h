@@ -34,6 +34,23 @@ QPoint centredInArea(const QRect& area, QSize frameSize);
 // way down; a negative result is raised to 0.
 QPoint thirdDownInArea(const QRect& area, QSize frameSize);
 
+// Top-left of a frame of frameSize at wanted, moved as little as needed to lie inside
+// area (at area's left or top edge where the frame is wider or taller than area).
+QPoint keptInsideArea(QPoint wanted, QSize frameSize, const QRect& area);
+
+// Top-left that centres a frame of frameSize over the frame owner, kept inside area.
+QPoint centredOverInsideArea(const QRect& owner, QSize frameSize, const QRect& area);
+
+// The client size of a window of client size wanted whose frame has the margins
+// frame: made smaller where its frame would not fit in area, never below minimum.
+QSize sizeFittingArea(QSize wanted, QSize minimum, const QMargins& frame, const QRect& area);
+
+// Shows a window of its own size, made to fit the available area of owner's screen
+// (the screen less its panels): at its first showing centred over owner, later
+// where it was, its frame kept inside that area each time it is shown. Then as
+// showWindow.
+void showWindowOver(QWidget* window, const QWidget* owner);
+
 // Where a window whose frame would have its top-left at place opens when the frames
 // of other windows of the program have theirs at taken: moved on by step, down and
 // right, until it stands exactly on none of them.

@@ -82,6 +82,66 @@ std::string recordKey(QStringView english, QStringView japanese)
     return key;
 }
 
+PairKeys::PairKeys() : m_starts{0}, m_slots(1024) {}
+
+std::size_t PairKeys::slotOf(std::string_view key, std::size_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    const auto fragment = quint32(hash);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& at = m_slots[slot];
+        if (at.pair < 0 || (at.hash == fragment && this->key(at.pair) == key))
+            return slot;
+    }
+}
+
+std::string_view PairKeys::key(qint32 pair) const
+{
+    const std::size_t start = m_starts[std::size_t(pair)];
+    return std::string_view(m_bytes).substr(start, m_starts[std::size_t(pair) + 1] - start);
+}
+
+qint32 PairKeys::find(std::string_view key) const
+{
+    return m_slots[slotOf(key, hashOf(key))].pair;
+}
+
+qint32 PairKeys::findOrAdd(std::string_view key)
+{
+    const std::size_t hash = hashOf(key);
+    std::size_t slot = slotOf(key, hash);
+    if (m_slots[slot].pair >= 0)
+        return m_slots[slot].pair;
+    if ((m_hashes.size() + 1) * 2 > m_slots.size()) {
+        grow();
+        slot = slotOf(key, hash);
+    }
+    const auto pair = qint32(m_hashes.size());
+    m_bytes.append(key);
+    m_starts.push_back(m_bytes.size());
+    m_hashes.push_back(hash);
+    m_slots[slot] = {quint32(hash), pair};
+    return pair;
+}
+
+void PairKeys::grow()
+{
+    m_slots.assign(m_slots.size() * 2, Slot{});
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t pair = 0; pair < m_hashes.size(); ++pair) {
+        std::size_t slot = m_hashes[pair] & mask;
+        while (m_slots[slot].pair >= 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = {quint32(m_hashes[pair]), qint32(pair)};
+    }
+}
+
+qsizetype PairKeys::memoryUse() const
+{
+    return qsizetype(m_bytes.capacity() + (m_starts.capacity() + m_hashes.capacity()) * sizeof(std::size_t)
+                     + m_slots.capacity() * sizeof(Slot));
+}
+
 LearningRecord::LearningRecord(QString path) : m_path(std::move(path)) {}
 
 LearningRecord::~LearningRecord()
@@ -144,20 +204,18 @@ void LearningRecord::readLine(QByteArrayView line)
         ++m_skippedLines;
         return;
     }
-    m_keyBuffer.assign(fields->english.data(), std::size_t(fields->english.size()));
-    m_keyBuffer += '\t';
-    m_keyBuffer.append(fields->japanese.data(), std::size_t(fields->japanese.size()));
-    take(m_keyBuffer, fields->time, fields->direction, fields->right, fields->overruled);
+    // The two halves stand next to each other in the line, TAB between them: the key
+    // as it is, read in place.
+    const char* keyStart = fields->english.data();
+    const auto keySize = std::size_t(fields->japanese.data() + fields->japanese.size() - keyStart);
+    take(std::string_view(keyStart, keySize), fields->time, fields->direction, fields->right, fields->overruled);
 }
 
 void LearningRecord::take(std::string_view key, qint64 time, AnswerDirection direction, bool right, bool overruled)
 {
-    auto found = m_pairIndex.find(key);
-    if (found == m_pairIndex.end()) {
-        found = m_pairIndex.emplace(std::string(key), qint32(m_states.size())).first;
+    const qint32 pair = m_pairKeys.findOrAdd(key);
+    if (std::size_t(pair) == m_states.size())
         m_states.emplace_back();
-    }
-    const qint32 pair = found->second;
     LeitnerState& state = m_states[std::size_t(pair)].direction[std::size_t(direction)];
     // An overrule takes the place of the wrong answer it follows: that answer becomes
     // right, and the pair goes where a right answer would have put it. One with no
@@ -310,32 +368,64 @@ void LearningRecord::sync()
 
 const LearningRecord::PairState* LearningRecord::find(QStringView english, QStringView japanese) const
 {
-    const auto found = m_pairIndex.find(recordKey(english, japanese));
-    return found == m_pairIndex.end() ? nullptr : &m_states[std::size_t(found->second)];
+    const qint32 pair = m_pairKeys.find(recordKey(english, japanese));
+    if (pair < 0)
+        return nullptr;
+    const PairState& state = m_states[std::size_t(pair)];
+    return state.direction[0].wasAsked() || state.direction[1].wasAsked() ? &state : nullptr;
 }
 
-std::vector<const LearningRecord::PairState*> LearningRecord::statesOf(int count, const PairAt& pairAt) const
+namespace {
+// Whether two lists hold the same texts: the same shared data, so the same characters.
+bool sameTexts(const std::vector<QString>& a, const std::vector<QString>& b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](const QString& x, const QString& y) {
+                  return x.constData() == y.constData() && x.size() == y.size();
+              });
+}
+}
+
+std::vector<const LearningRecord::PairState*> LearningRecord::statesOf(int count, const PairAt& pairAt,
+                                                                       const std::vector<QString>& source)
 {
     std::vector<const PairState*> states(std::size_t(qMax(count, 0)), nullptr);
+    std::string key;
+    if (!source.empty()) {
+        if (!sameTexts(source, m_bookSource) || m_bookPairs.size() != states.size()) {
+            m_bookSource = source;
+            m_bookPairs.resize(states.size());
+            for (int i = 0; i < count; ++i) {
+                const RecordPair pair = pairAt(i);
+                makeRecordKey(key, pair.english, pair.japanese);
+                const qint32 number = m_pairKeys.findOrAdd(key);
+                if (std::size_t(number) == m_states.size())
+                    m_states.emplace_back();
+                m_bookPairs[std::size_t(i)] = number;
+            }
+        }
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const PairState& state = m_states[std::size_t(m_bookPairs[i])];
+            if (state.direction[0].wasAsked() || state.direction[1].wasAsked())
+                states[i] = &state;
+        }
+        return states;
+    }
     if (m_states.empty())
         return states;
-    std::string key;
     for (int i = 0; i < count; ++i) {
         const RecordPair pair = pairAt(i);
         makeRecordKey(key, pair.english, pair.japanese);
-        const auto found = m_pairIndex.find(key);
-        if (found != m_pairIndex.end())
-            states[std::size_t(i)] = &m_states[std::size_t(found->second)];
+        const qint32 found = m_pairKeys.find(key);
+        if (found >= 0)
+            states[std::size_t(i)] = &m_states[std::size_t(found)];
     }
     return states;
 }
 
 qsizetype LearningRecord::memoryUse() const
 {
-    qsizetype bytes = qsizetype(m_answers.capacity() * sizeof(Answer) + m_states.capacity() * sizeof(PairState));
-    // Each key: its node, its bucket, and its text beyond the string's own room.
-    for (const auto& [key, pair] : m_pairIndex)
-        bytes += qsizetype(sizeof(std::pair<const std::string, qint32>) + 2 * sizeof(void*) + sizeof(void*)
-                           + (key.size() > 15 ? key.capacity() + 1 : 0));
-    return bytes;
+    return qsizetype(m_answers.capacity() * sizeof(Answer) + m_states.capacity() * sizeof(PairState)
+                     + m_bookPairs.capacity() * sizeof(qint32))
+           + m_pairKeys.memoryUse();
 }

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // A pair of the word book as the record matches it: by its two halves as text.
@@ -22,6 +21,41 @@ struct RecordPair
 // Pair index of a word book's pair table -> the pair, its halves views that live as
 // long as the table.
 using PairAt = std::function<RecordPair(int index)>;
+
+// The keys of the pairs a record holds, each interned once: its bytes in one buffer,
+// found through an open-addressing table (linear probing, at most half full) that
+// holds the pairs' numbers, the numbers given in the order the keys were added.
+class PairKeys
+{
+public:
+    PairKeys();
+    // The number of key, or -1.
+    qint32 find(std::string_view key) const;
+    // The number of key, added when it is new.
+    qint32 findOrAdd(std::string_view key);
+    qsizetype size() const { return qsizetype(m_hashes.size()); }
+    std::string_view key(qint32 pair) const;
+    // Bytes held, about.
+    qsizetype memoryUse() const;
+
+private:
+    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    std::size_t slotOf(std::string_view key, std::size_t hash) const;
+    void grow();
+
+    // A slot of the table: a key's number and the low bits of its hash, which spare
+    // a look at the key itself for nearly every other key met on the way.
+    struct Slot
+    {
+        quint32 hash = 0;
+        qint32 pair = -1;  // -1: empty
+    };
+
+    std::string m_bytes;                // every key, one after the other
+    std::vector<std::size_t> m_starts;  // key n is m_bytes[m_starts[n], m_starts[n + 1])
+    std::vector<std::size_t> m_hashes;  // of key n
+    std::vector<Slot> m_slots;
+};
 
 // The learning record of one word book: its file, appended to one judged answer a
 // line, and what it holds, read once and kept up to date by the answers appended.
@@ -86,20 +120,21 @@ public:
     // The state of a pair, null when the record has no answer for it.
     const PairState* find(QStringView english, QStringView japanese) const;
     // The states of the pairs of a word book's table, null for a pair never asked.
-    std::vector<const PairState*> statesOf(int count, const PairAt& pairAt) const;
+    // source: the texts the pairs are views of. The record then knows the pairs again
+    // while the same texts are passed (held shared here, they cannot change): each
+    // pair's key is interned at the first call, and the answers appended since have
+    // updated its state in place, so that later calls look nothing up. Without a
+    // source every pair is looked up.
+    std::vector<const PairState*> statesOf(int count, const PairAt& pairAt, const std::vector<QString>& source = {});
 
     const std::vector<Answer>& answers() const { return m_answers; }
+    // Pairs the record holds a state for: those answered, and those of the word book
+    // last passed with its source.
     qsizetype pairCount() const { return qsizetype(m_states.size()); }
     // Bytes the record holds in memory, about.
     qsizetype memoryUse() const;
 
 private:
-    struct KeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-
     void readLine(QByteArrayView line);
     // Folds an answer in; key is the pair's escaped halves joined by TAB.
     void take(std::string_view key, qint64 time, AnswerDirection direction, bool right, bool overruled);
@@ -113,10 +148,13 @@ private:
     bool m_read = false;
     bool m_outOfOrder = false;
     qsizetype m_skippedLines = 0;
-    std::unordered_map<std::string, qint32, KeyHash, std::equal_to<>> m_pairIndex;
+    PairKeys m_pairKeys;
+    // The texts of the word book's pairs last passed to statesOf, and the record's
+    // number of each of its pairs.
+    std::vector<QString> m_bookSource;
+    std::vector<qint32> m_bookPairs;
     std::vector<PairState> m_states;
     std::vector<Answer> m_answers;
-    std::string m_keyBuffer;
     QFile m_appendFile;
 };
 

@@ -90,10 +90,11 @@ std::vector<DailyMean> dailyMeans(const std::vector<TestScore>& tests, int local
     return means;
 }
 
-RecordFigures recordFigures(const LearningRecord& record, int pairCount, const PairAt& pairAt)
+RecordFigures recordFigures(LearningRecord& record, int pairCount, const PairAt& pairAt,
+                            const std::vector<QString>& source)
 {
     RecordFigures figures;
-    const std::vector<const LearningRecord::PairState*> states = record.statesOf(pairCount, pairAt);
+    const std::vector<const LearningRecord::PairState*> states = record.statesOf(pairCount, pairAt, source);
     figures.pairs.reserve(states.size());
     RecordCounts& counts = figures.counts;
     counts.pairsInBook = pairCount;
@@ -104,7 +105,9 @@ RecordFigures recordFigures(const LearningRecord& record, int pairCount, const P
             ++counts.inBox[std::size_t(std::clamp(pair.box, 1, leitnerBoxes) - 1)];
         }
     }
-    std::sort(figures.pairs.begin(), figures.pairs.end(), isWeaker);
+    // Through a lambda, so that the comparison is inlined in the sort.
+    std::sort(figures.pairs.begin(), figures.pairs.end(),
+              [](const PairFigures& a, const PairFigures& b) { return isWeaker(a, b); });
     figures.tests = testsOf(record.answers());
     counts.testsFinished = int(figures.tests.size());
     counts.answers = qint64(record.answers().size());

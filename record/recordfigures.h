@@ -67,7 +67,9 @@ struct RecordFigures
     RecordCounts counts;
     std::vector<TestScore> tests;    // in the file's order
 };
-RecordFigures recordFigures(const LearningRecord& record, int pairCount, const PairAt& pairAt);
+// source: as LearningRecord::statesOf takes it.
+RecordFigures recordFigures(LearningRecord& record, int pairCount, const PairAt& pairAt,
+                            const std::vector<QString>& source = {});
 
 // Pair indices of the weakest pairs asked at least once that sit in box 1 or 2, at
 // most limit of them, from figures sorted weakest first; a pair whose text repeats

@@ -12,10 +12,10 @@ double drawWeight(const LeitnerState* state, qint64 now)
     return 1;
 }
 
-std::vector<double> drawWeights(const LearningRecord& record, int count, const PairAt& pairAt,
-                                AnswerDirection direction, qint64 now)
+std::vector<double> drawWeights(LearningRecord& record, int count, const PairAt& pairAt, AnswerDirection direction,
+                                qint64 now, const std::vector<QString>& source)
 {
-    const std::vector<const LearningRecord::PairState*> states = record.statesOf(count, pairAt);
+    const std::vector<const LearningRecord::PairState*> states = record.statesOf(count, pairAt, source);
     std::vector<double> weights(states.size());
     for (std::size_t i = 0; i < states.size(); ++i)
         weights[i] = drawWeight(states[i] ? &states[i]->direction[std::size_t(direction)] : nullptr, now);

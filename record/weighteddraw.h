@@ -11,9 +11,10 @@
 // that every pair keeps a chance.
 double drawWeight(const LeitnerState* state, qint64 now);
 
-// The weights of the pairs of a word book's table in a direction.
-std::vector<double> drawWeights(const LearningRecord& record, int count, const PairAt& pairAt,
-                                AnswerDirection direction, qint64 now);
+// The weights of the pairs of a word book's table in a direction (source: as
+// LearningRecord::statesOf takes it).
+std::vector<double> drawWeights(LearningRecord& record, int count, const PairAt& pairAt, AnswerDirection direction,
+                                qint64 now, const std::vector<QString>& source = {});
 
 // A random source for the test's draw that picks index i of count with a chance
 // proportional to weights[i]; the test retries an index already asked, so ten

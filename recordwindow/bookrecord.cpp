@@ -20,12 +20,13 @@ RecordedAnswer recordedAnswer(const JudgedAnswer& answer, const QDateTime& time)
             answer.typed, answer.correct,                      answer.overruled};
 }
 
-RecordFigures bookFigures(const LearningRecord& record, const PairTable& pairs)
+RecordFigures bookFigures(LearningRecord& record, const PairTable& pairs)
 {
-    return recordFigures(record, pairs.size(), recordPairsOf(pairs));
+    return recordFigures(record, pairs.size(), recordPairsOf(pairs), pairs.texts());
 }
 
-WeightedDraw weightedDrawOf(const LearningRecord& record, const PairTable& pairs, Direction direction, qint64 now)
+WeightedDraw weightedDrawOf(LearningRecord& record, const PairTable& pairs, Direction direction, qint64 now)
 {
-    return WeightedDraw(drawWeights(record, pairs.size(), recordPairsOf(pairs), answerDirectionOf(direction), now));
+    return WeightedDraw(
+        drawWeights(record, pairs.size(), recordPairsOf(pairs), answerDirectionOf(direction), now, pairs.texts()));
 }

@@ -14,6 +14,8 @@ AnswerDirection answerDirectionOf(Direction direction);
 // The record line of a judged answer given at time.
 RecordedAnswer recordedAnswer(const JudgedAnswer& answer, const QDateTime& time);
 // The figures of the word book's pairs.
-RecordFigures bookFigures(const LearningRecord& record, const PairTable& pairs);
+// The figures of the word book's pairs; the record knows the table's pairs again
+// while the word book's text is the same.
+RecordFigures bookFigures(LearningRecord& record, const PairTable& pairs);
 // The weighted draw over the table's pairs for a test in direction at now.
-WeightedDraw weightedDrawOf(const LearningRecord& record, const PairTable& pairs, Direction direction, qint64 now);
+WeightedDraw weightedDrawOf(LearningRecord& record, const PairTable& pairs, Direction direction, qint64 now);

@@ -7,11 +7,19 @@
 #include <QSaveFile>
 
 namespace {
+// The field as the table holds it: quoted where the import would otherwise read it
+// as something else. Besides RFC 4180's own reasons (the separator, a quote, a line
+// break), a TAB (a TAB outside quotes makes a TAB-separated file), a "_" in a
+// comma-separated file (lines that each hold one outside quotes are a word book's),
+// a space at either end (kept as it is), and a "{" first (a file beginning "{\rtf"
+// is a word book).
 QString quotedField(const QString& field, QChar separator)
 {
     const bool quote = field.contains(separator) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\r'))
-                       || field.contains(QLatin1Char('\n')) || field.startsWith(QLatin1Char(' '))
-                       || field.endsWith(QLatin1Char(' '));
+                       || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\t'))
+                       || (separator == QLatin1Char(',') && field.contains(QLatin1Char('_')))
+                       || field.startsWith(QLatin1Char(' ')) || field.endsWith(QLatin1Char(' '))
+                       || field.startsWith(QLatin1Char('{'));
     if (!quote)
         return field;
     QString quoted = field;

@@ -12,8 +12,11 @@ enum class ExportFormat { WordBook, Tsv, Csv };
 ExportFormat exportFormatOf(const QString& path);
 
 // The pairs as a table, one record a pair: English half, separator, Japanese half.
-// A field holding the separator, a quote, CR or LF, or beginning with a space, is
-// quoted, its quotes doubled.
+// A field holding the separator, a quote, CR, LF or TAB (in a comma-separated table
+// also "_"), or beginning or ending with a space, or beginning with "{", is quoted,
+// its quotes doubled: so that the list import reads the table back as the same
+// pairs (a line break in a field comes back as a space, as a word book line holds
+// none).
 QByteArray pairTable(const std::vector<WordPair>& pairs, QChar separator);
 
 // Writes the pairs to path in the format of its extension, atomically; a word book

@@ -33,9 +33,11 @@
 namespace {
 constexpr qint64 day = 86400;
 constexpr int recentDays = 30;
-// The chart draws one point a test up to this many, the latest ones: each point is an
-// item of its own to draw, and more than this many stand on top of each other anyway.
-constexpr int maxScorePoints = 2000;
+// The chart draws one point a test up to this many; of more tests it draws this many
+// spread evenly over them. Each point is an item of its own for the chart to make and
+// draw (thousands take the window's opening past a third of a second), and more than
+// this many stand on top of each other anyway; the daily means take every test.
+constexpr int maxScorePoints = 500;
 
 const QString randomItem = QStringLiteral("ランダム");
 const QString weightedItem = QStringLiteral("苦手な単語と復習時期の単語を優先");
@@ -91,7 +93,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     m_chartView = new QChartView(m_chart, this);
     m_chartView->setObjectName(QStringLiteral("chartView"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumSize(440, 220);
+    m_chartView->setMinimumSize(360, 180);
     m_chartView->setAccessibleName(QStringLiteral("テストの点数のグラフ"));
     m_wholeSpanBox = new QCheckBox(QStringLiteral("全期間を表示"), this);
     m_wholeSpanBox->setObjectName(QStringLiteral("wholeSpanBox"));
@@ -127,7 +129,6 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
         m_boxBars.push_back(bar);
     }
     countsLayout->addLayout(bars);
-    countsLayout->addStretch(1);
 
     // The word list.
     m_listView = new QTableView(this);
@@ -145,8 +146,10 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     m_listView->horizontalHeader()->setStretchLastSection(true);
     m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_listView->setSortingEnabled(true);
-    m_listView->setMinimumHeight(200);
-    const int widths[] = {140, 140, 50, 80, 130, 40};
+    m_listView->setMinimumHeight(160);
+    // Narrow enough that every column, the due date last, shows in the list's room
+    // on a 1024 x 768 screen.
+    const int widths[] = {100, 100, 44, 78, 128, 36};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_listView->setColumnWidth(column, widths[column]);
 
@@ -166,7 +169,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     // How typed answers are judged: each lenient rule a box, all off at first.
     m_judgingGroup = new QGroupBox(QStringLiteral("判定"), this);
     m_judgingGroup->setObjectName(QStringLiteral("judgingGroup"));
-    auto* judgingLayout = new QHBoxLayout(m_judgingGroup);
+    auto* judgingLayout = new QVBoxLayout(m_judgingGroup);
     const std::pair<const char*, QString> judgingBoxes[] = {
         {"ignoreCaseBox", QStringLiteral("大文字と小文字を区別しない")},
         {"ignoreWidthBox", QStringLiteral("全角と半角を区別しない")},
@@ -181,26 +184,34 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
         m_judgingBoxes.push_back(box);
         connect(box, &QCheckBox::clicked, this, [this] { emit judgingRulesChosen(judgingRules()); });
     }
-    judgingLayout->addStretch(1);
 
+    // Two columns, so that the window fits a small screen: on the left the chart and
+    // the word list, which take the room the window has; on the right, as narrow as
+    // their texts, the counts, the settings and the buttons.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_weakTestButton);
     buttons->addWidget(m_exportButton);
-    buttons->addSpacing(16);
-    buttons->addWidget(drawLabel);
-    buttons->addWidget(m_drawBox);
-    buttons->addStretch(1);
-    buttons->addWidget(m_closeButton);
+    auto* drawLine = new QHBoxLayout;
+    drawLine->addWidget(drawLabel);
+    drawLine->addWidget(m_drawBox, 1);
+    auto* closeLine = new QHBoxLayout;
+    closeLine->addStretch(1);
+    closeLine->addWidget(m_closeButton);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(chartGroup, 3);
-    top->addWidget(countsGroup, 2);
-    layout->addLayout(top);
-    layout->addWidget(m_listView, 1);
-    layout->addWidget(m_judgingGroup);
-    layout->addLayout(buttons);
-    resize(800, 600);
+    auto* left = new QVBoxLayout;
+    left->addWidget(chartGroup, 3);
+    left->addWidget(m_listView, 4);
+    auto* right = new QVBoxLayout;
+    right->addWidget(countsGroup);
+    right->addWidget(m_judgingGroup);
+    right->addLayout(drawLine);
+    right->addLayout(buttons);
+    right->addStretch(1);
+    right->addLayout(closeLine);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+    resize(960, 700);
 
     connect(m_weakTestButton, &QPushButton::clicked, this, &RecordWindow::requestWeakTest);
     connect(m_exportButton, &QPushButton::clicked, this, &RecordWindow::exportPairs);
@@ -332,8 +343,13 @@ void RecordWindow::showChart()
         first = std::min(first, test.time);
         points.append(QPointF(double(test.time) * 1000, test.score()));
     }
-    if (points.size() > maxScorePoints)
-        points.remove(0, points.size() - maxScorePoints);
+    if (points.size() > maxScorePoints) {
+        QList<QPointF> spread;
+        spread.reserve(maxScorePoints);
+        for (qsizetype i = 0; i < maxScorePoints; ++i)
+            spread.append(points[(i * points.size() + points.size() / 2) / maxScorePoints]);
+        points = std::move(spread);
+    }
     scores->replace(points);
     QList<QPointF> meanPoints;
     for (const DailyMean& mean : dailyMeans(m_figures.tests, m_localOffset)) {

@@ -4,10 +4,14 @@
 # and keys, and takes a screenshot of the screen at each step for a person to look
 # at: BUILD/screenshots/NN-name.png (BUILD defaults to build). For a message box and
 # the colour dialog it prints where their frames stand (xwininfo -frame) beside
-# where the placement rule puts them.
+# where the placement rule puts them. The screen is 1024x768 unless MIMI_SCREEN
+# says another size (MIMI_SCREEN=1600x1200).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
+screen="${MIMI_SCREEN:-1024x768}"
+screenWidth="${screen%x*}"
+screenHeight="${screen#*x}"
 program="$build/app/mimi"
 [ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
 
@@ -53,7 +57,7 @@ RANDOM=20261218
 } > "$work/mimi.record"
 
 # Xvfb picks a free display and tells its number on a file descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
@@ -83,7 +87,7 @@ window() {
 click() { xdotool mousemove --window "$(window "$1")" "$2" "$3" click 1; sleep 1; }
 closeWindow() { id=$(window "$1"); [ -n "$id" ] && xdotool windowclose "$id"; sleep 0.5; }
 # Prints where window $2 (named $1) stands by its frame and where the rule puts it on
-# the 1024x768 screen: its frame centred ("centre") or a third of the way down
+# the screen: its frame centred ("centre") or a third of the way down
 # ("third").
 placement() {
   # The frame is the window manager's window that holds the client window: its
@@ -98,11 +102,26 @@ placement() {
   read -r cx cy < <(xwininfo -id "$2" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
     END { print x, y }')
   echo "the $1: client area at $cx,$cy, frame $(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //') (left, right, top, bottom)"
-  local ex=$(((1024 - w) / 2)) ey
-  if [ "$3" = centre ]; then ey=$(((768 - h) / 2)); else ey=$(((768 - h) / 3)); fi
+  local ex=$(((screenWidth - w) / 2)) ey
+  if [ "$3" = centre ]; then ey=$(((screenHeight - h) / 2)); else ey=$(((screenHeight - h) / 3)); fi
   local verdict=ok
   [ "$x" -eq "$ex" ] && [ "$y" -eq "$ey" ] || verdict=DIFFERS
   echo "placement of the $1: frame ${w}x${h} at $x,$y; the rule puts it at $ex,$ey: $verdict"
+}
+
+# Prints where window $2 (named $1) stands by its frame, and whether the frame lies
+# wholly on the screen.
+inside() {
+  local root frame=$2 parent
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root" ]; do
+    frame=$parent
+  done
+  read -r x y w h < <(xwininfo -frame -id "$frame" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  local verdict=ok
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screenWidth" ] && [ $((y + h)) -le "$screenHeight" ] || verdict="CUT OFF"
+  echo "the $1: frame ${w}x${h} at $x,$y on the ${screen} screen: $verdict"
 }
 
 # The plain text word book is kept as it was, and the program says where.
@@ -142,6 +161,7 @@ xdotool key Return; sleep 0.5
 shot 10-result
 xdotool key s; sleep 1
 shot 11-record
+inside "record window" "$(window "学習の記録")"
 closeWindow "学習の記録"
 shot 12-back-to-main
 # A message box: Find next of a text the word book does not hold.

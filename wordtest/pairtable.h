@@ -29,6 +29,8 @@ public:
     // The same halves as views into the table's text, which they live as long as.
     std::pair<QStringView, QStringView> pairView(int index) const;
     void clear();
+    // The texts the pairs are views of (shared with the word book's line mirror).
+    const std::vector<QString>& texts() const { return m_texts; }
     // Adds each line of text (lines end with "\n") that holds "_"; text is kept, shared.
     void appendEntryLines(const QString& text);
     // Adds one pair as it is (its English half holds no "_").

@@ -61,6 +61,54 @@ TEST(WindowFrame, CentresTheFrameOfTheGivenMargins)
     }
 }
 
+TEST(WindowFrame, KeepsAFrameInsideTheAvailableArea)
+{
+    struct Case
+    {
+        QPoint wanted;
+        QSize frame;
+        QRect area;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {{100, 50}, {600, 400}, {0, 0, 1024, 740}, {100, 50}},      // inside: kept
+        {{700, 500}, {600, 400}, {0, 0, 1024, 740}, {424, 340}},    // past the right and bottom edges
+        {{-30, -5}, {600, 400}, {0, 28, 1024, 740}, {0, 28}},       // above a panel at the top
+        {{300, 200}, {1100, 800}, {0, 0, 1024, 740}, {0, 0}},       // larger than the area: its top-left
+        {{1500, 10}, {600, 400}, {1280, 0, 1024, 768}, {1500, 10}}, // on a second screen
+        {{2300, 10}, {600, 400}, {1280, 0, 1024, 768}, {1704, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wanted.x() << "," << c.wanted.y());
+        EXPECT_EQ(keptInsideArea(c.wanted, c.frame, c.area), c.topLeft);
+    }
+    // Centred over its owner, then kept inside.
+    EXPECT_EQ(centredOverInsideArea({100, 100, 400, 300}, {200, 100}, {0, 0, 1024, 768}), QPoint(200, 200));
+    EXPECT_EQ(centredOverInsideArea({800, 600, 200, 100}, {600, 400}, {0, 0, 1024, 768}), QPoint(424, 368));
+}
+
+TEST(WindowFrame, ShrinksAWindowToTheAvailableAreaNeverBelowItsMinimum)
+{
+    struct Case
+    {
+        QSize wanted;
+        QSize minimum;
+        QRect area;
+        QSize size;
+    };
+    const QMargins frame(1, 20, 1, 1);
+    const Case cases[] = {
+        {{960, 700}, {700, 560}, {0, 0, 1280, 1024}, {960, 700}},  // room enough
+        {{960, 700}, {700, 560}, {0, 24, 1024, 700}, {960, 679}},  // a panel: only the height shrinks
+        {{960, 700}, {700, 560}, {0, 0, 800, 600}, {798, 579}},    // both ways
+        {{960, 700}, {700, 560}, {0, 0, 640, 480}, {700, 560}},    // never below the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.area.width() << "x" << c.area.height());
+        EXPECT_EQ(sizeFittingArea(c.wanted, c.minimum, frame, c.area), c.size);
+    }
+}
+
 // Offscreen, the platform draws a frame of its own (2 px each side), known as soon
 // as the window's native window exists: the frame, not the client area, goes where it
 // is put, before the first showing and after it.

@@ -384,3 +384,48 @@ TEST(RecordPath, BesideTheWordBookWithItsOwnName)
     EXPECT_EQ(recordPathFor(QStringLiteral("/home/a/words")), QStringLiteral("/home/a/words.record"));
     EXPECT_EQ(recordPathFor(QStringLiteral("/home/a/.hidden")), QStringLiteral("/home/a/.hidden.record"));
 }
+
+// The states of a word book's pairs, kept while the word book's texts are the same:
+// answers appended since update them, a pair answered for the first time included,
+// and other texts are looked up anew.
+TEST(RecordStates, KeptForTheSameTextsAndUpdatedByAppendedAnswers)
+{
+    QTemporaryDir dir;
+    LearningRecord record(dir.filePath(QStringLiteral("mimi.record")));
+    record.read();
+    record.append(answerOf(u"apple"_qs, u"りんご"_qs, false));
+    const std::vector<QString> book = {u"apple_りんご\ncat_猫\napple_りんご\n"_qs};
+    const std::vector<std::pair<QString, QString>> halves = {
+        {u"apple"_qs, u"りんご"_qs}, {u"cat"_qs, u"猫"_qs}, {u"apple"_qs, u"りんご"_qs}};
+    const PairAt pairAt = [&](int i) { return RecordPair{halves.at(std::size_t(i)).first, halves.at(std::size_t(i)).second}; };
+
+    std::vector<const LearningRecord::PairState*> states = record.statesOf(3, pairAt, book);
+    ASSERT_NE(states[0], nullptr);
+    EXPECT_EQ(states[0], states[2]);  // the same pair twice in the book: one state
+    EXPECT_EQ(states[1], nullptr);
+    EXPECT_EQ(record.find(u"cat", u"猫"), nullptr);  // known to the record now, but never asked
+
+    record.append(answerOf(u"cat"_qs, u"猫"_qs, true, 60));
+    record.append(answerOf(u"apple"_qs, u"りんご"_qs, true, 120));
+    // The same texts: nothing is looked up again (a pair table that now says something
+    // else would not be asked), and the new answers count.
+    const PairAt nothingLookedUp = [](int) -> RecordPair {
+        ADD_FAILURE() << "a pair was looked up again";
+        return {};
+    };
+    states = record.statesOf(3, nothingLookedUp, std::vector<QString>(book));
+    ASSERT_NE(states[1], nullptr);
+    EXPECT_EQ(states[1]->direction[0].box, 2);
+    EXPECT_EQ(states[0]->direction[0].box, 2);
+    EXPECT_EQ(states[0]->direction[0].asked, 2u);
+    EXPECT_EQ(record.find(u"cat", u"猫"), states[1]);
+
+    // Other texts, equal in characters but not the same: looked up anew.
+    const std::vector<QString> copy = {QString(book[0].constData(), book[0].size())};
+    const PairAt reversed = [&](int i) { return pairAt(2 - i); };
+    states = record.statesOf(3, reversed, copy);
+    EXPECT_EQ(states[1]->direction[0].box, 2);
+    EXPECT_EQ(states[0]->direction[0].asked, 2u);
+    // Without texts, every pair is looked up.
+    EXPECT_EQ(record.statesOf(3, pairAt)[1], record.find(u"cat", u"猫"));
+}

@@ -1,3 +1,4 @@
+#include "platform/windowframe.h"
 #include "recordwindow/bookrecord.h"
 #include "recordwindow/recordexport.h"
 #include "recordwindow/recordlistmodel.h"
@@ -10,11 +11,13 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -114,6 +117,39 @@ TEST_F(WindowFixture, TheListIsWeakestFirstAndSortsByEachColumn)
     // A new showing starts weakest first again.
     show(bookLines(9));
     EXPECT_EQ(column(RecordListModel::English).first(), QStringLiteral("word1"));
+}
+
+// The window shown over an owner near the screen's corner fits the screen's available
+// area, its frame whole on it, and the list and the chart keep room to show. The
+// offscreen platform's own screen is 800 pixels wide; CTest runs this test once more
+// on a screen of 1024 x 768 (tests/screen1024x768.json).
+TEST_F(WindowFixture, FitsTheAvailableAreaOfASmallScreen)
+{
+    answer(record, {{0, u"w"_qs}, {1, u"rw"_qs}});
+    const PairTable pairs = tableOf(bookLines(40));
+    window.setFigures(pairs, bookFigures(record, pairs), now.toSecsSinceEpoch(), now.offsetFromUtc());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(area.width(), 1024);
+    QWidget owner;
+    owner.setGeometry(QRect(area.bottomRight() - QPoint(200, 150), QSize(180, 120)));
+    owner.show();
+
+    showWindowOver(&window, &owner);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    auto* chart = window.findChild<QChartView*>(QStringLiteral("chartView"));
+    auto* listView = window.findChild<QTableView*>(QStringLiteral("listView"));
+    EXPECT_GE(chart->height(), 150);
+    EXPECT_GE(listView->height(), 150);
+    EXPECT_GE(listView->width(), 360);
+    // Every control lies inside the window, none cut off.
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow()) {
+            EXPECT_TRUE(window.rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(WindowFixture, TheCountsAndTheChartsTextTwin)
@@ -216,7 +252,7 @@ TEST(WeightedTest, TenDistinctPairsFavouringWeakOnes)
 
 TEST(Export, EveryFormatImportsBackAsTheSamePairs)
 {
-    std::vector<WordPair> pairs = {
+    const std::vector<WordPair> pairs = {
         {u"apple"_qs, QStringLiteral("りんご")},
         {u"a, b"_qs, QStringLiteral("カンマ, と \"引用符\"")},
         {u"tab\there"_qs, QStringLiteral("タブ\tあり")},
@@ -228,10 +264,6 @@ TEST(Export, EveryFormatImportsBackAsTheSamePairs)
     QTemporaryDir folder;
     for (const char* name : {"pairs.ttk", "pairs.tsv", "pairs.csv", "PAIRS.CSV"}) {
         const QString path = folder.filePath(QString::fromLatin1(name));
-        // The import reads a file with a TAB anywhere but at the start of a quoted
-        // field as TAB-separated: a CSV keeps no pair with a TAB.
-        if (exportFormatOf(path) == ExportFormat::Csv)
-            std::erase_if(pairs, [](const WordPair& pair) { return (pair.english + pair.japanese).contains(u'\t'); });
         exportPairs(path, pairs);
         QStringList expected;
         for (const WordPair& pair : pairs)

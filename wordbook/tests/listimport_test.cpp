@@ -78,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(CommaSeparated, ListImport, testing::Values(
                {u"line break_kaigyo"_qs, u"a b c_d"_qs, u"e  f_g"_qs}},
     ImportCase{"EmptyQuotedField", "\"\",x\nw,\"\"\n", {u"_x"_qs, u"w_"_qs}},
     ImportCase{"QuotedTabMakesNoTabSeparatedFile", "\"a\tb\",c\n", {u"a\tb_c"_qs}},
+    ImportCase{"QuotedTabAfterACommaMakesNoTabSeparatedFile", "x,\"a\tb\"\r\n\"c\td\",\"e\t\"\r\n",
+               {u"x_a\tb"_qs, u"c\td_e\t"_qs}},
+    // Lines that each hold a "_" only inside quoted fields are a table's, not a word book's.
+    ImportCase{"UnderscoresOnlyInQuotedFields", "a,\"b_c\"\r\n\"d\",\"_\"\r\n", {u"a_b_c"_qs, u"d__"_qs}},
+    ImportCase{"UnderscoreOutsideQuotesKeepsAWordBook", "\"a\",b_c\r\n", {u"\"a\",b_c"_qs}},
     ImportCase{"TextAfterClosingQuote", "\"big\" apple,nyc\n", {u"big apple_nyc"_qs}},
     ImportCase{"QuoteInsideAFieldIsText", "5\" disk,x\n", {u"5\" disk_x"_qs}},
     // A quote never closed is text, so it cannot swallow the rest of the file.
