@@ -156,20 +156,20 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     // The buttons and the draw.
     m_weakTestButton = new QPushButton(QStringLiteral("苦手な単語でテスト"), this);
     m_weakTestButton->setObjectName(QStringLiteral("weakTestButton"));
-    m_exportButton = new QPushButton(QStringLiteral("書き出す…"), this);
-    m_exportButton->setObjectName(QStringLiteral("exportButton"));
+    auto* exportButton = new QPushButton(QStringLiteral("書き出す…"), this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
     auto* drawLabel = new QLabel(QStringLiteral("出題のしかた"), this);
     m_drawBox = new QComboBox(this);
     m_drawBox->setObjectName(QStringLiteral("drawBox"));
     m_drawBox->addItems({randomItem, weightedItem});
     m_drawBox->setAccessibleName(QStringLiteral("出題のしかた"));
     drawLabel->setBuddy(m_drawBox);
-    m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    auto* closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
     // How typed answers are judged: each lenient rule a box, all off at first.
-    m_judgingGroup = new QGroupBox(QStringLiteral("判定"), this);
-    m_judgingGroup->setObjectName(QStringLiteral("judgingGroup"));
-    auto* judgingLayout = new QVBoxLayout(m_judgingGroup);
+    auto* judgingGroup = new QGroupBox(QStringLiteral("判定"), this);
+    judgingGroup->setObjectName(QStringLiteral("judgingGroup"));
+    auto* judgingLayout = new QVBoxLayout(judgingGroup);
     const std::pair<const char*, QString> judgingBoxes[] = {
         {"ignoreCaseBox", QStringLiteral("大文字と小文字を区別しない")},
         {"ignoreWidthBox", QStringLiteral("全角と半角を区別しない")},
@@ -178,7 +178,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
         {"optionalPartsBox", QStringLiteral("括弧の中は省いてもよい")},
     };
     for (const auto& [name, text] : judgingBoxes) {
-        auto* box = new QCheckBox(text, m_judgingGroup);
+        auto* box = new QCheckBox(text, judgingGroup);
         box->setObjectName(QLatin1String(name));
         judgingLayout->addWidget(box);
         m_judgingBoxes.push_back(box);
@@ -190,20 +190,20 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     // their texts, the counts, the settings and the buttons.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_weakTestButton);
-    buttons->addWidget(m_exportButton);
+    buttons->addWidget(exportButton);
     auto* drawLine = new QHBoxLayout;
     drawLine->addWidget(drawLabel);
     drawLine->addWidget(m_drawBox, 1);
     auto* closeLine = new QHBoxLayout;
     closeLine->addStretch(1);
-    closeLine->addWidget(m_closeButton);
+    closeLine->addWidget(closeButton);
 
     auto* left = new QVBoxLayout;
     left->addWidget(chartGroup, 3);
     left->addWidget(m_listView, 4);
     auto* right = new QVBoxLayout;
     right->addWidget(countsGroup);
-    right->addWidget(m_judgingGroup);
+    right->addWidget(judgingGroup);
     right->addLayout(drawLine);
     right->addLayout(buttons);
     right->addStretch(1);
@@ -214,8 +214,8 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     resize(960, 700);
 
     connect(m_weakTestButton, &QPushButton::clicked, this, &RecordWindow::requestWeakTest);
-    connect(m_exportButton, &QPushButton::clicked, this, &RecordWindow::exportPairs);
-    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(exportButton, &QPushButton::clicked, this, &RecordWindow::exportPairs);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(m_drawBox, &QComboBox::activated, this, &RecordWindow::chooseDraw);
     connect(m_wholeSpanBox, &QCheckBox::toggled, this, &RecordWindow::showChart);

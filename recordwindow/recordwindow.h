@@ -19,7 +19,6 @@ class RecordListModel;
 
 class QChart;
 class QChartView;
-class QGroupBox;
 
 // The window 学習の記録: the learner's tests as a chart over time, the counts, the
 // word list of the word book with what the record says of each pair, a test of the
@@ -82,10 +81,7 @@ private:
     std::vector<QProgressBar*> m_boxBars;
     QTableView* m_listView;
     QPushButton* m_weakTestButton;
-    QPushButton* m_exportButton;
     QComboBox* m_drawBox;
-    QGroupBox* m_judgingGroup;
     // The boxes of the group 判定, in the order of JudgingRules' fields.
     std::vector<QCheckBox*> m_judgingBoxes;
-    QPushButton* m_closeButton;
 };
