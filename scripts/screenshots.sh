@@ -86,19 +86,22 @@ window() {
 # Clicks at client point ($2, $3) of the window titled $1.
 click() { xdotool mousemove --window "$(window "$1")" "$2" "$3" click 1; sleep 1; }
 closeWindow() { id=$(window "$1"); [ -n "$id" ] && xdotool windowclose "$id"; sleep 0.5; }
-# Prints where window $2 (named $1) stands by its frame and where the rule puts it on
-# the screen: its frame centred ("centre") or a third of the way down
-# ("third").
-placement() {
-  # The frame is the window manager's window that holds the client window: its
-  # ancestor just below the root window.
-  local root frame=$2 parent
+# Prints "x y width height" of the frame of client window $1: the window manager's
+# window that holds it, its ancestor just below the root window.
+frameGeometry() {
+  local root frame=$1 parent
   root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
   while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root" ]; do
     frame=$parent
   done
-  read -r x y w h < <(xwininfo -frame -id "$frame" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  xwininfo -frame -id "$frame" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+# Prints where window $2 (named $1) stands by its frame and where the rule puts it on
+# the screen: its frame centred ("centre") or a third of the way down
+# ("third").
+placement() {
+  read -r x y w h < <(frameGeometry "$2")
   read -r cx cy < <(xwininfo -id "$2" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
     END { print x, y }')
   echo "the $1: client area at $cx,$cy, frame $(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //') (left, right, top, bottom)"
@@ -112,13 +115,7 @@ placement() {
 # Prints where window $2 (named $1) stands by its frame, and whether the frame lies
 # wholly on the screen.
 inside() {
-  local root frame=$2 parent
-  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-  while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root" ]; do
-    frame=$parent
-  done
-  read -r x y w h < <(xwininfo -frame -id "$frame" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  read -r x y w h < <(frameGeometry "$2")
   local verdict=ok
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screenWidth" ] && [ $((y + h)) -le "$screenHeight" ] || verdict="CUT OFF"
   echo "the $1: frame ${w}x${h} at $x,$y on the ${screen} screen: $verdict"

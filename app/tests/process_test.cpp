@@ -498,11 +498,8 @@ TEST(Program, LeftoversOfAKilledWriteAreRemovedAtTheNextStart)
     const QString own = folder.filePath(QStringLiteral("mimi.ttk.backup"));
     for (const QString& path : {killedBook, killedSettings, liveSettings, own})
         writeBytes(path, "{\\rtf1 half");
-    for (const QString& path : {killedSettings, own}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
+    for (const QString& path : {killedSettings, own})
+        ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(path, 3600));
     EXPECT_EQ(endBySigterm(startProgram(program, {}, programEnvironment(folder.filePath(QStringLiteral("home"))), false)),
               0);
     EXPECT_FALSE(QFileInfo::exists(killedBook));

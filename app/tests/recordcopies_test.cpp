@@ -31,9 +31,7 @@ protected:
     void writeSettled(const QString& name, const QByteArray& bytes)
     {
         writeBytes(path(name), bytes);
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(path(name), 60));
     }
 };
 

@@ -383,10 +383,7 @@ TEST_F(ShellTest, ACopyOlderThanTheWordBookFileGoesToARecoveryFileInstead)
     const QString copy = autosavePath(wordBookPath());
     writeAutosave(copy, {QStringLiteral("old_古い")});
     saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
-    QFile copyFile(copy);
-    ASSERT_TRUE(copyFile.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(copyFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    copyFile.close();
+    ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(copy, 3600));
 
     startShell();
     QCoreApplication::processEvents();
@@ -890,10 +887,7 @@ TEST_F(ShellTest, AConflictCopyIsTakenInAtStart)
     saveWordBookFile(wordBookPath(), {u"a_x"_qs, u"b_y"_qs});
     const QString name = QStringLiteral("mimi.sync-conflict-20261218-093012-ABCDEF7.ttk");
     saveWordBookFile(path(name), {u"a_x"_qs, u"d_w"_qs});
-    QFile copy(path(name));
-    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    copy.close();
+    ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(path(name), 60));
     startShell();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 15000));
     EXPECT_EQ(notices()[0].text, QStringLiteral("同期ツールが作った競合コピー %1 から 1 語を取り込みました。"
@@ -916,10 +910,7 @@ TEST_F(ShellTest, ALearningRecordsConflictCopyIsTakenInAtStart)
     writeBytes(path(QStringLiteral("mimi.record")), header + here);
     const QString name = QStringLiteral("mimi (conflicted copy 2026-12-18 093012).record");
     writeBytes(path(name), header + here + there);
-    QFile copy(path(name));
-    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    copy.close();
+    ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(path(name), 60));
     startShell();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 15000));
     EXPECT_EQ(notices()[0].text, QStringLiteral("同期ツールが作った学習の記録の競合コピー %1 から 1 件の解答を取り込みました。"

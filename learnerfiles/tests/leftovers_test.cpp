@@ -68,14 +68,8 @@ TEST(LeftoverTemporaryFiles, OldOnesAreRemovedFreshOnesKeptUnlessNoOtherRunWrite
     for (const QString& file : {killed, live, own})
         writeBytes(file, "partial");
     // A write that ended an hour ago: no run is writing it any more.
-    QFile old(killed);
-    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    old.close();
-    QFile ownOld(own);
-    ASSERT_TRUE(ownOld.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(ownOld.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    ownOld.close();
+    for (const QString& file : {killed, own})
+        ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(file, 3600));
 
     EXPECT_EQ(removeLeftoverTemporaryFiles(path, liveWriteAge), QStringList({killed}));
     EXPECT_FALSE(QFileInfo::exists(killed));

@@ -721,10 +721,7 @@ TEST_F(RecoveryFile, ALeftAutosaveCopyIsTakenWhenNewerSetAsideWhenOlderAndClaime
     EXPECT_EQ(copy.takeLeftCopy().lines, sampleLines);
 
     // Older than the word book file: never the word book, kept as a recovery file.
-    QFile file(copyPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(copyPath, 3600));
     const AutosaveCopy::Left older = copy.takeLeftCopy();
     EXPECT_FALSE(older.lines);
     EXPECT_EQ(loadWordBookFile(older.setAsidePath), sampleLines);

@@ -40,9 +40,7 @@ protected:
     // The file has settled: the watch takes it as it is.
     static void setModifiedAMinuteAgo(const QString& file)
     {
-        QFile handle(file);
-        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(handle.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        setModifiedSecondsAgo(file, 60);
     }
     QStringList lines() { return book->lines(); }
     // Another writer replaces the file by a rename, as sync tools do.
@@ -234,10 +232,7 @@ TEST_F(WordBookFileWatchTest, ConflictCopiesAreTakenInAsAUnionAndMovedToTheBacku
     const QString name = QStringLiteral("mimi (Hanako's conflicted copy 2026-12-18).ttk");
     const QString copy = folder.filePath(name);
     saveWordBookFile(copy, {u"a_x"_qs, u"c_z"_qs, u"c_z"_qs});
-    QFile file(copy);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(copy, 60));
     QSignalSpy takenIn(watch.get(), &WordBookFileWatch::conflictCopyTakenIn);
     watch->takeInConflictCopies();
     EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs, u"c_z"_qs}));

@@ -50,9 +50,7 @@ QByteArray settingsFile(QPoint position, QColor colour)
 
 void makeOlderThanNow(const QString& path)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    setModifiedSecondsAgo(path, 3600);
 }
 
 const QSize display(1920, 1080);
