@@ -14,13 +14,13 @@ constexpr qint64 settleMs = 1'000;
 }
 
 RecordCopiesTakenIn takeInRecordCopies(LearningRecord& record, const QString& backupFolder,
-                                       std::vector<QString>& takenInBefore)
+                                       std::vector<QString>& takenInBefore, bool evenWhileBeingWritten)
 {
     RecordCopiesTakenIn result;
     for (const QString& copy : conflictCopiesOf(record.path())) {
         if (std::find(takenInBefore.begin(), takenInBefore.end(), copy) != takenInBefore.end())
             continue;
-        if (QFileInfo(copy).lastModified().msecsTo(QDateTime::currentDateTime()) < settleMs) {
+        if (!evenWhileBeingWritten && QFileInfo(copy).lastModified().msecsTo(QDateTime::currentDateTime()) < settleMs) {
             result.copyBeingWritten = true;
             continue;
         }

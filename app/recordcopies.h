@@ -29,6 +29,7 @@ struct RecordCopiesTakenIn
 // Takes in the conflict copies of record's file and moves each into backupFolder. A
 // copy that cannot be read, or whose lines cannot be written to the record, stays
 // where it is (a later look tries again); so does one taken in that cannot be moved,
-// and it is not taken in again: takenInBefore lists those.
+// and it is not taken in again: takenInBefore lists those. A copy changed a moment ago
+// waits for a later look, unless evenWhileBeingWritten (the last look, at the end).
 RecordCopiesTakenIn takeInRecordCopies(LearningRecord& record, const QString& backupFolder,
-                                       std::vector<QString>& takenInBefore);
+                                       std::vector<QString>& takenInBefore, bool evenWhileBeingWritten = false);

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/errorbox.h"
-#include "app/recordcopies.h"
+#include "app/recordcontroller.h"
 #include "learnerfiles/datedbackups.h"
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
@@ -91,8 +91,14 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     m_questionDraw = readQuestionDraw(settingsPath);
     w.aboutBox = std::make_unique<AboutBox>();
     w.recordWindow = std::make_unique<RecordWindow>();
-    m_record = std::make_unique<LearningRecord>(recordPathFor(wordBookPath));
-    m_recordReading = std::async(std::launch::async, [record = m_record.get()] { record->read(); });
+    m_record = std::make_unique<RecordController>(wordBookPath);
+    // What work in the background threw (out of memory) is told as any error is.
+    const auto tellFailure = [this](std::exception_ptr failure) {
+        if (!m_ending)
+            runReportingErrors([&] { std::rethrow_exception(failure); });
+    };
+    connect(m_record.get(), &RecordController::readFailed, this, tellFailure);
+    connect(m_session.get(), &WordBookSession::backgroundWorkFailed, this, tellFailure);
     // The learner's other machine's answers, in sync tools' conflict copies of the
     // record, are taken in at start and whenever one appears beside the word book.
     connect(&m_session->fileWatch(), &WordBookFileWatch::folderChecked, this, &Shell::takeInRecordCopies);
@@ -109,7 +115,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     // its answers reach the disk as each test ends.
     connect(w.mainWindow.get(), &MainWindow::recordWindowRequested, this, &Shell::showRecordWindow);
     connect(w.testWindow.get(), &TestWindow::recordWindowRequested, this, &Shell::showRecordWindow);
-    connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { recordRead().sync(); });
+    connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { m_record->flush(); });
     connect(w.recordWindow.get(), &RecordWindow::weakTestRequested, this, &Shell::beginWeakTest);
     connect(w.recordWindow.get(), &RecordWindow::drawChosen, this, &Shell::chooseDraw);
     connect(w.recordWindow.get(), &RecordWindow::judgingRulesChosen, this, &Shell::chooseJudgingRules);
@@ -205,8 +211,8 @@ void Shell::tellWhatTheStartDid()
 
 void Shell::takeInRecordCopies()
 {
-    const RecordCopiesTakenIn taken =
-        ::takeInRecordCopies(recordRead(), backupFolder(m_session->wordBookPath()), m_recordCopiesTakenIn);
+    // At the end, also a copy written a moment ago: no later look comes.
+    const RecordCopiesTakenIn taken = m_record->takeInCopies(backupFolder(m_session->wordBookPath()), m_shutDown);
     for (const RecordCopyTakenIn& copy : taken.copies) {
         QString text = QStringLiteral("同期ツールが作った学習の記録の競合コピー %1 から %2 件の解答を取り込みました。")
                            .arg(copy.copyName)
@@ -263,32 +269,58 @@ bool Shell::mayCloseMainWindow()
     // A close asked for while the word book is being saved waits for that save.
     if (m_saving)
         return false;
-    saveWordBook(true);
+    // What came in while the boxes of the save were open is saved by the shut-down.
+    const bool safe = saveWordBook(true);
     // A session's end during the save ends the program whatever it gave.
-    if (m_session->wordBookSafe() || m_ending)
+    if (safe || m_ending)
         return true;
     // The learner goes on in the main window, as before the close.
     showWindow(m_windows.mainWindow.get());
     return false;
 }
 
-void Shell::saveWordBook(bool programStaysOpenOnFailure)
+Shell::SaveOutcome Shell::saveWordBookAndSettings(std::vector<std::exception_ptr>& errors)
+{
+    SaveOutcome outcome;
+    try {
+        m_session->saveWordBook();
+    } catch (const Error& error) {
+        outcome.error = std::current_exception();
+        outcome.errorNumber = error.errorNumber();
+    } catch (const std::exception&) {
+        outcome.error = std::current_exception();
+    }
+    outcome.recoveryFilePath = m_session->recoveryFilePath();
+    outcome.safe = m_session->wordBookSafe();
+    if (!outcome.error) {
+        try {
+            m_session->writeSettings(m_windows.mainWindow->settingsToStore());
+        } catch (const std::exception&) {
+            errors.push_back(std::current_exception());
+        }
+    }
+    return outcome;
+}
+
+void Shell::tellSaveOutcome(const SaveOutcome& outcome, bool programStaysOpenOnFailure)
+{
+    if (outcome.error)
+        runReportingErrors([&] { std::rethrow_exception(outcome.error); });
+    tellWhereTheWordBookWent(outcome.recoveryFilePath);
+    if (!outcome.safe)
+        tellTheWordBookWasNotSaved(programStaysOpenOnFailure && !m_ending, outcome.errorNumber);
+}
+
+bool Shell::saveWordBook(bool programStaysOpenOnFailure)
 {
     m_saving = true;
-    Windows& w = m_windows;
-    int errorNumber = 0;
-    runReportingErrors([&w, &errorNumber] {
-        try {
-            w.mainWindow->saveWordBook();
-        } catch (const Error& error) {
-            errorNumber = error.errorNumber();
-            throw;
-        }
-    });
-    tellWhereTheWordBookWent(m_session->recoveryFilePath());
-    if (!m_session->wordBookSafe())
-        tellTheWordBookWasNotSaved(programStaysOpenOnFailure && !m_ending, errorNumber);
+    std::vector<std::exception_ptr> errors;
+    const SaveOutcome outcome = saveWordBookAndSettings(errors);
+    tellSaveOutcome(outcome, programStaysOpenOnFailure);
+    for (const std::exception_ptr& error : errors)
+        runReportingErrors([&] { std::rethrow_exception(error); });
     m_saving = false;
+    return outcome.safe;
 }
 
 void Shell::shutDown()
@@ -298,6 +330,17 @@ void Shell::shutDown()
     m_shutDown = true;
     m_ending = true;
     Windows& w = m_windows;
+    // What goes wrong on the way is told at the end, once everything is written.
+    std::vector<std::exception_ptr> errors;
+    const auto collectErrors = [&errors](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+            errors.push_back(std::current_exception());
+        }
+    };
+
+    // 1. The windows.
     for (QWidget* window : {static_cast<QWidget*>(w.recordWindow.get()), static_cast<QWidget*>(w.aboutBox.get()),
                             static_cast<QWidget*>(w.testWindow.get()), static_cast<QWidget*>(w.directionDialog.get())}) {
         if (window)
@@ -307,34 +350,49 @@ void Shell::shutDown()
     w.aboutBox.reset();
     w.testWindow.reset();
     w.directionDialog.reset();
-
     w.mainWindow->hide();
+    w.test.setAnswerObserver({});
+
+    // 2. Nothing comes in on its own any more.
+    m_session->stopBackgroundWork();
+    disconnect(&m_session->fileWatch(), nullptr, this, nullptr);
+
+    // 3. What arrived until now.
+    collectErrors([this] {
+        m_session->takeInWhatArrived();
+        takeInRecordCopies();
+    });
+
+    // 4. The word book, with the window's settings.
+    std::optional<SaveOutcome> saved;
     if (!m_session->wordBookSafe())
-        saveWordBook(false);
+        saved = saveWordBookAndSettings(errors);
+
+    // 5. The learning record.
+    collectErrors([this] { m_record->flush(); });
+
+    // 6. The choices the settings file did not exist for yet.
+    if (m_unwrittenDraw)
+        collectErrors([&] { writeQuestionDraw(m_session->settingsPath(), *m_unwrittenDraw); });
+    if (m_unwrittenJudgingRules)
+        collectErrors([&] { writeJudgingRules(m_session->settingsPath(), *m_unwrittenJudgingRules); });
+
+    // 7. The boxes.
+    if (saved)
+        tellSaveOutcome(*saved, false);
+    for (const std::exception_ptr& error : errors)
+        runReportingErrors([&] { std::rethrow_exception(error); });
 
     if (HelpViewer* viewer = w.mainWindow->helpViewer())
         viewer->quit();
     w.mainWindow.reset();
-    if (m_unwrittenDraw)
-        runReportingErrors([&] { writeQuestionDraw(m_session->settingsPath(), *m_unwrittenDraw); });
-    if (m_unwrittenJudgingRules)
-        runReportingErrors([&] { writeJudgingRules(m_session->settingsPath(), *m_unwrittenJudgingRules); });
     m_session.reset();
-    w.test.setAnswerObserver({});
-    recordRead();
     m_record.reset();
-}
-
-LearningRecord& Shell::recordRead()
-{
-    if (m_recordReading.valid())
-        m_recordReading.get();
-    return *m_record;
 }
 
 void Shell::recordAnswer(const JudgedAnswer& answer)
 {
-    if (recordRead().append(recordedAnswer(answer, QDateTime::currentDateTime())) || m_recordFailureTold)
+    if (m_record->appendAnswer(answer) || m_recordFailureTold)
         return;
     m_recordFailureTold = true;
     showNotice(m_windows.testWindow.get(), programTitle,
@@ -347,7 +405,7 @@ void Shell::beginTest(Direction direction)
     Windows& w = m_windows;
     if (m_questionDraw == QuestionDraw::Weighted) {
         w.test.setRandomSource(
-            weightedDrawOf(recordRead(), w.test.pairs(), direction, QDateTime::currentSecsSinceEpoch()));
+            weightedDrawOf(m_record->record(), w.test.pairs(), direction, QDateTime::currentSecsSinceEpoch()));
     } else {
         w.test.setRandomSource(clockSeededDraw);
     }
@@ -361,7 +419,7 @@ void Shell::showRecordWindow()
     Windows& w = m_windows;
     w.mainWindow->finishLoading();
     PairTable pairs = pairTableOf(*m_session->wordBook());
-    RecordFigures figures = bookFigures(recordRead(), pairs);
+    RecordFigures figures = bookFigures(m_record->record(), pairs);
     const QDateTime now = QDateTime::currentDateTime();
     w.recordWindow->setDraw(m_questionDraw);
     w.recordWindow->setJudgingRules(w.test.judgingRules());

@@ -7,12 +7,12 @@
 #include <QPoint>
 #include <QString>
 
+#include <exception>
 #include <memory>
-#include <future>
 #include <optional>
 #include <vector>
 
-class LearningRecord;
+class RecordController;
 class WordBookSession;
 struct JudgedAnswer;
 enum class QuestionDraw;
@@ -47,11 +47,22 @@ public:
     // From now on the program is ending: a window closing on its way out (Qt closes
     // every window when the loop is told to quit) brings no other window back.
     void beginEnding() { m_ending = true; }
-    // Hides and destroys the windows in reverse order; mainWindow's saveWordBook saves the
-    // word book and the settings (unless the learner's close saved them already), its
-    // errors going to the error box; the session goes last. Runs once: as the
-    // application announces that its loop quits, or when called, or else from the
-    // destructor.
+    // The program's end, in this order, so that nothing comes into the word book after
+    // it is saved and no box (whose loop runs the program's events) opens before
+    // everything is written:
+    // 1. the windows other than the main window go, and the main window hides;
+    // 2. the file watch, the intake of conflict copies and the autosave copy stop, and
+    //    work in the background is cancelled;
+    // 3. what arrived meanwhile is taken in: the word book file's changes, conflict
+    //    copies of the word book and of the learning record;
+    // 4. the word book is saved (unless the learner's close saved it and nothing
+    //    changed since);
+    // 5. the learning record is flushed to the disk;
+    // 6. the settings are written (the window's, with the word book's save, then the
+    //    choices not written yet);
+    // 7. only then the boxes: errors, where the word book went, that it was not saved.
+    // Runs once: as the application announces that its loop quits, or when called, or
+    // else from the destructor.
     void shutDown();
     // Brings the window the learner works in to the front (the main window, or during a
     // test the test window or direction dialog), with a box that is open over it.
@@ -76,8 +87,21 @@ private:
     // stays open when it could be put nowhere. A close on the program's way out (the
     // session's end) is never refused: the shut-down saves.
     bool mayCloseMainWindow();
-    // Saves the word book and the settings, and tells the learner what went where.
-    void saveWordBook(bool programStaysOpenOnFailure);
+    // What a save of the word book gave, told once the saving is over.
+    struct SaveOutcome
+    {
+        std::exception_ptr error;
+        int errorNumber = 0;  // the system's reason when the error has one
+        QString recoveryFilePath;
+        bool safe = false;    // in its file or a recovery file
+    };
+    // Saves the word book, then, when that did not fail, the settings; shows nothing.
+    SaveOutcome saveWordBookAndSettings(std::vector<std::exception_ptr>& errors);
+    // Tells the learner what the save gave.
+    void tellSaveOutcome(const SaveOutcome& outcome, bool programStaysOpenOnFailure);
+    // Saves the word book and the settings, and tells the learner what went where;
+    // gives whether the word book is safe.
+    bool saveWordBook(bool programStaysOpenOnFailure);
 
     // Appends a judged answer to the learning record; a record that cannot be
     // written is told once a run, over the test, which goes on.
@@ -97,14 +121,9 @@ private:
     void chooseJudgingRules(const JudgingRules& rules);
 
     std::unique_ptr<WordBookSession> m_session;
-    // The record, read on a thread of its own from the start; everything else waits
-    // for that read (recordRead) before it touches the record.
-    LearningRecord& recordRead();
-    std::unique_ptr<LearningRecord> m_record;
-    std::future<void> m_recordReading;
+    // The learning record, read in the background from the start.
+    std::unique_ptr<RecordController> m_record;
     bool m_recordFailureTold = false;
-    // The record's conflict copies taken in that could not be moved away.
-    std::vector<QString> m_recordCopiesTakenIn;
     // How questions are drawn: read from the settings once at the start, then as chosen.
     QuestionDraw m_questionDraw{};
     std::optional<QuestionDraw> m_unwrittenDraw;

@@ -3,7 +3,7 @@
 // each side added and removed a thousand lines since the last read; then the whole
 // merge as the file watch makes it when the file is replaced (read, parse, merge,
 // apply to the editor's document), at once and in the background, with the time the
-// window thread is kept from answering.
+// window thread is kept from answering; then closing while that merge is under way.
 #include "bench/benchsupport.h"
 #include "learnerfiles/wordbookfile.h"
 #include "wordbook/linemerge.h"
@@ -17,6 +17,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +82,43 @@ WatchedMerge watchedMerge(const QString& path, const QStringList& base, const QS
         count();
     }
     result.wholeMs = double(whole.nsecsElapsed()) / 1e6;
+    return result;
+}
+
+// The program closes while the watch computes a merge in the background, delayMs
+// after it began: the time the window thread spends stopping and destroying the watch,
+// and the time until the cancelled work has ended on its thread.
+struct ClosedDuringMerge
+{
+    double windowThreadMs = 0;
+    double workEndedMs = 0;
+};
+
+ClosedDuringMerge closeDuringMerge(const QString& path, const QStringList& base, const QStringList& ours,
+                                   const QStringList& theirs, int delayMs)
+{
+    saveWordBookFile(path, base);
+    auto book = std::make_shared<WordBookDocument>();
+    book->replaceLines(ours);
+    auto watch = std::make_unique<WordBookFileWatch>(book, path);
+    watch->setBase(LineTexts(base), WordBookFileWatch::stateOf(path));
+    saveWordBookFile(path, theirs);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite)
+            || !file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime))
+            return {};
+    }
+    watch->mergeChangesInBackground();
+    QThread::msleep(static_cast<unsigned long>(delayMs));
+    ClosedDuringMerge result;
+    QElapsedTimer clock;
+    clock.start();
+    watch->stop();
+    watch.reset();
+    result.windowThreadMs = double(clock.nsecsElapsed()) / 1e6;
+    QThreadPool::globalInstance()->waitForDone();
+    result.workEndedMs = double(clock.nsecsElapsed()) / 1e6;
     return result;
 }
 
@@ -151,6 +189,22 @@ int main(int argc, char** argv)
                     "median %.0f ms, worst %.0f ms\n",
                     inBackground ? "in the background" : "at once on the window thread", whole.median, whole.worst,
                     window.median, window.worst, pause.median, pause.worst);
+    }
+
+    // Closing while that merge is under way: the merge is cancelled, not waited for.
+    for (const int delayMs : {20, 100, 250}) {
+        std::vector<double> windowTimes;
+        std::vector<double> endTimes;
+        for (int run = 0; run < 3; ++run) {
+            const ClosedDuringMerge closed = closeDuringMerge(path, base, ours, theirs, delayMs);
+            windowTimes.push_back(closed.windowThreadMs);
+            endTimes.push_back(closed.workEndedMs);
+        }
+        const bench::Figures window = bench::figuresOf(windowTimes);
+        const bench::Figures ended = bench::figuresOf(endTimes);
+        std::printf("closing %d ms into the merge in the background: window thread median %.1f ms, worst %.1f ms; "
+                    "the cancelled work ended after median %.1f ms, worst %.1f ms\n",
+                    delayMs, window.median, window.worst, ended.median, ended.worst);
     }
     return 0;
 }

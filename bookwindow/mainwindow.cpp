@@ -251,7 +251,12 @@ void MainWindow::finishLoading()
 
 void MainWindow::saveWordBook()
 {
-    m_session->saveWordBook({positionToStore(pos(), primaryDisplay().topLeft()), editorColour()});
+    m_session->saveWordBook(settingsToStore());
+}
+
+WordBookSession::Settings MainWindow::settingsToStore() const
+{
+    return {positionToStore(pos(), primaryDisplay().topLeft()), editorColour()};
 }
 
 void MainWindow::resetEntryFocus()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wordbook/wordbooksession.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -16,7 +18,6 @@ class QLabel;
 class QPushButton;
 class WordBookDocument;
 class WordBookEditor;
-class WordBookSession;
 
 // The main window: the word book editor, the guided entry in an English and a Japanese
 // box, the prompt and count lines, and the buttons. Its controls are its own; the
@@ -63,6 +64,8 @@ public:
     void finishLoading();
     // The end: the word book and the settings saved, the editor left as it is.
     void saveWordBook();
+    // What the settings file keeps of this window: its place and the editor's colour.
+    WordBookSession::Settings settingsToStore() const;
     // Another window hands the focus back: the main window, when shown, becomes the
     // active window with the focus in the English entry box.
     void takeBackFocus();

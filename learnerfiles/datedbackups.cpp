@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The word book's file name without its extension, and the extension (with its ".").
@@ -31,6 +36,36 @@ QRegularExpression backupName(const NameParts& parts)
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(parts.stem)
                               + QStringLiteral("-([0-9]{4}-[0-9]{2}-[0-9]{2})")
                               + QRegularExpression::escape(parts.extension) + QLatin1Char('$'));
+}
+
+QByteArray bytesOf(const QString& path, bool* ok);
+
+// Whether the files at a and b hold the same bytes; sizes first, which usually tell.
+bool sameBytes(const QString& a, const QString& b)
+{
+    if (QFileInfo(a).size() != QFileInfo(b).size())
+        return false;
+    bool readA = false;
+    bool readB = false;
+    const QByteArray bytesA = bytesOf(a, &readA);
+    return readA && bytesA == bytesOf(b, &readB) && readB;
+}
+
+// Makes the file at path a second name of the file at source (a hard link, which
+// costs nothing however large the file: the save then renames the new word book over
+// source's name, and the old content lives on under path alone). False where no link
+// can be made (another file system, a system without them).
+bool linkFile(const QString& source, const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    return ::linkat(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                    AT_SYMLINK_FOLLOW)
+        == 0;
+#else
+    Q_UNUSED(source);
+    Q_UNUSED(path);
+    return false;
+#endif
 }
 
 QByteArray bytesOf(const QString& path, bool* ok)
@@ -78,15 +113,18 @@ QString keepDatedBackup(const QString& wordBookPath, const QDate& today)
     try {
         const QStringList backups = datedBackups(wordBookPath);
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-            bool read = false;
-            const QByteArray data = bytesOf(wordBookPath, &read);
-            bool newestRead = false;
-            const bool sameAsNewest =
-                !backups.isEmpty() && QFileInfo(backups.last()).size() == data.size()
-                && bytesOf(backups.last(), &newestRead) == data && newestRead;
-            if (read && !sameAsNewest && QDir().mkpath(folder)) {
-                writeAtomically(path, data);
-                written = path;
+            const bool sameAsNewest = !backups.isEmpty() && sameBytes(wordBookPath, backups.last());
+            if (!sameAsNewest && QDir().mkpath(folder)) {
+                if (linkFile(wordBookPath, path)) {
+                    written = path;
+                } else {
+                    bool read = false;
+                    const QByteArray data = bytesOf(wordBookPath, &read);
+                    if (read) {
+                        writeAtomically(path, data);
+                        written = path;
+                    }
+                }
             }
         }
     } catch (const Error&) {

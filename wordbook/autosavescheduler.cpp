@@ -3,10 +3,9 @@
 #include "formats/error.h"
 #include "learnerfiles/autosave.h"
 
+#include <QThreadPool>
 #include <QTimer>
 
-#include <chrono>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -30,9 +29,20 @@ AutosaveScheduler::AutosaveScheduler(std::function<LineTexts()> linesNow, QObjec
     };
     m_quietTimer = makeTimer(QStringLiteral("autosaveTimer"), quietMs);
     m_maxWaitTimer = makeTimer(QStringLiteral("autosaveMaxWaitTimer"), maxWaitMs);
+    // The lines written are not held longer than the write: they may be the only
+    // reference to an older version of the word book's text.
+    m_write.onFinished([this] { m_writingLines = LineTexts(); });
+    m_write.onFailed([this](std::exception_ptr failure) {
+        m_writingLines = LineTexts();
+        m_pending = true;
+        emit writeFailed(failure);
+    });
 }
 
-AutosaveScheduler::~AutosaveScheduler() = default;
+AutosaveScheduler::~AutosaveScheduler()
+{
+    waitForCopy();
+}
 
 void AutosaveScheduler::claim(std::unique_ptr<AutosaveCopy> copy)
 {
@@ -59,37 +69,53 @@ void AutosaveScheduler::writeCopy()
     m_quietTimer->stop();
     m_maxWaitTimer->stop();
     // One copy is written at a time; a change during a write waits for the next round.
-    if (m_write.valid() && m_write.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (m_write.hasBegun() && !m_write.future().isFinished()) {
         m_quietTimer->start();
         return;
     }
+    // A copy that no thread has begun yet (none free) gives way to this newer one, and
+    // is never written after it.
+    m_write.cancelIfNotBegun();
+    // Only the list of the text's chunks is copied here, in the window's thread; the
+    // copy is written from them in the background.
+    m_writingPath = m_copy->path();
+    m_writingLines = std::move(lines);
+    m_write.start([path = m_writingPath, lines = m_writingLines](QPromise<void>&) { writeCopyFile(path, lines); },
+                  m_pool ? m_pool : QThreadPool::globalInstance());
+    m_pending = false;
+}
+
+void AutosaveScheduler::writeCopyFile(const QString& path, const LineTexts& lines)
+{
     try {
-        // Only the list of the text's chunks is copied here, in the window's thread; the
-        // copy is written from them in the background.
-        m_write = std::async(std::launch::async, [path = m_copy->path(), lines = std::move(lines)] {
-            try {
-                writeAutosave(path, lines);
-            } catch (const Error&) {
-                // The save at close is the one that reports; the next change tries again.
-            }
-        });
-        m_pending = false;
-    } catch (const std::system_error&) {
-        // No thread to be had now: the next round tries again.
-        m_quietTimer->start();
+        writeAutosave(path, lines);
+    } catch (const Error&) {
+        // The save at close is the one that reports; the next change tries again.
     }
 }
 
 void AutosaveScheduler::waitForCopy()
 {
-    if (m_write.valid())
-        m_write.wait();
+    if (m_write.cancelIfNotBegun()) {
+        writeCopyFile(m_writingPath, m_writingLines);
+    } else if (m_write.hasBegun()) {
+        try {
+            m_write.future().waitForFinished();
+        } catch (...) {
+            // Told by writeFailed, from the event loop.
+        }
+    }
+    m_writingLines = LineTexts();
 }
 
 void AutosaveScheduler::pause()
 {
     m_quietTimer->stop();
     m_maxWaitTimer->stop();
+    // A copy being written is not cut off: it could be written after the save removed
+    // the copy, and come back at the next start as work that was not saved.
+    if (m_write.cancelIfNotBegun())
+        m_pending = true;
     waitForCopy();
 }
 

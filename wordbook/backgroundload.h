@@ -1,16 +1,17 @@
 #pragma once
 
 #include "formats/linetexts.h"
+#include "tasks/backgroundtask.h"
 
-#include <condition_variable>
+#include <QThreadPool>
+
 #include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <optional>
 
-// A word book's lines read on a thread of their own and taken as they come, piece by
-// piece, so that a window can show the first lines of a large word book while the rest
-// is read.
+// A word book's lines read in the background (a BackgroundTask) and taken as they come,
+// piece by piece, so that a window can show the first lines of a large word book while
+// the rest is read.
 class BackgroundLoad
 {
 public:
@@ -18,11 +19,11 @@ public:
     // saves as it was read (LoadedWordBook::savesAsRead).
     using Reader = std::function<bool(const std::function<void(LineTexts&&)>& take)>;
 
-    // Starts read on a thread of its own. arrived is called on that thread each time
-    // lines have come, and once when reading has ended.
+    // Starts read in the background. arrived is called on this thread, from its event
+    // loop, each time lines have come, and once when reading has ended.
     BackgroundLoad(Reader read, std::function<void()> arrived);
-    // Waits for the reading to end.
-    ~BackgroundLoad();
+    // Cancels a reading still going on, which stops at its next piece.
+    ~BackgroundLoad() = default;
     BackgroundLoad(const BackgroundLoad&) = delete;
     BackgroundLoad& operator=(const BackgroundLoad&) = delete;
 
@@ -40,11 +41,23 @@ public:
     std::exception_ptr failure() const { return m_failure; }
 
 private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    LineTexts m_arrived;
-    bool m_done = false;
+    // What the reading hands over: a piece of lines, or, last, how it ended.
+    struct Arrival
+    {
+        LineTexts lines;
+        bool end = false;
+        bool savesAsRead = false;
+        std::exception_ptr failure;
+    };
+    // Takes the arrivals not taken yet, which are all there are once reading has ended.
+    LineTexts takeArrivals();
+
+    // A thread of its own, begun at once: a wait for the first lines must never find
+    // the reading still queued, where Qt would run all of it on the waiting thread.
+    QThreadPool m_thread;
+    BackgroundTask<Arrival> m_reading;
+    int m_taken = 0;
+    bool m_ended = false;
     bool m_savesAsRead = false;
     std::exception_ptr m_failure;
-    std::thread m_thread;
 };

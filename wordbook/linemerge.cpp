@@ -72,21 +72,44 @@ struct Change
     qsizetype ours = 0;
 };
 
+// Calls a check every so many lines (a few milliseconds of work), so that a merge run
+// in the background ends soon after it is cancelled.
+class CancelPoll
+{
+public:
+    explicit CancelPoll(const std::function<void()>& check) : m_check(check) {}
+    void step()
+    {
+        if (m_check && (++m_steps & 0x3FFF) == 0)
+            m_check();
+    }
+
+private:
+    const std::function<void()>& m_check;
+    quint32 m_steps = 0;
+};
+
 } // namespace
 
 LineMerge mergeLines(const std::vector<QStringView>& base, const std::vector<QStringView>& ours,
-                     const std::vector<QStringView>& theirs)
+                     const std::vector<QStringView>& theirs, const std::function<void()>& checkCancelled)
 {
+    CancelPoll poll(checkCancelled);
     // Only a line whose count theirs changed can change in the merge: where theirs kept
     // base's count, ours' count stands. Those lines are found by counting base and
     // theirs; ours is then only looked up among them (usually few).
     LineCounts counts(std::max(base.size(), theirs.size()));
-    for (QStringView line : base)
+    for (QStringView line : base) {
         ++counts[line].base;
-    for (QStringView line : theirs)
+        poll.step();
+    }
+    for (QStringView line : theirs) {
         ++counts[line].theirs;
+        poll.step();
+    }
     QHash<QStringView, Change> changes;
     for (const LineCounts::Slot& slot : counts.entries()) {
+        poll.step();
         if (slot.used() && slot.base != slot.theirs)
             changes.insert(slot.line, {slot.base, slot.theirs, 0});
     }
@@ -94,6 +117,7 @@ LineMerge mergeLines(const std::vector<QStringView>& base, const std::vector<QSt
     if (changes.isEmpty())
         return merge;
     for (QStringView line : ours) {
+        poll.step();
         if (const auto found = changes.find(line); found != changes.end())
             ++found->ours;
     }
@@ -120,6 +144,7 @@ LineMerge mergeLines(const std::vector<QStringView>& base, const std::vector<QSt
     }
 
     for (qsizetype i = qsizetype(ours.size()) - 1; i >= 0; --i) {
+        poll.step();
         const auto found = changes.find(ours[size_t(i)]);
         if (found != changes.end() && found->ours > 0) {
             --found->ours;

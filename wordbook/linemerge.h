@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 // What merging another writer's version of the word book into the editor's takes:
@@ -22,9 +23,11 @@ struct LineMerge
 };
 
 // Merges three ways: base is what was last read from or written to the file, ours the
-// editor's lines, theirs the file's lines now.
+// editor's lines, theirs the file's lines now. checkCancelled, when given, is called
+// every few thousand lines and ends the merge by what it throws (a merge in the
+// background that was cancelled).
 LineMerge mergeLines(const std::vector<QStringView>& base, const std::vector<QStringView>& ours,
-                     const std::vector<QStringView>& theirs);
+                     const std::vector<QStringView>& theirs, const std::function<void()>& checkCancelled = {});
 
 // Merges without a base (a sync tool's conflict copy): theirs' lines that ours lacks
 // are added (a line theirs holds more often than ours is added as many times more);

@@ -33,18 +33,29 @@ constexpr int backgroundAttempts = 3;
 // The lines of a file's bytes when they can be merged: nullopt for bytes that are no
 // word book (binary data: a NUL byte outside UTF-16 text), or an RTF document that is
 // not closed yet (still being written); *unreadable tells which.
-std::optional<QStringList> mergeableLinesOf(const QByteArray& data, bool* unreadable)
+// An RTF word book is read in pieces, checkCancelled called between them.
+std::optional<LineTexts> mergeableLinesOf(const QByteArray& data, bool* unreadable,
+                                          const std::function<void()>& checkCancelled = {})
 {
     *unreadable = false;
     if (isRtfWordBook(data)) {
         const QByteArray end = data.right(16).trimmed();
         if (!end.endsWith('}'))
             return std::nullopt;
-    } else if (data.contains('\0') && !data.startsWith("\xFF\xFE") && !data.startsWith("\xFE\xFF")) {
+        constexpr qsizetype linesPerPiece = 16'384;
+        LineTexts lines;
+        readWordBookInPieces(data, linesPerPiece, [&](LineTexts&& piece) {
+            if (checkCancelled)
+                checkCancelled();
+            lines.append(piece);
+        });
+        return lines;
+    }
+    if (data.contains('\0') && !data.startsWith("\xFF\xFE") && !data.startsWith("\xFE\xFF")) {
         *unreadable = true;
         return std::nullopt;
     }
-    return wordBookOf(data).lines;
+    return LineTexts(wordBookOf(data).lines);
 }
 
 } // namespace
@@ -61,12 +72,31 @@ WordBookFileWatch::WordBookFileWatch(std::shared_ptr<WordBookDocument> book, con
     // Every change of the document, to tell whether it changed while a merge was
     // computed in the background.
     connect(m_book->document(), &QTextDocument::contentsChanged, this, [this] { ++m_edits; });
+    // The merge's one result is taken once its run has ended, so that a check asked for
+    // meanwhile sees no merge under way.
+    m_merge.onResult([this](const MergeOutput& output) { m_mergeComputed = output; });
+    m_merge.onFinished([this] {
+        if (const std::optional<MergeOutput> computed = std::exchange(m_mergeComputed, std::nullopt))
+            backgroundMergeDone(*computed);
+    });
+    m_merge.onFailed([this](std::exception_ptr failure) {
+        m_checkAfterWorker = false;
+        m_mergeComputed.reset();
+        emit backgroundMergeFailed(failure);
+    });
 }
 
-WordBookFileWatch::~WordBookFileWatch()
+WordBookFileWatch::~WordBookFileWatch() = default;
+
+void WordBookFileWatch::stop()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_stopped = true;
+    m_checkTimer->stop();
+    m_merge.cancel();
+    m_mergeComputed.reset();
+    m_checkAfterWorker = false;
+    delete m_watcher;
+    m_watcher = nullptr;
 }
 
 WordBookFileWatch::FileState WordBookFileWatch::stateOf(const QString& path)
@@ -114,6 +144,8 @@ void WordBookFileWatch::forgetBase()
 
 void WordBookFileWatch::watch()
 {
+    if (m_stopped)
+        return;
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &WordBookFileWatch::scheduleCheck);
@@ -139,7 +171,8 @@ void WordBookFileWatch::watch()
 
 void WordBookFileWatch::scheduleCheck()
 {
-    m_checkTimer->start();
+    if (!m_stopped)
+        m_checkTimer->start();
 }
 
 void WordBookFileWatch::setMergesAllowed(bool allowed)
@@ -154,6 +187,8 @@ void WordBookFileWatch::setMergesAllowed(bool allowed)
 
 void WordBookFileWatch::check()
 {
+    if (m_stopped)
+        return;
     watch();
     if (!m_mergesAllowed) {
         m_checkPending = true;
@@ -183,7 +218,8 @@ WordBookFileWatch::MergeInput WordBookFileWatch::mergeInput(bool evenWhileBeingW
     return input;
 }
 
-WordBookFileWatch::MergeOutput WordBookFileWatch::computeMerge(const MergeInput& input)
+WordBookFileWatch::MergeOutput WordBookFileWatch::computeMerge(const MergeInput& input,
+                                                              const std::function<void()>& checkCancelled)
 {
     MergeOutput output;
     if (input.theirs) {
@@ -207,8 +243,10 @@ WordBookFileWatch::MergeOutput WordBookFileWatch::computeMerge(const MergeInput&
         }
         if (!input.evenWhileBeingWritten && stateOf(input.path) != now)
             return output;
+        if (checkCancelled)
+            checkCancelled();
         bool unreadable = false;
-        const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
+        std::optional<LineTexts> theirs = mergeableLinesOf(data, &unreadable, checkCancelled);
         data = QByteArray();
         if (unreadable) {
             output.outcome = Outcome::Unreadable;
@@ -218,10 +256,10 @@ WordBookFileWatch::MergeOutput WordBookFileWatch::computeMerge(const MergeInput&
         // learner's emptying it elsewhere: the save writes the document's lines.
         if (!theirs || (theirs->isEmpty() && !input.base.isEmpty()))
             return output;
-        output.theirs = LineTexts(*theirs);
+        output.theirs = std::move(theirs);
     }
     output.outcome = Outcome::Merged;
-    output.merge = mergeLines(input.base.views(), input.ours.views(), output.theirs->views());
+    output.merge = mergeLines(input.base.views(), input.ours.views(), output.theirs->views(), checkCancelled);
     return output;
 }
 
@@ -264,10 +302,10 @@ WordBookFileWatch::Outcome WordBookFileWatch::mergeChanges(bool evenWhileBeingWr
 
 void WordBookFileWatch::mergeChangesInBackground()
 {
-    if (!m_hasBase)
+    if (!m_hasBase || m_stopped)
         return;
     // One merge at a time: the file is looked at again once this one is applied.
-    if (m_worker.joinable()) {
+    if (m_merge.isActive()) {
         m_checkAfterWorker = true;
         return;
     }
@@ -287,18 +325,15 @@ void WordBookFileWatch::runInBackground(MergeInput input, int attempt)
     m_workerBaseGeneration = m_baseGeneration;
     m_workerEdits = m_edits;
     m_workerAttempt = attempt;
-    m_worker = std::thread([this, input = std::move(input)] {
-        MergeOutput output = computeMerge(input);
-        // Handed to the window thread: the destructor waits for this thread, so this
-        // object is alive; a call still queued when it goes is dropped with it.
-        QMetaObject::invokeMethod(
-            this, [this, output = std::move(output)] { backgroundMergeDone(output); }, Qt::QueuedConnection);
+    // The work holds no reference to this object: once cancelled (stop, the
+    // destructor) it ends on its own, and nothing waits for it.
+    m_merge.start([input = std::move(input)](QPromise<MergeOutput>& promise) {
+        promise.addResult(computeMerge(input, [&promise] { throwIfCancelled(promise); }));
     });
 }
 
 void WordBookFileWatch::backgroundMergeDone(const MergeOutput& computed)
 {
-    m_worker.join();
     const bool checkAfter = std::exchange(m_checkAfterWorker, false);
     // The base changed meanwhile (the save merged and wrote the file, or the load set
     // it): the file is looked at anew.
@@ -330,7 +365,7 @@ void WordBookFileWatch::backgroundMergeDone(const MergeOutput& computed)
         scheduleCheck();
 }
 
-void WordBookFileWatch::takeInConflictCopies()
+void WordBookFileWatch::takeInConflictCopies(bool evenWhileBeingWritten)
 {
     if (!m_mergesAllowed)
         return;
@@ -338,7 +373,7 @@ void WordBookFileWatch::takeInConflictCopies()
         // A copy that could not be moved away is taken in once.
         if (m_copiesTakenIn.contains(copy))
             continue;
-        if (changedJustNow(QFileInfo(copy).lastModified())) {
+        if (!evenWhileBeingWritten && changedJustNow(QFileInfo(copy).lastModified())) {
             scheduleCheck();
             continue;
         }
@@ -349,11 +384,11 @@ void WordBookFileWatch::takeInConflictCopies()
             continue;
         }
         bool unreadable = false;
-        const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
+        const std::optional<LineTexts> theirs = mergeableLinesOf(data, &unreadable);
         if (!theirs)
             continue;
         const LineTexts ours = m_book->snapshot();
-        const QStringList missing = linesMissingFrom(ours.views(), viewsOf(*theirs));
+        const QStringList missing = linesMissingFrom(ours.views(), theirs->views());
         try {
             m_book->appendLines(missing);
         } catch (const Error&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/linetexts.h"
+#include "tasks/backgroundtask.h"
 #include "wordbook/linemerge.h"
 #include "wordbook/wordbookdocument.h"
 
@@ -9,9 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QFileSystemWatcher;
@@ -31,6 +33,7 @@ class WordBookFileWatch : public QObject
     Q_OBJECT
 public:
     WordBookFileWatch(std::shared_ptr<WordBookDocument> book, const QString& wordBookPath, QObject* parent = nullptr);
+    // Cancels a merge under way in the background, without waiting for it.
     ~WordBookFileWatch() override;
 
     // What tells a change of the file cheaply. The size and the modification time to
@@ -85,9 +88,18 @@ public:
     bool fileUnchanged() const;
     // Takes in the conflict copies beside the file: the lines the document lacks are
     // added (one step to undo for each copy), and the copy moves into the backups folder.
-    void takeInConflictCopies();
+    // A copy changed a moment ago waits for the next look, unless evenWhileBeingWritten
+    // (the last look, as the program ends).
+    void takeInConflictCopies(bool evenWhileBeingWritten = false);
     // Looks at the file and the folder again a moment from now.
     void checkSoon() { scheduleCheck(); }
+    // Follows the file no more (the program ends): nothing is looked at or merged on its
+    // own from now on, and a merge under way in the background is cancelled and never
+    // applied. mergeChanges and takeInConflictCopies still work when called.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+    // Whether a merge is being computed in the background.
+    bool isMergingInBackground() const { return m_merge.isActive(); }
 
 signals:
     // Another writer's changes are in the document: lines added and removed.
@@ -102,6 +114,9 @@ signals:
     // once each change in the folder has settled. Other files beside the word book
     // (the learning record's conflict copies) may be looked at now.
     void folderChecked();
+    // A merge in the background failed by what it threw (out of memory): nothing was
+    // merged; the next change of the file tries again.
+    void backgroundMergeFailed(std::exception_ptr failure);
 
 private:
     // What a merge works on, taken on the window thread (the texts are shared, not
@@ -125,7 +140,9 @@ private:
         LineMerge merge;
     };
     MergeInput mergeInput(bool evenWhileBeingWritten) const;
-    static MergeOutput computeMerge(const MergeInput& input);
+    // checkCancelled, called now and then, ends a merge in the background that was
+    // cancelled by what it throws.
+    static MergeOutput computeMerge(const MergeInput& input, const std::function<void()>& checkCancelled = {});
     // Puts a computed merge into the document, and its file's lines as the base.
     Outcome applyMerge(const MergeOutput& output);
     void runInBackground(MergeInput input, int attempt);
@@ -154,8 +171,10 @@ private:
     // changed while a merge was computed in the background.
     quint64 m_baseGeneration = 0;
     quint64 m_edits = 0;
+    bool m_stopped = false;
     // The merge computed in the background, one at a time, and what it started from.
-    std::thread m_worker;
+    BackgroundTask<MergeOutput> m_merge;
+    std::optional<MergeOutput> m_mergeComputed;
     quint64 m_workerBaseGeneration = 0;
     quint64 m_workerEdits = 0;
     int m_workerAttempt = 0;

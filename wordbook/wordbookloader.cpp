@@ -37,7 +37,8 @@ void WordBookLoader::readInBackground(QByteArray data)
     auto read = [data = std::move(data)](const std::function<void(LineTexts&&)>& take) {
         return readWordBookInPieces(data, linesPerPiece, take);
     };
-    // Told in the window's thread, from its event loop.
+    // Told in the window's thread, from its event loop; taken from a call of its own, as
+    // taking the last lines ends the reading and its task.
     auto arrived = [this] { QMetaObject::invokeMethod(this, &WordBookLoader::readLinesArrived, Qt::QueuedConnection); };
     m_reading = std::make_unique<BackgroundLoad>(std::move(read), std::move(arrived));
     // The first piece is there in a moment: the window shows it.

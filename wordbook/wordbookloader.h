@@ -32,7 +32,7 @@ public:
     };
 
     explicit WordBookLoader(std::shared_ptr<WordBookDocument> book, QObject* parent = nullptr);
-    // Waits for a file still being read.
+    // Cancels the reading of a file still being read, without waiting for it.
     ~WordBookLoader() override;
 
     Phase phase() const { return m_phase; }

@@ -4,6 +4,7 @@
 #include "formats/linesort.h"
 #include "learnerfiles/atomicwrite.h"
 #include "learnerfiles/autosave.h"
+#include "learnerfiles/conflictcopies.h"
 #include "learnerfiles/datedbackups.h"
 #include "learnerfiles/keptcopies.h"
 #include "learnerfiles/recovery.h"
@@ -11,6 +12,7 @@
 #include "learnerfiles/wordbookfile.h"
 
 #include <QDate>
+#include <QTextDocument>
 
 #include <optional>
 #include <utility>
@@ -40,6 +42,14 @@ WordBookSession::WordBookSession(std::shared_ptr<WordBookDocument> book, const Q
     connect(&m_loader, &WordBookLoader::heldLinesPut, this, &WordBookSession::allowMergesOnceFilled);
     connect(m_fileWatch, &WordBookFileWatch::changesMerged, this, &WordBookSession::changesMergedElsewhere);
     connect(m_fileWatch, &WordBookFileWatch::conflictCopyTakenIn, this, &WordBookSession::conflictCopyTakenIn);
+    connect(m_fileWatch, &WordBookFileWatch::backgroundMergeFailed, this, &WordBookSession::backgroundWorkFailed);
+    connect(&m_autosave, &AutosaveScheduler::writeFailed, this, &WordBookSession::backgroundWorkFailed);
+    // Any change of the document after a save (the learner's, a merge, a conflict copy)
+    // is not in the file: the word book is not safe any more.
+    connect(m_book->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_loader.isPuttingLines())
+            m_wordBookSafe = false;
+    });
     // A file that is no word book any more is kept as it is before the save replaces it.
     connect(m_fileWatch, &WordBookFileWatch::unreadableFileFound, this, [this] {
         if (m_keepBeforeSave == KeepBeforeSave::Nothing)
@@ -70,6 +80,22 @@ WordBookFileWatch::FileState WordBookSession::mergeChangesBeforeSave()
         m_fileWatch->mergeChanges(true);
     }
     return WordBookFileWatch::stateOf(m_wordBookPath);
+}
+
+void WordBookSession::stopBackgroundWork()
+{
+    m_fileWatch->stop();
+    m_autosave.pause();
+}
+
+void WordBookSession::takeInWhatArrived()
+{
+    mergeChangesBeforeSave();
+    if (conflictCopiesOf(m_wordBookPath).isEmpty())
+        return;
+    // The copies' lines are compared with all of the document's.
+    m_loader.putHeldLines();
+    m_fileWatch->takeInConflictCopies(true);
 }
 
 WordBookSession::Settings WordBookSession::readSettings(QSize displaySize, QSize windowSize,
@@ -180,6 +206,17 @@ void WordBookSession::wordBookChanged()
 
 void WordBookSession::saveWordBook(const Settings& settings)
 {
+    saveWordBook();
+    writeSettings(settings);
+}
+
+void WordBookSession::writeSettings(const Settings& settings)
+{
+    ::writeSettings(m_settingsPath, {settings.position, settings.background});
+}
+
+void WordBookSession::saveWordBook()
+{
     m_autosave.pause();
     m_recoveryFilePath.clear();
     m_wordBookSafe = false;
@@ -238,5 +275,4 @@ void WordBookSession::saveWordBook(const Settings& settings)
         break;
     }
     discardAutosave();
-    writeSettings(m_settingsPath, {settings.position, settings.background});
 }

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -102,11 +103,27 @@ public:
     // word book is only in the document and the autosave copy: the save may be tried
     // again.
     void saveWordBook(const Settings& settings);
+    // The same in two steps: the word book (which throws as above), then the settings
+    // (which throws the settings file's Error).
+    void saveWordBook();
+    void writeSettings(const Settings& settings);
     // Where the last saveWordBook wrote the word book when it could not be saved;
     // empty otherwise.
     QString recoveryFilePath() const { return m_recoveryFilePath; }
-    // Whether the last saveWordBook put the word book in its file or a recovery file.
+    // Whether the last saveWordBook put the word book in its file or a recovery file,
+    // and the document has not changed since (a merge or a conflict copy taken in
+    // counts; lines of the loaded word book still being put in do not).
     bool wordBookSafe() const { return m_wordBookSafe; }
+
+    // The program ends: the file watch and the intake of conflict copies stop, a merge
+    // under way in the background is cancelled, and no autosave copy is written from
+    // now on (one being written is waited for). Nothing comes into the document on its
+    // own after this.
+    void stopBackgroundWork();
+    // Takes in, now, what another writer put beside the document since it was last
+    // looked at: the word book file's changes are merged, and conflict copies beside it
+    // are taken in, even those written a moment ago.
+    void takeInWhatArrived();
 
     // Follows the word book file from the load on: what another writer puts there while
     // the program runs is merged into the document (changesMergedElsewhere), as the save
@@ -123,6 +140,9 @@ signals:
     // A sync tool's conflict copy's lines that the document lacked are in it; the copy
     // moved to movedTo ("" when it could not be moved).
     void conflictCopyTakenIn(const QString& copyName, int added, const QString& movedTo);
+    // Work in the background (a merge, the autosave copy) failed by what it threw (out
+    // of memory); nothing of it reached the document or the files.
+    void backgroundWorkFailed(std::exception_ptr failure);
 
 private:
     // Loads the word book file's lines, when there is a file; gives whether there was one.

@@ -2,6 +2,9 @@
 #include "testsupport/largebook.h"
 #include "wordbook/backgroundload.h"
 
+#include <QTest>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -48,7 +51,9 @@ TEST(BackgroundLoad, HandsOutTheLinesAsTheyComeAndTheRestAtTheEnd)
     EXPECT_TRUE(load->isDone());
     EXPECT_FALSE(load->savesAsRead());
     EXPECT_FALSE(load->failure());
-    load.reset();  // the thread has ended
+    // Each arrival is told on this thread, from its event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrivals == 4; }, 5'000));
+    load.reset();
     EXPECT_EQ(arrivals, 4);  // each piece, and the end
 }
 
@@ -71,6 +76,30 @@ TEST(BackgroundLoad, AReaderThatEndsAtOnceLeavesNothingToWaitFor)
     load.waitForLines();
     EXPECT_TRUE(load.takeRest().isEmpty());
     EXPECT_TRUE(load.savesAsRead());
+}
+
+TEST(BackgroundLoad, GoingAwayStopsTheReadingAtItsNextPieceWithoutWaitingForIt)
+{
+    std::atomic<bool> readerEnded = false;
+    {
+        BackgroundLoad load(
+            [&](const std::function<void(LineTexts&&)>& take) {
+                struct Ended
+                {
+                    std::atomic<bool>& flag;
+                    ~Ended() { flag = true; }
+                } ended{readerEnded};
+                // A reading that would never end on its own.
+                while (true) {
+                    take(piece(0, 1));
+                    QThread::msleep(1);
+                }
+                return true;
+            },
+            [] {});
+        load.waitForLines();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readerEnded.load(); }, 5'000));
 }
 
 } // namespace

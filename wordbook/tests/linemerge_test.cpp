@@ -100,6 +100,34 @@ TEST(MergeLines, LineEndsOfTheFileDoNotMakeLinesDiffer)
     EXPECT_TRUE(mergeLines(viewsOf(base), viewsOf(ours), viewsOf(crOnly)).isEmpty());
 }
 
+// A merge in the background that was cancelled ends by what the check throws; the
+// check is looked at every few thousand lines of each pass, so that it ends soon.
+TEST(MergeLines, TheCancelCheckIsCalledOftenAndEndsTheMerge)
+{
+    QStringList base;
+    for (int i = 0; i < 200'000; ++i)
+        base.append(QStringLiteral("word%1_語%1").arg(i));
+    QStringList theirs = base.mid(10);
+    theirs.append(QStringLiteral("new_よそ"));
+    const auto baseViews = viewsOf(base);
+    const auto theirViews = viewsOf(theirs);
+    int checks = 0;
+    const LineMerge merge = mergeLines(baseViews, baseViews, theirViews, [&checks] { ++checks; });
+    EXPECT_EQ(merge.removedLines.size(), 10u);
+    // base and theirs are counted, ours looked up and walked back: at least one check
+    // every 16,384 lines of each.
+    EXPECT_GE(checks, (4 * 200'000) / 16'384 - 4);
+    struct Cancelled {};
+    int checksBeforeTheEnd = 0;
+    EXPECT_THROW(mergeLines(baseViews, baseViews, theirViews,
+                            [&checksBeforeTheEnd] {
+                                if (++checksBeforeTheEnd == 2)
+                                    throw Cancelled{};
+                            }),
+                 Cancelled);
+    EXPECT_EQ(checksBeforeTheEnd, 2);
+}
+
 TEST(LinesMissingFrom, IsAUnionThatRemovesNothing)
 {
     struct Case

@@ -7,13 +7,17 @@
 #include "testsupport/filebytes.h"
 #include "wordbook/wordbookdocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
 
 #include <memory>
 #include <gtest/gtest.h>
@@ -178,6 +182,38 @@ TEST_F(WordBookFileWatchTest, TheMergeInTheBackgroundIsTheSameMergeAsOneUndoStep
     EXPECT_TRUE(watch->fileUnchanged());
     book->document()->undo();
     EXPECT_EQ(lines(), QStringList({u"a_x"_qs, u"b_y"_qs, u"c_z"_qs, u"typed_ここ"_qs}));
+}
+
+// The program ends while a large merge is computed in the background: stopping the
+// watch cancels it without waiting, the work ends soon after (it looks at its cancel
+// flag every few thousand lines), and nothing of it reaches the document.
+TEST_F(WordBookFileWatchTest, StoppingCancelsAMergeUnderWayWhichThenChangesNothing)
+{
+    QStringList base;
+    for (int i = 0; i < 300'000; ++i)
+        base.append(QStringLiteral("word%1_語%1").arg(i));
+    auto watch = watchOver(base);
+    QStringList theirs = base.mid(1000);
+    theirs.append(u"new_よそ"_qs);
+    replaceFileByRename(theirs);
+    setModifiedAMinuteAgo(path());
+    QSignalSpy merged(watch.get(), &WordBookFileWatch::changesMerged);
+    watch->mergeChangesInBackground();
+    ASSERT_TRUE(watch->isMergingInBackground());
+    QThread::msleep(30);
+    QElapsedTimer clock;
+    clock.start();
+    watch->stop();
+    watch.reset();
+    const qint64 stopMs = clock.elapsed();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    const qint64 endedMs = clock.elapsed();
+    // Generous bounds (the figures come from merge_bench): neither waits for the merge.
+    EXPECT_LT(stopMs, 1'000);
+    EXPECT_LT(endedMs, 2'000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(merged.count(), 0);
+    EXPECT_EQ(lines(), base);
 }
 
 // The learner edits while the merge is computed: the merge computed from the snapshot

@@ -14,16 +14,19 @@
 #include "wordbook/wordbooksession.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -34,7 +37,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #endif
 
@@ -633,9 +635,10 @@ TEST_F(WordBookSessionTest, ACopyLeftIsLoadedInPlaceOfAPipeAndSavedBesideIt)
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
 }
 
-// Where no thread can be started (a process limit reached), the copy waits for the
-// next round instead of being lost. The limit holds for an ordinary user only, so the
-// write is tried in a child process running as one.
+// Where no thread can be had for the copy (every thread of the pool busy, or none
+// could be made), the copy is not lost: it is written once a thread is free, the save
+// does not wait for it (the change stays pending, and the next round tries again),
+// and a wait for the copy writes it on the waiting thread.
 TEST_F(WordBookSessionTest, ACopyThatFindsNoThreadIsWrittenTheNextRound)
 {
     saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
@@ -643,37 +646,48 @@ TEST_F(WordBookSessionTest, ACopyThatFindsNoThreadIsWrittenTheNextRound)
     type(QStringLiteral("apple_りんご"));
     QTimer* timer = autosaveTimer();
     timer->stop();
-    // The child may write the copy in the data folder.
-    const QString dataFolder = QFileInfo(copyPath()).absolutePath();
-    ASSERT_EQ(::chmod(QFile::encodeName(dataHome.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(dataFolder).constData(), 0777), 0);
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore threadBusy;
+    const auto holdTheThread = [&] {
+        pool.start([&threadBusy] { threadBusy.acquire(); });
+    };
+    holdTheThread();
+    AutosaveScheduler& autosave = session->autosave();
+    autosave.setThreadPool(&pool);
 
-    enum : int { written = 0, limitNotHeld = 10, notRetried = 11, stillPending = 12, wrongCopy = 13 };
-    const int outcome = childprocess::exitCodeAsOrdinaryUser([&]() -> int {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_NPROC, &limit);
-        const rlimit noThreads{0, limit.rlim_max};
-        ::setrlimit(RLIMIT_NPROC, &noThreads);
-        try {
-            std::thread([] {}).join();
-            return limitNotHeld;
-        } catch (const std::system_error&) {
-        }
-        session->autosave().writeCopy();
-        const bool retried = session->autosave().isPending() && timer->isActive();
-        ::setrlimit(RLIMIT_NPROC, &limit);
-        if (!retried)
-            return notRetried;
-        session->autosave().writeCopy();
-        session->autosave().waitForCopy();
-        if (session->autosave().isPending())
-            return stillPending;
-        return loadWordBookFile(copyPath()) == QStringList({u"b_x"_qs, u"apple_りんご"_qs}) ? written : wrongCopy;
-    });
-    if (outcome == childprocess::noOtherUser || outcome == limitNotHeld)
-        GTEST_SKIP() << "no ordinary user, or no process limit for one";
-    EXPECT_EQ(outcome, written) << "10: limit not held, 11: not retried, 12: still pending, 13: wrong copy, "
-                                << childprocess::outcomeLegend;
+    autosave.writeCopy();
+    QTest::qWait(50);
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+    // A save begins: it does not wait for a thread, and the change still waits for its copy.
+    QElapsedTimer pausing;
+    pausing.start();
+    autosave.pause();
+    EXPECT_LT(pausing.elapsed(), 2'000);
+    EXPECT_TRUE(autosave.isPending());
+    autosave.resume();
+    EXPECT_TRUE(timer->isActive());
+    // The copy that no thread began is never written after the save began.
+    threadBusy.release();
+    pool.waitForDone();
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+    // The next round, with a thread free.
+    autosave.writeCopy();
+    autosave.waitForCopy();
+    EXPECT_FALSE(autosave.isPending());
+    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({u"b_x"_qs, u"apple_りんご"_qs}));
+
+    // A wait for a copy that no thread took writes it where it waits.
+    type(QStringLiteral("pear_なし"));
+    timer->stop();
+    holdTheThread();
+    autosave.writeCopy();
+    autosave.waitForCopy();
+    EXPECT_FALSE(autosave.isPending());
+    EXPECT_EQ(loadWordBookFile(copyPath()), QStringList({u"b_x"_qs, u"apple_りんご"_qs, u"pear_なし"_qs}));
+    threadBusy.release();
+    pool.waitForDone();
+    autosave.setThreadPool(nullptr);
 }
 #endif
 
