@@ -36,7 +36,7 @@ QRegularExpression backupName(const NameParts& parts)
 QByteArray bytesOf(const QString& path, bool* ok)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file, QIODevice::ReadOnly)) {
         *ok = false;
         return {};
     }

@@ -17,7 +17,7 @@ constexpr int quietMs = 2'000;
 constexpr int maxWaitMs = 10'000;
 }
 
-AutosaveScheduler::AutosaveScheduler(std::function<LineTexts()> linesNow, QObject* parent)
+AutosaveScheduler::AutosaveScheduler(std::function<AutosaveContent()> linesNow, QObject* parent)
     : QObject(parent), m_linesNow(std::move(linesNow))
 {
     const auto makeTimer = [this](const QString& name, int interval) {
@@ -55,7 +55,7 @@ void AutosaveScheduler::writeCopy()
 {
     if (!m_pending || !m_copy)
         return;
-    LineTexts lines = m_linesNow();
+    AutosaveContent lines = m_linesNow();
     m_quietTimer->stop();
     m_maxWaitTimer->stop();
     // One copy is written at a time; a change during a write waits for the next round.

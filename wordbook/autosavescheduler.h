@@ -1,5 +1,6 @@
 #pragma once
 
+#include "learnerfiles/autosave.h"
 #include "wordbook/wordbookdocument.h"
 
 #include <QObject>
@@ -19,8 +20,9 @@ class AutosaveScheduler : public QObject
 {
     Q_OBJECT
 public:
-    // linesNow gives the word book's lines as they are when a copy is to be written.
-    explicit AutosaveScheduler(std::function<LineTexts()> linesNow, QObject* parent = nullptr);
+    // contentNow gives the word book's lines as they are when a copy is to be written,
+    // with their base.
+    explicit AutosaveScheduler(std::function<AutosaveContent()> contentNow, QObject* parent = nullptr);
     // Waits for a copy that is being written.
     ~AutosaveScheduler() override;
 
@@ -48,7 +50,7 @@ public:
     void discard();
 
 private:
-    std::function<LineTexts()> m_linesNow;
+    std::function<AutosaveContent()> m_linesNow;
     QTimer* m_quietTimer = nullptr;
     QTimer* m_maxWaitTimer = nullptr;
     bool m_pending = false;

@@ -348,8 +348,8 @@ void WordBookFileWatch::takeInConflictCopies()
         } catch (const Error&) {
             continue;
         }
-        bool unreadable = false;
-        const std::optional<QStringList> theirs = mergeableLinesOf(data, &unreadable);
+        // A copy cut off gives its whole lines.
+        const std::optional<QStringList> theirs = wholeLinesOfCopy(data);
         if (!theirs)
             continue;
         const LineTexts ours = m_book->snapshot();
