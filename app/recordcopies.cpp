@@ -30,7 +30,7 @@ RecordCopiesTakenIn takeInRecordCopies(LearningRecord& record, const QString& ba
         const QString moved = moveConflictCopy(copy, backupFolder);
         if (moved.isEmpty())
             takenInBefore.push_back(copy);
-        result.copies.push_back({QFileInfo(copy).fileName(), taken.appended, moved});
+        result.copies.push_back({QFileInfo(copy).fileName(), taken.appended, taken.skipped, moved});
     }
     return result;
 }

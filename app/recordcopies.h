@@ -15,6 +15,8 @@ struct RecordCopyTakenIn
 {
     QString copyName;
     qsizetype appended = 0;
+    // Lines that are no answers, or a last line cut off: not taken.
+    qsizetype skipped = 0;
     QString movedTo;  // "" when it could not be moved
 };
 

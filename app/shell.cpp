@@ -25,6 +25,13 @@
 #include <QTimer>
 
 namespace {
+// What the learner is told when no file stands where the learning record should be.
+QString recordIsSpecialFileText()
+{
+    return QStringLiteral("学習の記録の場所にあるのは通常のファイルではないため、読み書きしません。"
+                          "テストはできますが、解答は記録されません。\n");
+}
+
 // Tells the learner where a word book went that is not in the word book file.
 void tellWhereTheWordBookWent(const QString& path)
 {
@@ -192,8 +199,16 @@ void Shell::tellWhatTheStartDid()
     if (const std::exception_ptr failure = m_session->loader().loadFailure())
         runReportingErrors([&] { std::rethrow_exception(failure); });
     // The learner may go on typing: the notices take neither the focus nor the input.
-    if (m_session->restoredAutosaveCopy())
-        showNotice(window, programTitle, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"));
+    if (m_session->restoredAutosaveCopy()) {
+        const WordBookSession::RestoredChanges restored = m_session->restoredChanges();
+        QString text = QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。（追加 %1 語、削除 %2 語）")
+                           .arg(restored.added).arg(restored.removed);
+        if (restored.addedElsewhere > 0 || restored.removedElsewhere > 0) {
+            text += QStringLiteral("\nその間にほかの場所で変更された単語帳ファイルともあわせました。（追加 %1 語、削除 %2 語）")
+                        .arg(restored.addedElsewhere).arg(restored.removedElsewhere);
+        }
+        showNotice(window, programTitle, text);
+    }
     const QString kept = m_session->keptOriginalPath();
     if (!kept.isEmpty())
         showNotice(window, programTitle, QStringLiteral("元の単語帳ファイルを次のファイルに残しました。\n") + kept);
@@ -203,9 +218,15 @@ void Shell::tellWhatTheStartDid()
                                   "これからはこちらに保存します。\n%2")
                        .arg(QDir::toNativeSeparators(m_movedFrom), QDir::toNativeSeparators(m_session->wordBookPath())));
     }
+    // A pipe, socket or device in the record's place is left alone, and told once.
+    const bool recordIsSpecial = recordRead().isSpecialFile();
+    if (recordIsSpecial) {
+        m_recordFailureTold = true;
+        showNotice(window, programTitle, recordIsSpecialFileText() + m_record->path(), QMessageBox::Warning);
+    }
     // Where the window system activates every window it shows, the main window takes
     // the focus back.
-    if (m_session->restoredAutosaveCopy() || !kept.isEmpty() || !m_movedFrom.isEmpty())
+    if (m_session->restoredAutosaveCopy() || !kept.isEmpty() || !m_movedFrom.isEmpty() || recordIsSpecial)
         window->takeBackFocus();
 }
 
@@ -217,6 +238,8 @@ void Shell::takeInRecordCopies()
         QString text = QStringLiteral("同期ツールが作った学習の記録の競合コピー %1 から %2 件の解答を取り込みました。")
                            .arg(copy.copyName)
                            .arg(copy.appended);
+        if (copy.skipped > 0)
+            text += QStringLiteral("解答として読めない %1 行は取り込みませんでした。").arg(copy.skipped);
         if (!copy.movedTo.isEmpty())
             text += QStringLiteral("競合コピーは backups フォルダーに移しました。");
         tellWhatCameIn(text);
@@ -291,6 +314,8 @@ Shell::SaveOutcome Shell::saveWordBookAndSettings(std::vector<std::exception_ptr
         outcome.error = std::current_exception();
     }
     outcome.recoveryFilePath = m_session->recoveryFilePath();
+    outcome.unsavedLinesPath = m_session->unsavedLinesPath();
+    outcome.unsavedLineCount = m_session->unsavedLineCount();
     outcome.safe = m_session->wordBookSafe();
     if (!outcome.error) {
         try {
@@ -307,6 +332,15 @@ void Shell::tellSaveOutcome(const SaveOutcome& outcome, bool programStaysOpenOnF
     if (outcome.error)
         runReportingErrors([&] { std::rethrow_exception(outcome.error); });
     tellWhereTheWordBookWent(outcome.recoveryFilePath);
+    if (!outcome.unsavedLinesPath.isEmpty()) {
+        showMessageBox(nullptr, programTitle,
+                       QStringLiteral("単語帳の全体を保存できる場所がなかったため、単語帳ファイルにない %1 語だけを"
+                                      "次のファイルに保存しました。このファイルを単語帳の画面にドロップすると、"
+                                      "その単語を取り込めます。\n%2")
+                           .arg(outcome.unsavedLineCount)
+                           .arg(outcome.unsavedLinesPath),
+                       QMessageBox::Information);
+    }
     if (!outcome.safe)
         tellTheWordBookWasNotSaved(programStaysOpenOnFailure && !m_ending, outcome.errorNumber);
 }
@@ -395,9 +429,10 @@ void Shell::recordAnswer(const JudgedAnswer& answer)
     if (m_record->appendAnswer(answer) || m_recordFailureTold)
         return;
     m_recordFailureTold = true;
-    showNotice(m_windows.testWindow.get(), programTitle,
-               QStringLiteral("学習の記録を書き込めませんでした。テストはこのまま続けられます。\n") + m_record->path(),
-               QMessageBox::Warning);
+    const QString text = m_record->isSpecialFile()
+        ? recordIsSpecialFileText()
+        : QStringLiteral("学習の記録を書き込めませんでした。テストはこのまま続けられます。\n");
+    showNotice(m_windows.testWindow.get(), programTitle, text + m_record->path(), QMessageBox::Warning);
 }
 
 void Shell::beginTest(Direction direction)

@@ -93,6 +93,8 @@ private:
         std::exception_ptr error;
         int errorNumber = 0;  // the system's reason when the error has one
         QString recoveryFilePath;
+        QString unsavedLinesPath;  // the lines in no file, when the whole book fitted nowhere
+        int unsavedLineCount = 0;
         bool safe = false;    // in its file or a recovery file
     };
     // Saves the word book, then, when that did not fail, the settings; shows nothing.

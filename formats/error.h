@@ -34,7 +34,7 @@ public:
         ReadFailed,        // reading stopped, or what was read is no text
         WriteFailed,       // writing stopped (a full disk, a file size limit)
         LineInsertFailed,  // the word book's document did not take lines whole
-        CannotWrite,       // a settings file cannot be written (path)
+        CannotWrite,       // a settings file cannot be written (path, reason when known)
     };
 
     // path is kept absolute. errorNumber: the system's error behind it, when known (0

@@ -56,8 +56,13 @@ QString errorText(const Error& error)
         return QStringLiteral("ストリームへの書き込みに失敗しました");
     case Error::Kind::LineInsertFailed:
         return QStringLiteral("RichEdit での行の挿入エラー");
-    case Error::Kind::CannotWrite:
-        return QStringLiteral("%1 に書き込めません").arg(error.path());
+    case Error::Kind::CannotWrite: {
+        // The system's reason, when known, stands where the file messages put it.
+        const QString reason = reasonText(error.reason());
+        if (reason.isEmpty())
+            return QStringLiteral("%1 に書き込めません").arg(error.path());
+        return QStringLiteral("%1. %2 に書き込めません").arg(error.path(), reason);
+    }
     }
     return QStringLiteral("予期しないエラーが発生しました");
 }

@@ -14,7 +14,7 @@ class QFileDevice;
 // The learner's text for error, by its kind: "ファイル \"<path>\". <reason> は開けません",
 // "ファイル \"<path>\". <reason> を作成できません", "ストリームからの読み込みに失敗しました",
 // "ストリームへの書き込みに失敗しました", "RichEdit での行の挿入エラー",
-// "<path> に書き込めません".
+// "<path> に書き込めません" ("<path>. <reason> に書き込めません" when the reason is known).
 QString errorText(const Error& error);
 
 // The text the error box shows for an exception: an Error's text, else a Japanese

@@ -1,11 +1,15 @@
 #include "formats/profilefile.h"
 
+#include "formats/atomicfile.h"
 #include "formats/cp932.h"
 #include "formats/error.h"
+#include "formats/errortext.h"
+#include "formats/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -133,22 +137,35 @@ qsizetype findKey(const std::vector<ProfileLine>& lines, SectionRange range, QBy
 
 // The bytes of the file at path, bounded: nullopt when something other than a file is
 // there (a pipe would block, a device like /dev/zero never end; a link counts as what
-// it leads to), when it is larger than maxProfileFileSize, or when it cannot be read;
-// empty when nothing is there.
-std::optional<QByteArray> readBoundedFile(const QString& path)
+// it leads to), when it is larger than maxProfileFileSize, or when it cannot be read,
+// with *why saying why; empty when nothing is there.
+std::optional<QByteArray> readBoundedFile(const QString& path, FileReason* why = nullptr)
 {
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists() && !info.isSymLink())
         return QByteArray();
-    if (!info.isFile() || info.size() > maxProfileFileSize)
-        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    FileReason reason;
+    if (!openRegularFile(file, QIODevice::ReadOnly, &reason)) {
+        // A link that leads nowhere holds no settings yet.
+        if (reason.errorNumber == ENOENT)
+            return QByteArray();
+        if (why)
+            *why = reason;
         return std::nullopt;
+    }
     // One byte more than allowed tells a file that grew since it was looked at.
     QByteArray data = file.read(maxProfileFileSize + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > maxProfileFileSize)
+    if (file.error() != QFileDevice::NoError) {
+        if (why)
+            *why = FileReason::of(file);
         return std::nullopt;
+    }
+    if (data.size() > maxProfileFileSize) {
+        if (why)
+            *why = FileReason::of(EFBIG);
+        return std::nullopt;
+    }
     return data;
 }
 
@@ -214,19 +231,25 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
 void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
 {
     const QFileInfo info(m_path);
-    const Error failure(Error::Kind::CannotWrite, info.absoluteFilePath());
+    const auto failure = [&info](FileReason reason) {
+        const int number = reason.errorNumber;
+        return Error(Error::Kind::CannotWrite, info.absoluteFilePath(), std::move(reason), number);
+    };
+    if (info.isDir())
+        throw failure(FileReason::of(EISDIR));
     // The file is replaced by a new one, which would succeed even over a file the
     // learner made read-only; such a file must stay as it is.
-    if (info.exists() && !info.isDir() && !hasWritePermission(info))
-        throw failure;
+    if (info.exists() && !hasWritePermission(info))
+        throw failure(FileReason::of(EACCES));
 
     // A file that is there but cannot be read (a pipe, socket or device, or one too
     // large) is not replaced: a rewrite would lose its lines, and the rename would put
     // a file in place of a device node that a link leads to.
     m_bytes.reset();
-    const std::optional<QByteArray> before = readBoundedFile(m_path);
+    FileReason unread;
+    const std::optional<QByteArray> before = readBoundedFile(m_path, &unread);
     if (!before)
-        throw failure;
+        throw failure(unread);
     std::vector<ProfileLine> lines = splitLines(*before);
     const QByteArray lineEnd = lineEndOf(lines);
 
@@ -264,11 +287,20 @@ void ProfileFile::writeStrings(const std::vector<ProfileValue>& values)
     for (const ProfileLine& line : lines)
         data += line.text + line.end;
 
-    QSaveFile file(m_path);
-    // The flush is checked on its own: commit() renames even when emptying Qt's
-    // write buffer failed (a full disk).
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush() || !file.commit())
-        throw failure;
+    AtomicFile file(m_path);
+    if (!file.open())
+        throw failure(FileReason::of(file.file()));
+    if (file.file().write(data) != data.size() || !file.file().flush()) {
+        // A write cut short (a full disk, a file size limit) leaves no reason behind:
+        // writing on, into the file that is thrown away anyway, gives it.
+        if (systemErrorNumber(file.file()) == 0) {
+            file.file().write("\n", 1);
+            file.file().flush();
+        }
+        throw failure(FileReason::of(file.file()));
+    }
+    if (!file.commit())
+        throw failure(FileReason::of(file.errorNumber()));
     m_bytes = std::move(data);
 }
 

@@ -1,9 +1,9 @@
 #include "learnerfiles/atomicwrite.h"
 
+#include "formats/atomicfile.h"
 #include "formats/error.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <cerrno>
 
@@ -18,12 +18,6 @@ bool isOnReadOnlyFileSystem(const QString& path)
 {
     const QStorageInfo storage(QFileInfo(path).absolutePath());
     return storage.isValid() && storage.isReadOnly();
-}
-
-bool isSpecialFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
 }
 
 namespace {
@@ -60,19 +54,19 @@ void writeAtomically(const QString& path, const ContentWriter& writeContent,
         throw Error(Error::Kind::CannotCreate, path, FileReason::of(reason), reason);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(Error::Kind::CannotCreate, path, FileReason::of(file), systemErrorNumber(file));
-    // A small write only fills Qt's buffer, and commit() renames even when emptying
-    // that buffer fails (a full disk): the flush is where such a write fails.
+    AtomicFile save(path);
+    if (!save.open())
+        throw Error(Error::Kind::CannotCreate, path, FileReason::of(save.file()), systemErrorNumber(save.file()));
+    QFile& file = save.file();
+    // A small write only fills Qt's buffer: the flush is where such a write fails.
     if (!writeContent(file) || !file.flush())
         throw Error(Error::Kind::WriteFailed, path, {}, writeFailureReason(file));
     if (beforeReplace)
         beforeReplace();
-    if (!file.commit()) {
-        if (file.error() == QFileDevice::RenameError)
-            throw Error(Error::Kind::CannotCreate, path, FileReason::of(file), systemErrorNumber(file));
-        throw Error(Error::Kind::WriteFailed, path, {}, systemErrorNumber(file));
+    if (!save.commit()) {
+        if (save.renameFailed())
+            throw Error(Error::Kind::CannotCreate, path, FileReason::of(save.errorNumber()), save.errorNumber());
+        throw Error(Error::Kind::WriteFailed, path, {}, save.errorNumber());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/regularfile.h"
+
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
@@ -18,10 +20,6 @@ bool isReadOnlyFile(const QFileInfo& info);
 
 // Whether the file system that holds path (its folder) takes no writes.
 bool isOnReadOnlyFileSystem(const QString& path);
-
-// Whether something other than a file or a folder is at path (a pipe, socket or
-// device; a link counts as what it points to).
-bool isSpecialFile(const QString& path);
 
 // Writes the new content into an open file; false when a write failed.
 using ContentWriter = std::function<bool(QFileDevice& file)>;

@@ -71,7 +71,7 @@ bool linkFile(const QString& source, const QString& path)
 QByteArray bytesOf(const QString& path, bool* ok)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file, QIODevice::ReadOnly)) {
         *ok = false;
         return {};
     }

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 namespace {
 
 // The name among base, base-2, base-3, ... of a file (a link does not count) that
@@ -23,7 +25,7 @@ QString existingCopy(const QString& base, const QByteArray& data)
         if (entry.size() != data.size() || !copyName.match(entry.fileName()).hasMatch())
             continue;
         QFile copy(entry.filePath());
-        if (copy.open(QIODevice::ReadOnly) && copy.readAll() == data)
+        if (openRegularFile(copy, QIODevice::ReadOnly) && copy.readAll() == data)
             return entry.absoluteFilePath();
     }
     return {};
@@ -38,12 +40,13 @@ QString keepCopy(const QString& path, const QString& base, Copies copies)
 {
     // A file removed while the program ran leaves nothing to keep, and neither does a
     // pipe, socket or device, which would block the copy or never end.
-    if (!QFileInfo(path).isFile())
-        return {};
-
     QFile original(path);
-    if (!original.open(QIODevice::ReadOnly))
-        throw Error(Error::Kind::CannotCreate, base, FileReason::of(original));
+    FileReason why;
+    if (!openRegularFile(original, QIODevice::ReadOnly, &why)) {
+        if (why.notRegularFile || why.errorNumber == ENOENT || why.errorNumber == EISDIR)
+            return {};
+        throw Error(Error::Kind::CannotCreate, base, why);
+    }
     const QByteArray data = original.readAll();
     if (original.error() != QFileDevice::NoError)
         throw Error(Error::Kind::CannotCreate, base, FileReason::of(original));

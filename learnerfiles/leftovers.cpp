@@ -1,9 +1,13 @@
 #include "learnerfiles/leftovers.h"
 
+#include "formats/atomicfile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,10 +25,20 @@ bool isUpper(QChar c)
 
 bool isTemporaryFileName(const QString& fileName, const QString& originalName)
 {
-    if (fileName.size() != originalName.size() + 7 || !fileName.startsWith(originalName)
-        || fileName[originalName.size()] != u'.')
+    if (!fileName.startsWith(originalName))
         return false;
-    const QStringView letters = QStringView(fileName).sliced(originalName.size() + 1);
+    const QStringView rest = QStringView(fileName).sliced(originalName.size());
+    // The program's own temporary files: its mark and six random lower-case letters or
+    // digits, a name no learner gives a file.
+    const QLatin1StringView mark(temporaryFileMark);
+    if (rest.size() == mark.size() + 6 && rest.startsWith(mark)) {
+        return std::all_of(rest.begin() + mark.size(), rest.end(),
+                           [](QChar c) { return isLower(c) || (c >= u'0' && c <= u'9'); });
+    }
+    // Those that earlier versions' writes left: six random letters after a ".".
+    if (rest.size() != 7 || rest[0] != u'.')
+        return false;
+    const QStringView letters = rest.sliced(1);
     int lower = 0;
     int upper = 0;
     for (QChar c : letters) {

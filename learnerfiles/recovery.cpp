@@ -30,9 +30,9 @@ QStringList recoveryFolders()
 namespace {
 
 // Writes a recovery file in folder, made when missing.
-QString writeRecoveryFileIn(const QString& folder, const QByteArray& data, const QString& stamp)
+QString writeRecoveryFileIn(const QString& folder, const QByteArray& data, const QString& stem)
 {
-    const QString base = QDir(folder).filePath(QStringLiteral("mimi-recovery-") + stamp);
+    const QString base = QDir(folder).filePath(stem);
     if (!QDir().mkpath(folder)) {
         const int reason = errno;
         throw Error(Error::Kind::CannotCreate, base + QStringLiteral(".ttk"), FileReason::of(reason));
@@ -49,9 +49,10 @@ QString writeRecoveryFileIn(const QString& folder, const QByteArray& data, const
 
 } // namespace
 
-QString writeRecoveryFile(LineRange lines)
+namespace {
+QString writeRecoveryFileNamed(LineRange lines, const QString& name)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = name + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QByteArray data;
     writeRtf(lines, [&data](QByteArrayView piece) {
         data.append(piece);
@@ -61,7 +62,7 @@ QString writeRecoveryFile(LineRange lines)
     std::optional<Error> firstError;
     for (const QString& folder : folders) {
         try {
-            return writeRecoveryFileIn(folder, data, stamp);
+            return writeRecoveryFileIn(folder, data, stem);
         } catch (const Error& error) {
             if (!firstError)
                 firstError = error;
@@ -69,5 +70,16 @@ QString writeRecoveryFile(LineRange lines)
     }
     if (firstError)
         throw *firstError;
-    throw Error(Error::Kind::CannotCreate, QStringLiteral("mimi-recovery-") + stamp + QStringLiteral(".ttk"), FileReason::of(ENOENT));
+    throw Error(Error::Kind::CannotCreate, stem + QStringLiteral(".ttk"), FileReason::of(ENOENT));
+}
+} // namespace
+
+QString writeRecoveryFile(LineRange lines)
+{
+    return writeRecoveryFileNamed(lines, QStringLiteral("mimi-recovery-"));
+}
+
+QString writeUnsavedLinesFile(LineRange lines)
+{
+    return writeRecoveryFileNamed(lines, QStringLiteral("mimi-recovery-unsaved-"));
 }

@@ -18,3 +18,6 @@ QStringList recoveryFolders();
 // create or write Error of the first folder when no folder takes it, leaving no
 // file behind.
 QString writeRecoveryFile(LineRange lines);
+// The same under the name "mimi-recovery-unsaved-yyyyMMdd-HHmmss.ttk": a word book of
+// only the lines that are in no file, for when the whole word book fits nowhere.
+QString writeUnsavedLinesFile(LineRange lines);

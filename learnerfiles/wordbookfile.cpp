@@ -27,14 +27,10 @@ const QByteArrayView utf8Bom("\xEF\xBB\xBF");
 
 void openForReading(QFile& file)
 {
-    const QString path = file.fileName();
     // A pipe would block the start and a device never end: only a file holds text.
-    if (isSpecialFile(path))
-        throw Error(Error::Kind::CannotOpen, path, FileReason::notRegular());
-    if (QFileInfo(path).isDir())
-        throw Error(Error::Kind::CannotOpen, path, FileReason::of(EISDIR));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(Error::Kind::CannotOpen, path, FileReason::of(file));
+    FileReason why;
+    if (!openRegularFile(file, QIODevice::ReadOnly, &why))
+        throw Error(Error::Kind::CannotOpen, file.fileName(), why);
 }
 
 QByteArray readWordBookBytes(const QString& path)
@@ -72,6 +68,39 @@ LoadedWordBook wordBookOf(const QByteArray& data)
     // Plain text in whatever encoding is saved back as RTF in CP932, so only an
     // empty file is written as it was.
     return {readPlainText(data), data.isEmpty()};
+}
+
+namespace {
+// Where the last paragraph mark of an RTF document ends ("\par" as a control word,
+// not "\pard" and not the text "\par" written "\\par"), or -1.
+qsizetype lastParagraphEnd(QByteArrayView data)
+{
+    for (qsizetype at = data.lastIndexOf("\\par"); at >= 0; at = at > 0 ? data.lastIndexOf("\\par", at - 1) : -1) {
+        const qsizetype end = at + 4;
+        if (end < data.size() && ((data[end] >= 'a' && data[end] <= 'z') || (data[end] >= 'A' && data[end] <= 'Z')))
+            continue;
+        qsizetype backslashes = 0;
+        while (at - backslashes - 1 >= 0 && data[at - backslashes - 1] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return end;
+    }
+    return -1;
+}
+} // namespace
+
+std::optional<QStringList> wholeLinesOfCopy(const QByteArray& data)
+{
+    if (isRtfWordBook(data)) {
+        if (data.right(16).trimmed().endsWith('}'))
+            return wordBookOf(data).lines;
+        // Cut off: what follows the last paragraph mark is a line cut short, or none.
+        const qsizetype end = lastParagraphEnd(data);
+        return end < 0 ? QStringList() : wordBookOf(data.first(end)).lines;
+    }
+    if (data.contains('\0') && !data.startsWith("\xFF\xFE") && !data.startsWith("\xFE\xFF"))
+        return std::nullopt;
+    return wordBookOf(data).lines;
 }
 
 bool readWordBookInPieces(const QByteArray& data, qsizetype piece, const std::function<void(LineTexts&&)>& take)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Whether anything but a folder exists at path (a file that then cannot be opened
 // still counts, so that its load reports the open error).
@@ -41,6 +42,11 @@ QByteArray readWordBookBytes(const QString& path);
 LoadedWordBook wordBookOf(const QByteArray& data);
 // Whether data is a word book in RTF (after a UTF-8 byte-order mark, too).
 bool isRtfWordBook(const QByteArray& data);
+// The whole lines of a copy of the word book that a sync tool made (a conflict copy),
+// which may be cut off where its machine stopped writing it: an RTF copy is read as far
+// as it goes, up to the end of its last whole paragraph, a closed one whole; plain text
+// whole. Nothing for bytes that are no text (NUL bytes outside UTF-16).
+std::optional<QStringList> wholeLinesOfCopy(const QByteArray& data);
 // wordBookOf for a word book in RTF (isRtfWordBook), the lines handed to take as they
 // are read, one text of piece lines at a time (the last may hold fewer). Gives
 // LoadedWordBook::savesAsRead; data that is no RTF word book gives no lines.

@@ -1,50 +1,16 @@
 #include "record/learningrecord.h"
 
+#include "formats/regularfile.h"
+
+#include <cerrno>
+
 #include <algorithm>
 #include <numeric>
 #include <string_view>
 #include <unordered_set>
 
-#if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-#include <unistd.h>
-#elif defined(Q_OS_WIN)
-#include <io.h>
-#endif
-
 namespace {
 constexpr qint64 readBlock = 4 * 1024 * 1024;
-
-bool syncToDisk(QFile& file)
-{
-    if (!file.flush())
-        return false;
-#if defined(Q_OS_UNIX)
-    return ::fsync(file.handle()) == 0;
-#elif defined(Q_OS_WIN)
-    return ::_commit(file.handle()) == 0;
-#else
-    return true;
-#endif
-}
-
-// Whether path still leads to the open file. A sync tool replaces a file by a rename
-// (the learner's other machine's version), or renames it into a conflict copy of its
-// own: lines appended to the file left open would go where the record is no more.
-bool stillLeadsTo(const QString& path, const QFile& file)
-{
-#if defined(Q_OS_UNIX)
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(file.handle(), &opened) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
-        return false;
-    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(file);
-    return true;
-#endif
-}
 
 // A line as the record compares it: without a final CR.
 std::string_view lineKey(QByteArrayView line)
@@ -60,10 +26,30 @@ bool endsWithLineEnd(const QString& path, qint64 size)
     if (size == 0)
         return true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(size - 1))
+    if (!openRegularFile(file, QIODevice::ReadOnly) || !file.seek(size - 1))
         return true;
     char last = 0;
     return file.getChar(&last) && last == '\n';
+}
+
+// Reads the whole of a file that is a regular one: nothing (and *special set) for a
+// pipe, socket or device, which is never read; nothing for a file that cannot be read,
+// and an empty text for a missing one when missingIsEmpty.
+std::optional<QByteArray> regularFileBytes(const QString& path, bool missingIsEmpty, bool* special = nullptr)
+{
+    QFile file(path);
+    FileReason why;
+    if (!openRegularFile(file, QIODevice::ReadOnly, &why)) {
+        if (special)
+            *special = why.notRegularFile;
+        if (missingIsEmpty && why.errorNumber == ENOENT)
+            return QByteArray();
+        return std::nullopt;
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data;
 }
 }
 
@@ -156,8 +142,11 @@ void LearningRecord::read()
         return;
     m_read = true;
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    FileReason why;
+    if (!openRegularFile(file, QIODevice::ReadOnly, &why)) {
+        m_notRegularFile = why.notRegularFile;
         return;
+    }
     // About 70 bytes a line: room for the answers at once.
     m_answers.reserve(std::size_t(file.size() / 64));
     QByteArray carry;
@@ -262,24 +251,34 @@ bool LearningRecord::append(const RecordedAnswer& answer)
     return written;
 }
 
-bool LearningRecord::writeLine(const QByteArray& line)
+bool LearningRecord::writeLine(const QByteArray& lines)
 {
     QByteArray bytes;
     if (m_appendFile.isOpen() && !stillLeadsTo(m_path, m_appendFile))
         m_appendFile.close();
     if (!m_appendFile.isOpen()) {
         m_appendFile.setFileName(m_path);
-        if (!m_appendFile.open(QIODevice::Append | QIODevice::Unbuffered))
+        FileReason why;
+        if (!openRegularFile(m_appendFile, QIODevice::Append | QIODevice::Unbuffered, &why)) {
+            // A pipe, socket or device is left as it is: nothing is ever written to it.
+            m_notRegularFile = why.notRegularFile;
             return false;
+        }
         const qint64 size = m_appendFile.size();
         if (size == 0)
             bytes = QByteArray(recordHeader) + '\n';
         else if (!endsWithLineEnd(m_path, size))
             bytes = "\n";
     }
-    bytes += line;
+    bytes += lines;
+    const qint64 sizeBefore = m_appendFile.size();
     if (m_appendFile.write(bytes) == bytes.size())
         return true;
+    // A write cut short (a full disk, a file size limit) is cut back to the end of its
+    // last whole line, so that no fragment of a line stays in the record.
+    const qint64 written = qBound<qint64>(0, m_appendFile.size() - sizeBefore, bytes.size());
+    const qsizetype lastLineEnd = QByteArrayView(bytes).first(written).lastIndexOf('\n');
+    m_appendFile.resize(sizeBefore + (lastLineEnd < 0 ? 0 : lastLineEnd + 1));
     // Opened anew at the next answer, which may find room again.
     m_appendFile.close();
     return false;
@@ -287,23 +286,15 @@ bool LearningRecord::writeLine(const QByteArray& line)
 
 LearningRecord::CopyTakenIn LearningRecord::takeInCopy(const QString& copyPath)
 {
-    QFile copyFile(copyPath);
-    if (!copyFile.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray copy = copyFile.readAll();
-    if (copyFile.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> copy = regularFileBytes(copyPath, false);
+    if (!copy)
         return {};
     // What the record file holds now (another run, or this one's appends, may have
-    // written since it was read): a missing file holds nothing.
-    QByteArray own;
-    QFile ownFile(m_path);
-    if (ownFile.open(QIODevice::ReadOnly)) {
-        own = ownFile.readAll();
-        if (ownFile.error() != QFileDevice::NoError)
-            return {};
-    } else if (ownFile.exists()) {
+    // written since it was read): a missing file holds nothing; a pipe, socket or
+    // device is never read nor written.
+    const std::optional<QByteArray> own = regularFileBytes(m_path, true, &m_notRegularFile);
+    if (!own)
         return {};
-    }
 
     std::unordered_set<std::string_view> held;
     const auto linesOf = [](QByteArrayView data, const auto& take) {
@@ -317,33 +308,38 @@ LearningRecord::CopyTakenIn LearningRecord::takeInCopy(const QString& copyPath)
             start = end + 1;
         }
     };
-    linesOf(own, [&](QByteArrayView line, bool) { held.insert(lineKey(line)); });
+    linesOf(*own, [&](QByteArrayView line, bool) { held.insert(lineKey(line)); });
     held.insert(std::string_view(recordHeader));
     held.insert(std::string_view());
 
     QByteArray appended;
-    qsizetype count = 0;
-    linesOf(copy, [&](QByteArrayView line, bool whole) {
+    CopyTakenIn taken;
+    linesOf(*copy, [&](QByteArrayView line, bool whole) {
         const std::string_view key = lineKey(line);
-        if (held.contains(key))
+        if (held.contains(key) || key.starts_with('#'))
             return;
-        // A last line cut off where the copy ends (its machine stopped while writing
-        // it, or the sync tool copied the file while it grew): when a line the record
-        // holds begins so, it is that line.
-        if (!whole && std::any_of(held.begin(), held.end(), [key](std::string_view h) { return h.starts_with(key); }))
+        // Only answers are taken, whole: a last line cut off where the copy ends (its
+        // machine stopped while writing it, or the sync tool copied the file while it
+        // grew) may look like a whole line and never is one, and a line that is no
+        // answer (a damaged copy, another file under the copy's name) would stay in the
+        // record for good.
+        if (!whole || !isRecordLine(QByteArrayView(key.data(), qsizetype(key.size())))) {
+            ++taken.skipped;
             return;
+        }
         held.insert(key);
         appended += line;
         appended += '\n';
-        ++count;
+        ++taken.appended;
     });
-    if (count == 0)
-        return {true, 0};
-    if (!writeLine(appended))
-        return {};
-    if (m_read)
-        readAppendedLines(appended);
-    return {true, count};
+    if (taken.appended > 0) {
+        if (!writeLine(appended))
+            return {};
+        if (m_read)
+            readAppendedLines(appended);
+    }
+    taken.done = true;
+    return taken;
 }
 
 void LearningRecord::readAppendedLines(QByteArrayView lines)

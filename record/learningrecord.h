@@ -85,16 +85,23 @@ public:
 
     // Reads the file once: every line that parses is an answer; the header, comment
     // lines and lines that do not parse are skipped (they stay in the file as they
-    // are). A missing or unreadable file is an empty record. Later calls do nothing.
+    // are). A missing or unreadable file is an empty record, and so is a pipe, socket
+    // or device, which is not read (isSpecialFile). Later calls do nothing.
     void read();
     bool isRead() const { return m_read; }
     // Lines of the file that did not parse (the header and comments not counted).
     qsizetype skippedLines() const { return m_skippedLines; }
+    // Whether a pipe, socket or device stands where the record file should be: it is
+    // left alone (never read, never written), and the record holds only this run's
+    // answers.
+    bool isSpecialFile() const { return m_notRegularFile; }
 
     // Appends the answer's line to the file (a new or empty file gets the header
     // first; a last line left without its line end gets one, so that lines stay
     // whole), as one write, and folds it into what was read. Returns false when the
-    // line could not be written; the answer then still counts for this run.
+    // line could not be written (a write cut short is cut back to the last whole line;
+    // a pipe, socket or device is never opened); the answer then still counts for
+    // this run.
     bool append(const RecordedAnswer& answer);
     // Flushes what was appended to the disk.
     void sync();
@@ -106,15 +113,19 @@ public:
         bool done = false;
         // Lines of the copy the record lacked, appended.
         qsizetype appended = 0;
+        // Lines of the copy the record lacked that are no answers, or a last line cut
+        // off: not taken.
+        qsizetype skipped = 0;
     };
     // Takes in another version of the record file (a sync tool's conflict copy: the
     // learner's other machine's answers): the lines of the copy that the file lacks are
     // appended in the copy's order, each once, as one write, and folded into what was
-    // read. The record stays append-only: nothing of it is removed or moved. The header
-    // and empty lines are not taken; lines that do not parse are carried as they are;
-    // a last line cut off (no line end) that begins a line the record holds is that
-    // line, cut. A copy or a record file that cannot be read, or lines that cannot be
-    // written, leave done false (nothing appended): the copy is to stay where it is.
+    // read. The record stays append-only: nothing of it is removed or moved. Only
+    // answers are taken (isRecordLine): the header, comments and empty lines are not,
+    // and lines that are no answers and a last line cut off (no line end) are counted
+    // as skipped. A copy or a record file that cannot be read (also a pipe, socket or
+    // device, never opened so that it could block), or lines that cannot be written,
+    // leave done false (nothing appended): the copy is to stay where it is.
     CopyTakenIn takeInCopy(const QString& copyPath);
 
     // The state of a pair, null when the record has no answer for it.
@@ -140,13 +151,14 @@ private:
     void take(std::string_view key, qint64 time, AnswerDirection direction, bool right, bool overruled);
     // Folds every pair's answers again in time order (for a file whose lines are not).
     void refoldInTimeOrder();
-    bool writeLine(const QByteArray& line);
+    bool writeLine(const QByteArray& lines);
     // Folds lines (each followed by "\n") appended to the file into what was read.
     void readAppendedLines(QByteArrayView lines);
 
     QString m_path;
     bool m_read = false;
     bool m_outOfOrder = false;
+    bool m_notRegularFile = false;
     qsizetype m_skippedLines = 0;
     PairKeys m_pairKeys;
     // The texts of the word book's pairs last passed to statesOf, and the record's

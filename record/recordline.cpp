@@ -217,6 +217,27 @@ std::optional<RecordLineFields> splitRecordLine(QByteArrayView line)
                             fields[4], outcome->right, outcome->overruled};
 }
 
+bool isRecordLine(QByteArrayView line)
+{
+    const qsizetype timeEnd = line.indexOf('\t');
+    if (timeEnd < 0)
+        return false;
+    // A listening test's answers ("LE") are answers of the record too, though this
+    // version folds only those of the two written directions.
+    if (line.sliced(timeEnd).startsWith("\tLE\t")) {
+        QByteArray asWritten = line.toByteArray();
+        asWritten.replace(timeEnd + 1, 2, "EJ");
+        return isRecordLine(asWritten);
+    }
+    const std::optional<RecordLineFields> fields = splitRecordLine(line);
+    if (!fields)
+        return false;
+    // The day must exist: "2026-02-31" passes the field's form.
+    const QByteArrayView time = line.first(timeEnd);
+    const QDate day(digitsAt(time, 0, 4), digitsAt(time, 5, 2), digitsAt(time, 8, 2));
+    return day.isValid();
+}
+
 std::optional<RecordedAnswer> parseRecordLine(QByteArrayView line)
 {
     const std::optional<RecordLineFields> fields = splitRecordLine(line);

@@ -70,6 +70,11 @@ QByteArray recordLine(const RecordedAnswer& answer);
 // The fields of a line (a final CR is no part of it); nothing for a line that does
 // not parse: another field count, time, direction or outcome, or a bad escape.
 std::optional<RecordLineFields> splitRecordLine(QByteArrayView line);
+// Whether a line (no line end; a final CR is no part of it) is one the record may take
+// from another version of the record file: six fields, a time on a day that exists, a
+// known direction ("EJ", "JE", or "LE" of a listening test) and outcome, the text
+// fields escaped as the record writes them.
+bool isRecordLine(QByteArrayView line);
 // The answer of a line, its time with the offset it was written with.
 std::optional<RecordedAnswer> parseRecordLine(QByteArrayView line);
 

@@ -16,7 +16,7 @@ constexpr int quietMs = 2'000;
 constexpr int maxWaitMs = 10'000;
 }
 
-AutosaveScheduler::AutosaveScheduler(std::function<LineTexts()> linesNow, QObject* parent)
+AutosaveScheduler::AutosaveScheduler(std::function<AutosaveContent()> linesNow, QObject* parent)
     : QObject(parent), m_linesNow(std::move(linesNow))
 {
     const auto makeTimer = [this](const QString& name, int interval) {
@@ -31,9 +31,9 @@ AutosaveScheduler::AutosaveScheduler(std::function<LineTexts()> linesNow, QObjec
     m_maxWaitTimer = makeTimer(QStringLiteral("autosaveMaxWaitTimer"), maxWaitMs);
     // The lines written are not held longer than the write: they may be the only
     // reference to an older version of the word book's text.
-    m_write.onFinished([this] { m_writingLines = LineTexts(); });
+    m_write.onFinished([this] { m_writingLines = AutosaveContent(); });
     m_write.onFailed([this](std::exception_ptr failure) {
-        m_writingLines = LineTexts();
+        m_writingLines = AutosaveContent();
         m_pending = true;
         emit writeFailed(failure);
     });
@@ -65,7 +65,7 @@ void AutosaveScheduler::writeCopy()
 {
     if (!m_pending || !m_copy)
         return;
-    LineTexts lines = m_linesNow();
+    AutosaveContent lines = m_linesNow();
     m_quietTimer->stop();
     m_maxWaitTimer->stop();
     // One copy is written at a time; a change during a write waits for the next round.
@@ -85,10 +85,10 @@ void AutosaveScheduler::writeCopy()
     m_pending = false;
 }
 
-void AutosaveScheduler::writeCopyFile(const QString& path, const LineTexts& lines)
+void AutosaveScheduler::writeCopyFile(const QString& path, const AutosaveContent& content)
 {
     try {
-        writeAutosave(path, lines);
+        writeAutosave(path, content);
     } catch (const Error&) {
         // The save at close is the one that reports; the next change tries again.
     }
@@ -105,7 +105,7 @@ void AutosaveScheduler::waitForCopy()
             // Told by writeFailed, from the event loop.
         }
     }
-    m_writingLines = LineTexts();
+    m_writingLines = AutosaveContent();
 }
 
 void AutosaveScheduler::pause()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "learnerfiles/autosave.h"
 #include "tasks/backgroundtask.h"
 #include "wordbook/wordbookdocument.h"
 
@@ -21,8 +22,9 @@ class AutosaveScheduler : public QObject
 {
     Q_OBJECT
 public:
-    // linesNow gives the word book's lines as they are when a copy is to be written.
-    explicit AutosaveScheduler(std::function<LineTexts()> linesNow, QObject* parent = nullptr);
+    // contentNow gives the word book's lines as they are when a copy is to be written,
+    // with their base.
+    explicit AutosaveScheduler(std::function<AutosaveContent()> contentNow, QObject* parent = nullptr);
     // Waits for a copy that is being written: its file goes with the claim.
     ~AutosaveScheduler() override;
 
@@ -60,9 +62,9 @@ signals:
     void writeFailed(std::exception_ptr failure);
 
 private:
-    static void writeCopyFile(const QString& path, const LineTexts& lines);
+    static void writeCopyFile(const QString& path, const AutosaveContent& content);
 
-    std::function<LineTexts()> m_linesNow;
+    std::function<AutosaveContent()> m_linesNow;
     QTimer* m_quietTimer = nullptr;
     QTimer* m_maxWaitTimer = nullptr;
     bool m_pending = false;
@@ -71,7 +73,7 @@ private:
     QThreadPool* m_pool = nullptr;
     // What the copy being written holds, and where it goes.
     QString m_writingPath;
-    LineTexts m_writingLines;
+    AutosaveContent m_writingLines;
     // Declared after m_copy: a write still running is waited for before the claim goes.
     BackgroundTask<void> m_write;
 };

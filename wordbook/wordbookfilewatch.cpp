@@ -383,12 +383,13 @@ void WordBookFileWatch::takeInConflictCopies(bool evenWhileBeingWritten)
         } catch (const Error&) {
             continue;
         }
-        bool unreadable = false;
-        const std::optional<LineTexts> theirs = mergeableLinesOf(data, &unreadable);
-        if (!theirs)
+        // A copy cut off gives its whole lines.
+        const std::optional<QStringList> copyLines = wholeLinesOfCopy(data);
+        if (!copyLines)
             continue;
+        const LineTexts theirs(*copyLines);
         const LineTexts ours = m_book->snapshot();
-        const QStringList missing = linesMissingFrom(ours.views(), theirs->views());
+        const QStringList missing = linesMissingFrom(ours.views(), theirs.views());
         try {
             m_book->appendLines(missing);
         } catch (const Error&) {

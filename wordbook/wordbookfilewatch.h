@@ -62,6 +62,8 @@ public:
     // known). Conflict copies are still taken in.
     void forgetBase();
     bool hasBase() const { return m_hasBase; }
+    // The lines of the base (none without one).
+    const LineTexts& base() const { return m_base; }
 
     // Whether the document may be changed now; while not, a change is merged once it may
     // again (the document is being filled with loaded lines). Allowing merges looks at

@@ -10,8 +10,10 @@
 #include "learnerfiles/recovery.h"
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
+#include "wordbook/linemerge.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QTextDocument>
 
 #include <optional>
@@ -29,9 +31,13 @@ WordBookSession::WordBookSession(std::shared_ptr<WordBookDocument> book, const Q
     : QObject(parent), m_book(std::move(book)), m_wordBookPath(wordBookPath), m_settingsPath(settingsPath),
       m_loader(m_book, this),
       m_autosave([this] {
-          // The copy holds the whole word book: lines still held go in first.
+          // The copy holds the whole word book: lines still held go in first. What the
+          // file held goes with it, so that a start after a kill merges the two.
           m_loader.putHeldLines();
-          return m_book->snapshot();
+          AutosaveContent content{m_book->snapshot(), std::nullopt};
+          if (m_fileWatch->hasBase())
+              content.base = m_fileWatch->base();
+          return content;
       }, this)
 {
     connect(&m_loader, &WordBookLoader::loadCompleted, this, &WordBookSession::readingEnded);
@@ -189,7 +195,33 @@ void WordBookSession::restoreAutosave(bool fileLoaded)
     const AutosaveCopy::Left left = copy->takeLeftCopy(fileLines);
     m_setAsideCopyPath = left.setAsidePath;
     if (left.lines) {
-        m_loader.loadLines(*left.lines);
+        const QStringList& copyLines = *left.lines;
+        // The learner's unsaved changes: since the file the copy was made from, else
+        // since the file as it is, else the whole copy.
+        const QStringList& before = left.base ? *left.base : fileLines ? *fileLines : QStringList();
+        m_restored = {};
+        m_restored.added = int(linesMissingFrom(viewsOf(before), viewsOf(copyLines)).size());
+        m_restored.removed = int(linesMissingFrom(viewsOf(copyLines), viewsOf(before)).size());
+        if (left.base && fileLines) {
+            // Another writer (a sync tool bringing the other machine's version) may have
+            // changed the file after the copy was made: both changes stay.
+            const LineMerge merge = mergeLines(viewsOf(*left.base), viewsOf(copyLines), viewsOf(*fileLines));
+            m_restored.addedElsewhere = int(merge.addedLines.size());
+            m_restored.removedElsewhere = int(merge.removedLines.size());
+            m_loader.loadLines(mergedLines(viewsOf(copyLines), merge));
+        } else {
+            m_loader.loadLines(copyLines);
+            // A copy of an earlier version keeps no base: it is written again at once
+            // with the file's lines as its base, so that a kill before the next copy
+            // still finds what the file held.
+            if (fileLines) {
+                try {
+                    writeAutosave(copy->path(), copyLines, LineTexts(*fileLines));
+                } catch (const Error&) {
+                    // The copy stays as it was; the next change writes it again.
+                }
+            }
+        }
         m_restoredAutosaveCopy = true;
         // What the file held stays beside it when the close replaces it.
         if (m_keepBeforeSave == KeepBeforeSave::Nothing && wordBookFileExists(m_wordBookPath))
@@ -219,6 +251,7 @@ void WordBookSession::saveWordBook()
 {
     m_autosave.pause();
     m_recoveryFilePath.clear();
+    m_unsavedLinesPath.clear();
     m_wordBookSafe = false;
     // Once the word book is safe in the file or a recovery file, the autosave copy
     // has done its work, and no later copy is written; otherwise it stays for the
@@ -266,6 +299,7 @@ void WordBookSession::saveWordBook()
                 // The save's own error is the one the learner is told about; the word
                 // book stays only in the document (wordBookSafe() tells).
                 m_autosave.resume();
+                keepUnsavedLines(book);
             }
             throw;
         }
@@ -275,4 +309,28 @@ void WordBookSession::saveWordBook()
         break;
     }
     discardAutosave();
+}
+
+void WordBookSession::keepUnsavedLines(const LineTexts& book)
+{
+    // The lines that are in no file: those the word book file lacks, as last read or
+    // written (another writer's changes merged); all of them when that is not known.
+    const QStringList unsaved = m_fileWatch->hasBase()
+        ? linesMissingFrom(m_fileWatch->base().views(), book.views())
+        : book.toStringList();
+    if (unsaved.isEmpty())
+        return;
+    // A close tried again with the same lines makes no second file.
+    if (unsaved == m_lastUnsavedLines && QFileInfo::exists(m_lastUnsavedLinesPath)) {
+        m_unsavedLinesPath = m_lastUnsavedLinesPath;
+        return;
+    }
+    try {
+        m_unsavedLinesPath = writeUnsavedLinesFile(unsaved);
+        m_lastUnsavedLinesPath = m_unsavedLinesPath;
+        m_lastUnsavedLines = unsaved;
+        m_unsavedLineCount = int(unsaved.size());
+    } catch (const Error&) {
+        // No place takes even these: they are in the document, and the copy if it fits.
+    }
 }

@@ -81,6 +81,17 @@ public:
     // Whether loadWordBook put an autosave copy left by a run that did not end in the
     // document: the learner is to be told that their unsaved work came back.
     bool restoredAutosaveCopy() const { return m_restoredAutosaveCopy; }
+    // What the restored copy brought back: the learner's unsaved lines added and removed,
+    // and, when the copy kept what the file held when it was made, the lines another
+    // writer added to and removed from the file since, merged in with them.
+    struct RestoredChanges
+    {
+        int added = 0;
+        int removed = 0;
+        int addedElsewhere = 0;
+        int removedElsewhere = 0;
+    };
+    RestoredChanges restoredChanges() const { return m_restored; }
     // Where loadWordBook kept the word book file as it was, because saving will not
     // write it back so (another writer's RTF, plain text) and will replace it: one copy
     // per content, "<file>.original" or "-N", which the save does not repeat. Empty when
@@ -114,6 +125,12 @@ public:
     // and the document has not changed since (a merge or a conflict copy taken in
     // counts; lines of the loaded word book still being put in do not).
     bool wordBookSafe() const { return m_wordBookSafe; }
+    // When the last saveWordBook found no place for the whole word book: where it put
+    // the lines that are in no file (those the word book file lacks), a word book of
+    // their own in the first recovery place that takes it, and how many; "" when it
+    // wrote none. The word book is still not safe: its removed lines are not there.
+    QString unsavedLinesPath() const { return m_unsavedLinesPath; }
+    int unsavedLineCount() const { return m_unsavedLineCount; }
 
     // The program ends: the file watch and the intake of conflict copies stop, a merge
     // under way in the background is cancelled, and no autosave copy is written from
@@ -158,6 +175,9 @@ private:
     void setMergeBase(const LineTexts& lines);
     // Merges may change the document once it holds every loaded line.
     void allowMergesOnceFilled();
+    // After a failed save with no place for the whole word book: the lines that are in
+    // no file go to a file of their own (unsavedLinesPath).
+    void keepUnsavedLines(const LineTexts& book);
     // Merges what another writer put in the file since it was last read or written into
     // the document; gives the file's state after it.
     WordBookFileWatch::FileState mergeChangesBeforeSave();
@@ -172,8 +192,13 @@ private:
     KeepBeforeSave m_keepBeforeSave = KeepBeforeSave::Nothing;
     QString m_setAsideCopyPath;
     bool m_restoredAutosaveCopy = false;
+    RestoredChanges m_restored;
     QString m_keptOriginalPath;
     QString m_recoveryFilePath;
+    QString m_unsavedLinesPath;
+    int m_unsavedLineCount = 0;
+    QString m_lastUnsavedLinesPath;
+    QStringList m_lastUnsavedLines;
     bool m_wordBookSafe = false;
     WordBookLoader m_loader;
     AutosaveScheduler m_autosave;

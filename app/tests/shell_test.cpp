@@ -421,7 +421,8 @@ TEST_F(ShellTest, ACopyLeftByARunThatDidNotEndIsTheWordBookAtTheNextStart)
         // Announced once, over the main window on show; no other box.
         ASSERT_EQ(notices().size(), 1);
         EXPECT_EQ(notices()[0].caption, QStringLiteral("ミミズク帳"));
-        EXPECT_EQ(notices()[0].text, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。"));
+        EXPECT_EQ(notices()[0].text, QStringLiteral("前回の終了時に保存されていなかった単語帳を復元しました。（追加 %1 語、削除 0 語）")
+                                         .arg(withFile ? 1 : 2));
         EXPECT_EQ(notices()[0].icon, QMessageBox::Information);
         EXPECT_FALSE(notices()[0].modal);
         EXPECT_TRUE(main->isVisible());

@@ -81,6 +81,10 @@ TEST(ErrorText, EachKindHasItsText)
         {Error(Error::Kind::LineInsertFailed), QStringLiteral("RichEdit での行の挿入エラー")},
         {Error(Error::Kind::CannotWrite, QStringLiteral("mimi.ini")),
          QDir::current().absoluteFilePath(QStringLiteral("mimi.ini")) + QStringLiteral(" に書き込めません")},
+        {Error(Error::Kind::CannotWrite, path, FileReason::of(EFBIG), EFBIG),
+         path + QStringLiteral(". ファイルが大きすぎます に書き込めません")},
+        {Error(Error::Kind::CannotWrite, path, FileReason::notRegular()),
+         path + QStringLiteral(". 通常のファイルではありません に書き込めません")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorText(c.error), c.text);

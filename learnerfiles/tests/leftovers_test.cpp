@@ -1,5 +1,6 @@
 // The atomic write's temporary files left behind by a run that ended in the middle of
 // a write: removed when no live run can be writing them, the learner's own files never.
+#include "learnerfiles/atomicwrite.h"
 #include "learnerfiles/leftovers.h"
 #include "testsupport/filebytes.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,10 +21,27 @@ TEST(TemporaryFileName, OnlyTheSaveFilesRandomNames)
         bool temporary;
     };
     const Case cases[] = {
+        // The program's own: its mark and six random lower-case letters or digits,
+        // word-like ones too.
+        {"mimi.ttk.mimi-save-qwerty", true},
+        {"mimi.ttk.mimi-save-a1b2c3", true},
+        {"mimi.ttk.mimi-save-000000", true},
+        {"mimi.ttk.mimi-save-backup", true},
+        {"mimi.ttk.mimi-save-QWERTY", false},  // never made: upper case
+        {"mimi.ttk.mimi-save-qwert", false},   // five
+        {"mimi.ttk.mimi-save-qwertyu", false}, // seven
+        {"mimi.ttk.mimi-save-qwer_y", false},
+        {"mimi.ttk.mimi-saveqwerty", false},
+        {"mimi.ttkmimi-save-qwerty", false},
+        {"mimi.ini.mimi-save-qwerty", false},  // another file's
+        // Earlier versions' random names.
         {"mimi.ttk.aBcDeF", true},
         {"mimi.ttk.QwErTy", true},
         {"mimi.ttk.xYzzyq", true},
-        {"mimi.ttk.backup", false},   // the learner's: one word
+        // Names the program's saves never make: the learner's own, which stay.
+        {"mimi.ttk.qwerty", false},
+        {"mimi.ttk.QWERTY", false},
+        {"mimi.ttk.backup", false},
         {"mimi.ttk.BACKUP", false},
         {"mimi.ttk.Broken", false},
         {"mimi.ttk.aBcDe", false},    // five letters
@@ -33,28 +50,34 @@ TEST(TemporaryFileName, OnlyTheSaveFilesRandomNames)
         {"mimi.ttkaaBcDeF", false},
         {"mimi.ini.aBcDeF", false},   // another file's
         {"xmimi.ttk.aBcDeF", false},
+        {"mimi.ttk.original", false},
+        {"mimi.ttk.unreadable-2", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isTemporaryFileName(QString::fromLatin1(c.name), QStringLiteral("mimi.ttk")), c.temporary) << c.name;
 }
 
-// The name a save file gives its temporary file is one of these, whenever one is made.
-TEST(TemporaryFileName, MatchesWhatTheAtomicWriteLeaves)
+// Every temporary file the program's atomic write makes is one that the rule removes
+// once it is left behind: a few hundred writes, each looked at while only its rename is
+// left (earlier, about 3 in 64 random names looked like a word and stayed).
+TEST(TemporaryFileName, MatchesEveryNameTheAtomicWriteMakes)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mimi.ttk"));
     writeBytes(path, "old");
-    QSaveFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("new");
-    ASSERT_TRUE(file.flush());
-    const QStringList during = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& name : during) {
-        if (name != QStringLiteral("mimi.ttk")) {
-            EXPECT_TRUE(isTemporaryFileName(name, QStringLiteral("mimi.ttk"))) << name.toStdString();
-        }
+    int seen = 0;
+    for (int write = 0; write < 300; ++write) {
+        writeAtomically(path, [](QFileDevice& file) { return file.write("new", 3) == 3; }, [&] {
+            for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) {
+                if (name == QStringLiteral("mimi.ttk"))
+                    continue;
+                ++seen;
+                EXPECT_TRUE(isTemporaryFileName(name, QStringLiteral("mimi.ttk"))) << name.toStdString();
+            }
+        });
     }
-    file.cancelWriting();
+    EXPECT_EQ(seen, 300);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("mimi.ttk")}));
 }
 
 TEST(LeftoverTemporaryFiles, OldOnesAreRemovedFreshOnesKeptUnlessNoOtherRunWrites)

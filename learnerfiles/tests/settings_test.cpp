@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <cstdint>
 #include <vector>
 #ifdef Q_OS_LINUX
@@ -439,7 +440,7 @@ TEST(ProfileWrite, ReadOnlyFileFailsAndStaysUnchanged)
         writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
         FAIL() << "writing a read-only settings file should fail";
     } catch (const Error& error) {
-        EXPECT_EQ(error.message(), QFileInfo(path).absoluteFilePath() + QStringLiteral(" に書き込めません"));
+        EXPECT_EQ(error.message(), QFileInfo(path).absoluteFilePath() + QStringLiteral(". 許可がありません に書き込めません"));
     }
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
@@ -466,7 +467,7 @@ TEST(ProfileWrite, FileThatCannotBeReadIsNotReplaced)
         writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
         ADD_FAILURE() << "writing over a file that cannot be read should fail";
     } catch (const Error& error) {
-        EXPECT_EQ(error.message(), path + QStringLiteral(" に書き込めません"));
+        EXPECT_EQ(error.message(), path + QStringLiteral(". 通常のファイルではありません に書き込めません"));
     }
     const QFileInfo info(path);
     EXPECT_TRUE(info.exists() && !info.isFile() && !info.isDir());
@@ -487,7 +488,7 @@ TEST(ProfileWrite, NeverReplacesAPipeSocketOrDeviceALinkLeadsTo)
         ASSERT_TRUE(QFile::link(nodePath, path));
 
         EXPECT_EQ(errorOf([&] { writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)}); }),
-                  path + QStringLiteral(" に書き込めません"));
+                  path + QStringLiteral(". 通常のファイルではありません に書き込めません"));
         EXPECT_TRUE(node.isIntact());
         EXPECT_TRUE(QFileInfo(path).isSymLink());
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -504,7 +505,7 @@ TEST(ProfileWrite, AFileOverTheLimitIsNotReplaced)
     const QByteArray before = "[Form]\r\nTop=1\r\n" + QByteArray(maxProfileFileSize, ';');
     writeBytes(path, before);
     EXPECT_EQ(errorOf([&] { writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)}); }),
-              path + QStringLiteral(" に書き込めません"));
+              path + QStringLiteral(". ファイルが大きすぎます に書き込めません"));
     EXPECT_EQ(readBytes(path), before);
 }
 
@@ -537,7 +538,7 @@ TEST(ProfileWrite, FullDiskLeavesTheFileAsItWas)
     EXPECT_EQ(childprocess::exitCodeWithFileSizeLimit(16, [&] {
                   return childprocess::outcomeOf(
                       errorOf([&] { writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)}); }),
-                      path + QStringLiteral(" に書き込めません"));
+                      path + QStringLiteral(". ファイルが大きすぎます に書き込めません"));
               }),
               childprocess::expectedMessage)
         << childprocess::outcomeLegend;
@@ -555,13 +556,62 @@ TEST(ProfileWrite, MissingFolderFails)
             try {
                 writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)});
             } catch (const Error& error) {
-                EXPECT_EQ(error.message(), path + QStringLiteral(" に書き込めません"));
+                EXPECT_EQ(error.message(),
+                          path + QStringLiteral(". そのようなファイルやディレクトリはありません に書き込めません"));
                 throw;
             }
         },
         Error);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("gone"))));
 }
+
+#ifdef Q_OS_LINUX
+// What stands in the settings file's place, and the reason its write error gives: the
+// system's, as the word book's messages give theirs. What is there stays as it was.
+TEST(ProfileWrite, ErrorsSayWhyTheFileCannotBeWritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file of 100 MB",
+         [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64(100) << 20);
+         },
+         "ファイルが大きすぎます"},
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); }, "ディレクトリです"},
+        {"a pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0; },
+         "通常のファイルではありません"},
+        {"a device node",
+         [](const QString& path) {
+             return ::geteuid() == 0
+                 && ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, nonregular::nullDevice) == 0;
+         },
+         "通常のファイルではありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+        if (!c.make(path)) {
+            ASSERT_STREQ(c.name, "a device node") << "could not make it";
+            continue;  // only root makes device nodes
+        }
+        const QFileInfo before(path);
+        EXPECT_EQ(errorOf([&] { writeSettings(path, StoredSettings{QPoint(5, 6), QColor(1, 2, 3)}); }),
+                  path + QStringLiteral(". ") + QString::fromUtf8(c.reason) + QStringLiteral(" に書き込めません"));
+        const QFileInfo after(path);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("mimi.ini")}));
+    }
+}
+#endif
 
 TEST(ProfileWrite, KeysWrittenBeforeAFailureKeepTheirValues)
 {

@@ -750,6 +750,54 @@ TEST_F(RecoveryFile, FailsWhenTheDataFolderCannotBeMade)
 
 // A full disk under the data folder leaves the cache folder, the temporary folder and
 // the home folder, tried in this order; the file goes to the first that takes it.
+// A conflict copy cut off where its machine stopped writing it gives the lines it holds
+// whole; one closed as a document gives all of them.
+TEST(WordBookFile, ACopyCutOffGivesItsWholeLines)
+{
+    const QStringList lines = {u"a_あ"_qs, u"back\\par slash_逆"_qs, u"c_う"_qs};
+    const QByteArray whole = writeRtf(lines);
+    const qsizetype thirdLine = whole.lastIndexOf("c_");
+    const qsizetype escapedPar = whole.indexOf("\\\\par");
+    ASSERT_GT(escapedPar, 0);
+    struct Case
+    {
+        const char* what;
+        QByteArray data;
+        std::optional<QStringList> lines;
+    };
+    const Case cases[] = {
+        {"whole", whole, lines},
+        {"cut in the last line", whole.first(thirdLine + 3), lines.first(2)},
+        {"cut just after a paragraph mark", whole.first(thirdLine), lines.first(2)},
+        {"cut after a backslash's \"par\" in the text", whole.first(escapedPar + 5), lines.first(1)},
+        {"cut in its header", whole.first(8), QStringList()},
+        {"plain text", QByteArray("a_x\r\nb_y"), QStringList({u"a_x"_qs, u"b_y"_qs})},
+        {"bytes that are no text", QByteArray("a_x\0\1\2", 6), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeLinesOfCopy(c.data), c.lines) << c.what;
+}
+
+// The autosave copy keeps the base it was made from after its own document: read as a
+// word book it is its lines alone, and a copy written without a base has none.
+TEST_F(RecoveryFile, AnAutosaveCopyKeepsItsBase)
+{
+    const QString copy = QDir(m_dataHome.path()).filePath(QStringLiteral("copy.ttk"));
+    writeAutosave(copy, {u"b_x"_qs, u"new_新"_qs}, LineTexts({u"b_x"_qs, u"old_古"_qs}));
+    const ReadAutosave read = readAutosave(copy);
+    EXPECT_EQ(read.lines, QStringList({u"b_x"_qs, u"new_新"_qs}));
+    EXPECT_EQ(read.base, QStringList({u"b_x"_qs, u"old_古"_qs}));
+    EXPECT_EQ(loadWordBookFile(copy), QStringList({u"b_x"_qs, u"new_新"_qs}));
+
+    // An empty base is a base too (a word book file that held nothing).
+    writeAutosave(copy, {u"b_x"_qs}, LineTexts());
+    EXPECT_EQ(readAutosave(copy).base, QStringList());
+
+    writeAutosave(copy, {u"b_x"_qs});
+    EXPECT_EQ(readAutosave(copy).lines, QStringList({u"b_x"_qs}));
+    EXPECT_EQ(readAutosave(copy).base, std::nullopt);
+}
+
 TEST(RecoveryPlaces, TheFileGoesToTheFirstPlaceThatTakesIt)
 {
     const char* const names[] = {"data", "cache", "temporary", "home", "none"};

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,16 +35,18 @@ TEST_F(RecordCopyTest, TheCopysLinesTheRecordLacksAreAppendedEachOnce)
 {
     writeBytes(recordPath(), header + a + b);
     // The copy holds the record's lines, two new ones (one twice), a damaged line, an
-    // empty one, and its own header.
+    // empty one, and its own header. Only answers are taken: the damaged line would
+    // stay in the append-only record for good.
     writeBytes(copyPath(), header + a + c + "\n" + "not an answer\n" + b + c + d);
     LearningRecord record(recordPath());
     record.read();
     const LearningRecord::CopyTakenIn taken = record.takeInCopy(copyPath());
     EXPECT_TRUE(taken.done);
-    EXPECT_EQ(taken.appended, 3);
-    EXPECT_EQ(readBytes(recordPath()), header + a + b + c + "not an answer\n" + d);
+    EXPECT_EQ(taken.appended, 2);
+    EXPECT_EQ(taken.skipped, 1);
+    EXPECT_EQ(readBytes(recordPath()), header + a + b + c + d);
     EXPECT_EQ(record.answers().size(), 4u);
-    EXPECT_EQ(record.skippedLines(), 1);
+    EXPECT_EQ(record.skippedLines(), 0);
     EXPECT_NE(record.find(u"dog", u"語"), nullptr);
     EXPECT_EQ(readBytes(copyPath()), header + a + c + "\n" + "not an answer\n" + b + c + d);
 
@@ -51,7 +54,7 @@ TEST_F(RecordCopyTest, TheCopysLinesTheRecordLacksAreAppendedEachOnce)
     const LearningRecord::CopyTakenIn again = record.takeInCopy(copyPath());
     EXPECT_TRUE(again.done);
     EXPECT_EQ(again.appended, 0);
-    EXPECT_EQ(readBytes(recordPath()), header + a + b + c + "not an answer\n" + d);
+    EXPECT_EQ(readBytes(recordPath()), header + a + b + c + d);
 }
 
 // Two machines answered in turn on the same days: the appended answers are older than
@@ -93,9 +96,8 @@ TEST_F(RecordCopyTest, AnInterleavedPairOfRecordsReadsAsTheirAnswersInTimeOrder)
     }
 }
 
-// A copy whose last line was cut off: when the record holds that line whole, the cut
-// one is not taken; one the record does not hold is carried as it is, after the
-// copy's other new lines.
+// A copy whose last line was cut off: the cut line is never taken, whether the record
+// holds it whole or not, and even when what is left of it reads as an answer.
 TEST_F(RecordCopyTest, ACopyWithACutOffLastLine)
 {
     struct Case
@@ -104,21 +106,89 @@ TEST_F(RecordCopyTest, ACopyWithACutOffLastLine)
         QByteArray record;
         QByteArray copy;
         QByteArray after;
+        qsizetype skipped;
     };
+    const QByteArray cutInTheOutcome = QByteArray("2026-05-02T10:01:00+09:00\tJE\tdog\t語\tx\tco");
     const Case cases[] = {
-        {"the record holds it whole", header + a + b, header + a + c + b.left(20), header + a + b + c},
-        {"the record lacks it", header + a, header + a + c + d.left(20), header + a + c + d.left(20) + '\n'},
+        {"the record holds it whole", header + a + b, header + a + c + b.left(20), header + a + b + c, 1},
+        {"the record lacks it", header + a, header + a + c + d.left(20), header + a + c, 1},
+        {"cut in its outcome", header + a, header + a + c + cutInTheOutcome, header + a + c, 1},
+        {"cut just before its line end", header + a, header + a + c + d.chopped(1), header + a + c, 1},
         {"the record's own last line cut off", header + a + b.left(10), header + a + b,
-         header + a + b.left(10) + '\n' + b},
+         header + a + b.left(10) + '\n' + b, 0},
     };
     for (const Case& t : cases) {
         writeBytes(recordPath(), t.record);
         writeBytes(copyPath(), t.copy);
         LearningRecord record(recordPath());
         record.read();
-        EXPECT_TRUE(record.takeInCopy(copyPath()).done) << t.what;
+        const LearningRecord::CopyTakenIn taken = record.takeInCopy(copyPath());
+        EXPECT_TRUE(taken.done) << t.what;
+        EXPECT_EQ(taken.skipped, t.skipped) << t.what;
         EXPECT_EQ(readBytes(recordPath()), t.after) << t.what;
     }
+}
+
+// What a copy's line must be to be taken: an answer as the record writes it, in any
+// of the three directions (a listening test writes "LE").
+TEST_F(RecordCopyTest, OnlyLinesThatAreAnswersAreTaken)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray line;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"English to Japanese", "2026-05-03T10:00:00+09:00\tEJ\tegg\t卵\t卵\tright", true},
+        {"Japanese to English", "2026-05-03T10:00:00+09:00\tJE\tegg\t卵\tegg\twrong", true},
+        {"listening", "2026-05-03T10:00:00+09:00\tLE\tegg\t卵\tegg\tright", true},
+        {"overruled", "2026-05-03T10:00:00+09:00\tJE\tegg\t卵\teg\toverruled", true},
+        {"UTC and escapes", "2026-05-03T01:00:00Z\tEJ\ta\\tb\t\\\\\t\\n\twrong", true},
+        {"CR LF", "2026-05-03T10:00:00+09:00\tEJ\tegg\t卵\t卵\tright\r", true},
+        {"five fields", "2026-05-03T10:00:00+09:00\tEJ\tegg\t卵\tright", false},
+        {"seven fields", "2026-05-03T10:00:00+09:00\tEJ\tegg\t卵\t卵\tright\tmore", false},
+        {"a day that does not exist", "2026-02-31T10:00:00+09:00\tEJ\tegg\t卵\t卵\tright", false},
+        {"no time", "yesterday\tEJ\tegg\t卵\t卵\tright", false},
+        {"an unknown direction", "2026-05-03T10:00:00+09:00\tEE\tegg\t卵\t卵\tright", false},
+        {"an unknown outcome", "2026-05-03T10:00:00+09:00\tEJ\tegg\t卵\t卵\tmaybe", false},
+        {"a bad escape", "2026-05-03T10:00:00+09:00\tEJ\te\\gg\t卵\t卵\tright", false},
+        {"text", "The quick brown fox", false},
+    };
+    for (const Case& t : cases) {
+        writeBytes(recordPath(), header + a);
+        writeBytes(copyPath(), header + t.line + '\n');
+        LearningRecord record(recordPath());
+        record.read();
+        const LearningRecord::CopyTakenIn taken = record.takeInCopy(copyPath());
+        EXPECT_TRUE(taken.done) << t.what;
+        EXPECT_EQ(taken.appended, t.taken ? 1 : 0) << t.what;
+        EXPECT_EQ(taken.skipped, t.taken ? 0 : 1) << t.what;
+        EXPECT_EQ(readBytes(recordPath()), t.taken ? header + a + t.line + '\n' : header + a) << t.what;
+    }
+}
+
+// A megabyte of random bytes under a copy's name: nothing of it goes into the record,
+// and every line of it is counted as skipped.
+TEST_F(RecordCopyTest, AGarbageCopyAddsNothing)
+{
+    writeBytes(recordPath(), header + a + b);
+    QByteArray garbage(1 << 20, Qt::Uninitialized);
+    QRandomGenerator generator(20261217);
+    for (char& byte : garbage)
+        byte = char(generator.bounded(256));
+    // Lines of plausible length, as text with random bytes would have.
+    for (qsizetype at = 0; at < garbage.size(); at += 200)
+        garbage[at] = '\n';
+    writeBytes(copyPath(), garbage);
+    LearningRecord record(recordPath());
+    record.read();
+    const LearningRecord::CopyTakenIn taken = record.takeInCopy(copyPath());
+    EXPECT_TRUE(taken.done);
+    EXPECT_EQ(taken.appended, 0);
+    EXPECT_GT(taken.skipped, 5000);
+    EXPECT_EQ(readBytes(recordPath()), header + a + b);
+    EXPECT_EQ(record.answers().size(), 2u);
 }
 
 TEST_F(RecordCopyTest, ACopyOrRecordThatCannotBeReadOrWrittenLosesNothing)

@@ -33,7 +33,7 @@ protected:
     int linesTaken = 0;
     AutosaveScheduler scheduler{[this] {
         ++linesTaken;
-        return book.snapshot();
+        return AutosaveContent{book.snapshot(), std::nullopt};
     }};
 };
 

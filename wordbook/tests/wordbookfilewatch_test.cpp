@@ -3,6 +3,7 @@
 // whole word book is never merged; sync tools' conflict copies are taken in.
 #include "wordbook/wordbookfilewatch.h"
 
+#include "formats/rtfwriter.h"
 #include "learnerfiles/wordbookfile.h"
 #include "testsupport/filebytes.h"
 #include "wordbook/wordbookdocument.h"
@@ -284,6 +285,30 @@ TEST_F(WordBookFileWatchTest, ConflictCopiesAreTakenInAsAUnionAndMovedToTheBacku
     // Nothing more to take in.
     watch->takeInConflictCopies();
     EXPECT_EQ(takenIn.count(), 1);
+}
+
+// A copy cut off where its machine stopped writing it: its whole lines are taken in,
+// the line it cut short is not, and the copy goes to the backups as a whole one does.
+TEST_F(WordBookFileWatchTest, ACutOffConflictCopyGivesItsWholeLines)
+{
+    const auto watch = watchOver({u"a_x"_qs});
+    QStringList copyLines;
+    for (int i = 0; i < 40; ++i)
+        copyLines.append(QStringLiteral("word%1_単語%1").arg(i, 2, 10, QLatin1Char('0')));
+    const QByteArray whole = writeRtf(copyLines);
+    // Cut in the middle of the 30th line's Japanese half.
+    const qsizetype cut = whole.indexOf("word29_") + 10;
+    const QString name = QStringLiteral("mimi.sync-conflict-20261217-101010-ABCDEFG.ttk");
+    const QString copy = folder.filePath(name);
+    writeBytes(copy, whole.first(cut));
+    ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(copy, 60));
+    QSignalSpy takenIn(watch.get(), &WordBookFileWatch::conflictCopyTakenIn);
+    watch->takeInConflictCopies();
+    EXPECT_EQ(lines(), QStringList({u"a_x"_qs}) + copyLines.first(29));
+    ASSERT_EQ(takenIn.count(), 1);
+    EXPECT_EQ(takenIn[0][1].toInt(), 29);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("backups/") + name)), whole.first(cut));
 }
 
 } // namespace

@@ -538,6 +538,122 @@ TEST_F(WordBookSessionTest, OnAFullDiskNothingIsLostAndTheSaveCanBeTriedAgain)
 }
 #endif
 
+// A run killed after the other machine's version replaced the word book file, before
+// it merged it: the copy it left was made from the file as it was before. The next
+// start merges the copy and the file three ways, whichever is newer, so that both the
+// learner's unsaved lines and the other machine's stay; nothing is set aside.
+TEST_F(WordBookSessionTest, ACopyMadeBeforeTheFileWasReplacedIsMergedWithIt)
+{
+    QStringList before;
+    for (int i = 0; i < 200; ++i)
+        before.append(QStringLiteral("word%1_語%1").arg(i));
+    saveWordBookFile(wordBookPath(), before);
+    EXPECT_EQ(start(), QString());
+    // The learner's unsaved lines: some added, one removed.
+    QStringList typed;
+    for (int i = 0; i < 20; ++i) {
+        typed.append(QStringLiteral("typed%1_入力%1").arg(i));
+        type(typed.last());
+    }
+    book->removeAndAppendLines({0}, {});
+    session->wordBookChanged();
+    session->autosave().writeCopy();
+    session->autosave().waitForCopy();
+    ASSERT_TRUE(QFileInfo::exists(copyPath()));
+    // The kill: no save, no merge; the lock goes with the process.
+    session.reset();
+
+    // The other machine's version arrives by a rename: a line of its own added, one
+    // removed.
+    QStringList theirs = before;
+    theirs.removeAt(100);
+    theirs.append(QStringLiteral("elsewhere_よそ"));
+    const QString incoming = folder.filePath(QStringLiteral(".incoming"));
+    saveWordBookFile(incoming, theirs);
+    ASSERT_TRUE(QFile::remove(wordBookPath()));
+    ASSERT_TRUE(QFile::rename(incoming, wordBookPath()));
+    makeOlderThanNow(copyPath());
+
+    EXPECT_EQ(start(), QString());
+    QStringList expected = theirs.mid(1) + typed;
+    EXPECT_EQ(sortedLines(lines()), sortedLines(expected));
+    EXPECT_TRUE(session->restoredAutosaveCopy());
+    EXPECT_EQ(session->setAsideCopyPath(), QString());
+    EXPECT_EQ(recoveryFiles(), QStringList());
+    const WordBookSession::RestoredChanges restored = session->restoredChanges();
+    EXPECT_EQ(restored.added, 20);
+    EXPECT_EQ(restored.removed, 1);
+    EXPECT_EQ(restored.addedElsewhere, 1);
+    EXPECT_EQ(restored.removedElsewhere, 1);
+    EXPECT_EQ(finish(), QString());
+    EXPECT_EQ(loadWordBookFile(wordBookPath()), sortedLines(expected));
+}
+
+// The copy written while the program runs keeps what the file held: after another
+// writer's version was merged in, that version is the copy's base.
+TEST_F(WordBookSessionTest, TheCopysBaseIsTheFileAsLastReadOrMerged)
+{
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x")});
+    EXPECT_EQ(start(), QString());
+    type(QStringLiteral("a_y"));
+    session->autosave().writeCopy();
+    session->autosave().waitForCopy();
+    EXPECT_EQ(readAutosave(copyPath()).base, QStringList({u"b_x"_qs}));
+
+    saveWordBookFile(wordBookPath(), {QStringLiteral("b_x"), QStringLiteral("c_z")});
+    session->fileWatch().mergeChanges(true);
+    type(QStringLiteral("d_w"));
+    session->autosave().writeCopy();
+    session->autosave().waitForCopy();
+    const ReadAutosave copy = readAutosave(copyPath());
+    EXPECT_EQ(copy.base, QStringList({u"b_x"_qs, u"c_z"_qs}));
+    EXPECT_EQ(sortedLines(copy.lines), QStringList({u"a_y"_qs, u"b_x"_qs, u"c_z"_qs, u"d_w"_qs}));
+    EXPECT_EQ(finish(), QString());
+}
+
+#ifdef Q_OS_UNIX
+// A file size limit below the word book's size: neither the file, nor the copy, nor any
+// recovery place takes the whole word book. The lines that are in no file (those the
+// word book file lacks) go to the first place that takes them, as a word book of their
+// own; the word book is still not safe, so a learner's close stays refused.
+TEST_F(WordBookSessionTest, WhenTheWholeWordBookFitsNowhereTheLinesInNoFileGoToAFileOfTheirOwn)
+{
+    RecoveryPlaces places;
+    ASSERT_TRUE(places.isValid());
+    const QStringList fileLines = numberedWordBook(2'000);
+    saveWordBookFile(wordBookPath(), fileLines);
+    const QByteArray before = readBytes(wordBookPath());
+    ASSERT_GT(before.size(), 16'384);
+    EXPECT_EQ(start(), QString());
+    const QStringList typed = {u"typed_入力"_qs, u"more_もっと"_qs, u"typed_入力"_qs};
+    for (const QString& line : typed)
+        type(line);
+
+    enum : int { kept = 0, saved = 10, wholeSomewhere = 11, noFile = 12, wrongLines = 13, reportedSafe = 14,
+                 secondFile = 15 };
+    const int outcome = childprocess::exitCodeWithFileSizeLimit(4'096, [&]() -> int {
+        if (finish().isEmpty())
+            return saved;
+        if (!session->recoveryFilePath().isEmpty() || readBytes(wordBookPath()) != before)
+            return wholeSomewhere;
+        const QString unsaved = session->unsavedLinesPath();
+        if (unsaved.isEmpty() || !QFileInfo::exists(unsaved))
+            return noFile;
+        if (QFileInfo(unsaved).absolutePath() != places.folder(RecoveryPlaces::Data)
+            || loadWordBookFile(unsaved) != typed || session->unsavedLineCount() != 3)
+            return wrongLines;
+        if (session->wordBookSafe())
+            return reportedSafe;
+        // The close tried again makes no second file of the same lines.
+        finish();
+        return session->unsavedLinesPath() == unsaved && places.allRecoveryFiles().size() == 1 ? kept : secondFile;
+    });
+    EXPECT_EQ(outcome, kept) << "10: saved, 11: the whole book went somewhere, 12: no file, 13: wrong lines or "
+                                "place, 14: reported safe, 15: a second file, "
+                             << childprocess::outcomeLegend;
+}
+#endif
+
 #ifdef Q_OS_UNIX
 // A file the user could not read at start, made readable while the program ran: what
 // the save replaces is kept, since it never was in the editor.
