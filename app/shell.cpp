@@ -219,7 +219,7 @@ void Shell::tellWhatTheStartDid()
                        .arg(QDir::toNativeSeparators(m_movedFrom), QDir::toNativeSeparators(m_session->wordBookPath())));
     }
     // A pipe, socket or device in the record's place is left alone, and told once.
-    const bool recordIsSpecial = recordRead().isSpecialFile();
+    const bool recordIsSpecial = m_record->record().isSpecialFile();
     if (recordIsSpecial) {
         m_recordFailureTold = true;
         showNotice(window, programTitle, recordIsSpecialFileText() + m_record->path(), QMessageBox::Warning);
@@ -429,7 +429,7 @@ void Shell::recordAnswer(const JudgedAnswer& answer)
     if (m_record->appendAnswer(answer) || m_recordFailureTold)
         return;
     m_recordFailureTold = true;
-    const QString text = m_record->isSpecialFile()
+    const QString text = m_record->record().isSpecialFile()
         ? recordIsSpecialFileText()
         : QStringLiteral("学習の記録を書き込めませんでした。テストはこのまま続けられます。\n");
     showNotice(m_windows.testWindow.get(), programTitle, text + m_record->path(), QMessageBox::Warning);
