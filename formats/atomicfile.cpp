@@ -3,7 +3,6 @@
 #include "formats/errortext.h"
 #include "formats/regularfile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -72,8 +71,9 @@ bool AtomicFile::commit()
     }
     m_file.close();
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(m_file.fileName()).toStdString()),
-                            std::filesystem::path(QFile::encodeName(m_target).toStdString()), error);
+    // Unlike QFile::rename, this replaces the file that is there, in one step.
+    std::filesystem::rename(std::filesystem::path(m_file.fileName().toStdU16String()),
+                            std::filesystem::path(m_target.toStdU16String()), error);
     if (error) {
         m_errorNumber = error.value();
         m_renameFailed = true;
