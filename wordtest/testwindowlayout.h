@@ -60,7 +60,7 @@ inline constexpr QRgb noteColour = Colour::white;
 inline constexpr QRgb otherFormColour = Colour::aqua;
 inline constexpr QRgb formTagColour = Colour::white;
 // The strip's room in lines when it first shows: the window grows once to hold it.
-inline constexpr int stripLines = 3;
+inline constexpr int stripLines = 4;
 // Its margin under the frame and above the window's bottom edge.
 inline constexpr int stripGap = 2;
 

@@ -440,10 +440,10 @@ TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
     EXPECT_LE(strip->geometry().bottom(), window->height());
     EXPECT_LE(strip->geometry().right(), window->width());
     EXPECT_EQ(frame->geometry(), QRect(16, 16, 320, 200));
-    // The window grew once, with room for a strip of three lines.
+    // The window grew once, with room for a strip of four lines.
     const QSize grown = window->size();
     EXPECT_EQ(grown.width(), 352);
-    EXPECT_GE(grown.height(), strip->y() + 3 * strip->fontMetrics().lineSpacing());
+    EXPECT_GE(grown.height(), strip->y() + 4 * strip->fontMetrics().lineSpacing());
 
     pressKey(Qt::Key_O);
     EXPECT_EQ(judgement->text(), overruled);
