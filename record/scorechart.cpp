@@ -6,6 +6,7 @@ namespace {
 constexpr qint64 day = 86400;
 // The margin on either side of the time axis, in parts of its span.
 constexpr qint64 timeMarginParts = 20;
+constexpr qint64 oneDayMargin = 2 * 3600;
 // The margin beyond 0 and 100 on the score axis.
 constexpr double scoreMargin = 6;
 
@@ -48,14 +49,15 @@ ScoreChart scoreChart(const std::vector<TestScore>& tests, qint64 from, qint64 n
     // Less than a day: the local day that holds it all, or else a day around it.
     if (last - first < day) {
         const qint64 firstDay = localDay(first, localOffset);
-        if (firstDay == localDay(last, localOffset)) {
+        chart.oneDay = firstDay == localDay(last, localOffset);
+        if (chart.oneDay) {
             first = firstDay * day - localOffset;
         } else {
             first = (first + last) / 2 - day / 2;
         }
         last = first + day;
     }
-    const qint64 margin = (last - first) / timeMarginParts;
+    const qint64 margin = chart.oneDay ? oneDayMargin : (last - first) / timeMarginParts;
     chart.timeFrom = first - margin;
     chart.timeTo = last + margin;
     return chart;

@@ -20,6 +20,9 @@ struct ScoreChart
     // margin on both sides, and at least a day between its ends.
     qint64 timeFrom = 0;
     qint64 timeTo = 0;
+    // Everything lies in one local day: the axis is that day and two hours on either
+    // side, so that ticks every four hours fall on whole hours.
+    bool oneDay = false;
     // The score axis: 0 to 100 with a margin, so that a point on 0 or 100 is drawn whole.
     double scoreFrom = 0;
     double scoreTo = 100;

@@ -429,12 +429,16 @@ void RecordWindow::showChart()
     }
 
     auto* timeAxis = new QDateTimeAxis;
-    // Within two days the hours tell the tests apart; beyond, the dates.
-    const bool hours = chart.timeTo - chart.timeFrom <= 2 * day;
-    timeAxis->setFormat(hours ? QStringLiteral("M/d H:mm") : QStringLiteral("M/d"));
+    // One day: its hours, every four (the range is the day and two hours either side),
+    // the date in the title. Within two days the hours tell the tests apart; beyond,
+    // the dates.
+    const bool hours = chart.timeTo - chart.timeFrom <= 2 * day + day / 5;
+    timeAxis->setFormat(chart.oneDay ? QStringLiteral("H:mm") : hours ? QStringLiteral("M/d H:mm") : QStringLiteral("M/d"));
     timeAxis->setRange(QDateTime::fromSecsSinceEpoch(chart.timeFrom), QDateTime::fromSecsSinceEpoch(chart.timeTo));
-    timeAxis->setTickCount(hours ? 5 : 7);
-    timeAxis->setTitleText(QStringLiteral("日付"));
+    timeAxis->setTickCount(chart.oneDay ? 8 : hours ? 5 : 7);
+    const QDateTime middle = QDateTime::fromSecsSinceEpoch((chart.timeFrom + chart.timeTo) / 2, Qt::OffsetFromUTC, m_localOffset);
+    timeAxis->setTitleText(chart.oneDay ? QStringLiteral("時刻（%1）").arg(middle.toString(QStringLiteral("M/d")))
+                                        : QStringLiteral("日付"));
     auto* scoreAxis = new QValueAxis;
     scoreAxis->setRange(chart.scoreFrom, chart.scoreTo);
     // Ticks on 0, 20, ... 100, the range's margins without a label.

@@ -41,9 +41,10 @@ TEST(ScoreChart, OneTestIsAPointAndItsDaysMeanInsideItsDay)
     EXPECT_EQ(chart.scores, (std::vector<ChartPoint>{{midnight + 10 * hour, 100}}));
     ASSERT_EQ(chart.meanRuns.size(), 1u);
     EXPECT_EQ(chart.meanRuns[0], (std::vector<ChartPoint>{{midnight + 12 * hour, 100}}));
-    // The local day with a margin of a twentieth on each side.
-    EXPECT_EQ(chart.timeFrom, midnight - day / 20);
-    EXPECT_EQ(chart.timeTo, midnight + day + day / 20);
+    // The local day with two hours on each side.
+    EXPECT_TRUE(chart.oneDay);
+    EXPECT_EQ(chart.timeFrom, midnight - 2 * hour);
+    EXPECT_EQ(chart.timeTo, midnight + day + 2 * hour);
 }
 
 TEST(ScoreChart, TestsOfOneDaySpanThatDayAlsoInTheViewOfThirtyDays)
@@ -62,6 +63,7 @@ TEST(ScoreChart, TestsOfOneDaySpanThatDayAlsoInTheViewOfThirtyDays)
     // Read the next morning, the axis reaches to now.
     const ScoreChart later = scoreChart(tests, 0, midnight + day + 8 * hour, offset);
     expectInside(later);
+    EXPECT_FALSE(later.oneDay);
     EXPECT_GT(later.timeTo, midnight + day + 8 * hour);
 }
 
