@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 // What the learner is told when no file stands where the learning record should be.
 QString recordIsSpecialFileText()
@@ -244,6 +246,9 @@ void Shell::takeInRecordCopies()
             text += QStringLiteral("競合コピーは backups フォルダーに移しました。");
         tellWhatCameIn(text);
     }
+    // An open record window shows the answers that came in.
+    if (!taken.copies.empty() && m_windows.recordWindow->isVisible())
+        updateRecordWindow();
     if (taken.copyBeingWritten)
         m_session->fileWatch().checkSoon();
 }
@@ -251,16 +256,24 @@ void Shell::takeInRecordCopies()
 void Shell::tellWhatCameIn(const QString& text)
 {
     MainWindow* window = m_windows.mainWindow.get();
-    if (m_ending || m_saving || !window || !window->isVisible())
+    if (m_ending || m_saving || !window)
         return;
+    // During a test the main window is hidden: it is told when the window is back.
+    if (!window->isVisible()) {
+        m_untoldNotices.append(text);
+        return;
+    }
     showNotice(window, programTitle, text);
     window->takeBackFocus();
 }
 
 void Shell::showMainWindow()
 {
-    if (!m_ending)
-        showWindow(m_windows.mainWindow.get());
+    if (m_ending)
+        return;
+    showWindow(m_windows.mainWindow.get());
+    for (const QString& text : std::exchange(m_untoldNotices, {}))
+        tellWhatCameIn(text);
 }
 
 void Shell::bringToFront()
@@ -452,14 +465,21 @@ void Shell::showRecordWindow()
     if (m_ending)
         return;
     Windows& w = m_windows;
+    w.recordWindow->setDraw(m_questionDraw);
+    w.recordWindow->setJudgingRules(w.test.judgingRules());
+    w.recordWindow->setWordBookName(QFileInfo(m_session->wordBookPath()).completeBaseName());
+    updateRecordWindow();
+    showWindowOver(w.recordWindow.get(), w.mainWindow.get());
+}
+
+void Shell::updateRecordWindow()
+{
+    Windows& w = m_windows;
     w.mainWindow->finishLoading();
     PairTable pairs = pairTableOf(*m_session->wordBook());
     RecordFigures figures = bookFigures(m_record->record(), pairs);
     const QDateTime now = QDateTime::currentDateTime();
-    w.recordWindow->setDraw(m_questionDraw);
-    w.recordWindow->setJudgingRules(w.test.judgingRules());
     w.recordWindow->setFigures(std::move(pairs), std::move(figures), now.toSecsSinceEpoch(), now.offsetFromUtc());
-    showWindowOver(w.recordWindow.get(), w.mainWindow.get());
 }
 
 void Shell::beginWeakTest(const std::vector<WordPair>& pairs)

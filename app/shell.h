@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -112,6 +113,8 @@ private:
     void beginTest(Direction direction);
     // Shows the learning record of the word book over the main window.
     void showRecordWindow();
+    // The record window shows the record's figures as they are now.
+    void updateRecordWindow();
     // 苦手な単語でテスト: a test of those pairs in the direction chosen last.
     void beginWeakTest(const std::vector<WordPair>& pairs);
     // 出題のしかた: written to the settings file at once, or, before the file exists,
@@ -135,4 +138,6 @@ private:
     bool m_shutDown = false;
     bool m_saving = false;
     QString m_movedFrom;
+    // What came in while the main window was hidden (a test), told when it is back.
+    QStringList m_untoldNotices;
 };

@@ -64,3 +64,8 @@ void exportPairs(const QString& path, const std::vector<WordPair>& pairs)
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw Error(Error::Kind::WriteFailed, path);
 }
+
+QString suggestedExportName(const QString& wordBookName, const QDate& date)
+{
+    return wordBookName + QLatin1Char(' ') + date.toString(Qt::ISODate);
+}

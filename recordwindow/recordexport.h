@@ -2,6 +2,7 @@
 
 #include "wordtest/wordtest.h"
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -22,3 +23,7 @@ QByteArray pairTable(const std::vector<WordPair>& pairs, QChar separator);
 // Writes the pairs to path in the format of its extension, atomically; a word book
 // holds one "english_japanese" line a pair. Throws Error as saveWordBookFile does.
 void exportPairs(const QString& path, const std::vector<WordPair>& pairs);
+
+// The name an export suggests, without extension: the word book's name and the date,
+// "mimi 2026-12-18".
+QString suggestedExportName(const QString& wordBookName, const QDate& date);

@@ -1,7 +1,10 @@
 #include "recordwindow/recordwindow.h"
 
 #include "platform/fonts.h"
+#include "platform/messagebox.h"
+#include "platform/programidentity.h"
 #include "platform/programicon.h"
+#include "record/scorechart.h"
 #include "recordwindow/bookrecord.h"
 #include "recordwindow/recordexport.h"
 #include "recordwindow/recordlistmodel.h"
@@ -13,18 +16,22 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QValueAxis>
@@ -60,6 +67,25 @@ QString withExtension(QString path, const QString& filter)
     return path + QStringLiteral(".ttk");
 }
 
+// The learner's documents folder, or else the home folder.
+QString exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// The save dialog, with the suggested name as a word book; choosing another type
+// changes the name's extension with it (the dialog's own rule in a save dialog).
+QString chooseExportPath(QWidget* window, const QString& suggestedName)
+{
+    QFileDialog dialog(window, QStringLiteral("書き出す"), exportFolder(), exportFilters());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(suggestedName + QStringLiteral(".ttk"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return withExtension(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
+}
+
 QString summaryText(const ScoreSummary& summary, bool wholeSpan)
 {
     const QString span = wholeSpan ? QStringLiteral("全期間") : QStringLiteral("過去%1日").arg(recentDays);
@@ -79,12 +105,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     setWindowTitle(QStringLiteral("学習の記録"));
     setWindowIcon(programIcon());
     setFont(windowFont(pGothic, 12));
-    m_choosePath = [](QWidget* window) {
-        QString filter;
-        const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("書き出す"), QString(), exportFilters(),
-                                                          &filter);
-        return path.isEmpty() ? path : withExtension(path, filter);
-    };
+    m_choosePath = chooseExportPath;
 
     // The chart, with its text twin under it.
     m_chart = new QChart;
@@ -142,14 +163,19 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     m_listView->verticalHeader()->hide();
     m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_listView->verticalHeader()->setDefaultSectionSize(m_listView->fontMetrics().height() + 6);
+    // The room the columns leave goes to the Japanese column, the one most often cut.
     m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_listView->horizontalHeader()->setStretchLastSection(true);
+    m_listView->horizontalHeader()->setSectionResizeMode(RecordListModel::Japanese, QHeaderView::Stretch);
+    m_listView->horizontalHeader()->setStretchLastSection(false);
+    // Arrows move inside the list; Tab leaves it (and Ctrl+Tab, see eventFilter).
+    m_listView->setTabKeyNavigation(false);
+    m_listView->installEventFilter(this);
     m_listView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_listView->setSortingEnabled(true);
     m_listView->setMinimumHeight(160);
     // Narrow enough that every column, the due date last, shows in the list's room
     // on a 1024 x 768 screen.
-    const int widths[] = {100, 100, 44, 78, 128, 36};
+    const int widths[] = {100, 100, 44, 78, 128, 36, 84};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_listView->setColumnWidth(column, widths[column]);
 
@@ -213,6 +239,14 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     layout->addLayout(right);
     resize(960, 700);
 
+    // Tab goes down the left column, then down the right one.
+    QWidget* const tabOrder[] = {m_chartView, m_wholeSpanBox, m_listView, m_judgingBoxes[0], m_judgingBoxes[1],
+                                 m_judgingBoxes[2], m_judgingBoxes[3], m_judgingBoxes[4], m_drawBox,
+                                 m_weakTestButton, exportButton, closeButton};
+    m_chartView->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
     connect(m_weakTestButton, &QPushButton::clicked, this, &RecordWindow::requestWeakTest);
     connect(exportButton, &QPushButton::clicked, this, &RecordWindow::exportPairs);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -222,6 +256,22 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
 }
 
 RecordWindow::~RecordWindow() = default;
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the list as Tab and Shift+Tab do, as they
+    // leave every control that takes Tab itself.
+    if (watched == m_listView && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier)
+            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void RecordWindow::closeEvent(QCloseEvent* event)
 {
@@ -247,12 +297,15 @@ void RecordWindow::setFigures(PairTable pairs, RecordFigures figures, qint64 now
     m_figures.pairs.clear();  // the model holds them now
 
     const RecordCounts& counts = m_figures.counts;
-    m_countsLabel->setText(QStringLiteral("単語帳の単語：%1\n出題した単語：%2\nテスト：%3 回\n解答：%4\n正解率：%5%")
+    // Without answers there is no rate to tell.
+    const QString rightRate =
+        counts.answers > 0 ? QStringLiteral("%1%").arg(counts.rightPercent()) : QStringLiteral("―");
+    m_countsLabel->setText(QStringLiteral("単語帳の単語：%1\n出題した単語：%2\nテスト：%3 回\n解答：%4\n正解率：%5")
                                .arg(counts.pairsInBook)
                                .arg(counts.pairsAsked)
                                .arg(counts.testsFinished)
                                .arg(counts.answers)
-                               .arg(counts.rightPercent()));
+                               .arg(rightRate));
     for (int box = 0; box < leitnerBoxes; ++box) {
         QProgressBar* bar = m_boxBars[std::size_t(box)];
         bar->setRange(0, std::max(counts.pairsAsked, 1));
@@ -309,7 +362,13 @@ std::vector<WordPair> RecordWindow::chosenOrWeakPairs() const
 void RecordWindow::exportPairs()
 {
     const std::vector<WordPair> pairs = chosenOrWeakPairs();
-    const QString path = m_choosePath(this);
+    if (pairs.empty()) {
+        showMessageBox(this, programTitle,
+                       QStringLiteral("書き出す単語がありません。一覧で書き出す単語を選んでください。"),
+                       QMessageBox::Information);
+        return;
+    }
+    const QString path = m_choosePath(this, suggestedExportName(m_wordBookName, QDate::currentDate()));
     if (!path.isEmpty())
         ::exportPairs(path, pairs);
 }
@@ -326,23 +385,18 @@ void RecordWindow::showChart()
     const ScoreSummary summary = summarizeScores(m_figures.tests, from);
     m_chartSummary->setText(summaryText(summary, wholeSpan));
     m_chartView->setAccessibleDescription(m_chartSummary->text());
+    const ScoreChart chart = scoreChart(m_figures.tests, from, m_now, m_localOffset);
 
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes())
         m_chart->removeAxis(axis);
     auto* scores = new QScatterSeries;
     scores->setName(QStringLiteral("テストの点数"));
-    scores->setMarkerSize(6);
-    auto* means = new QLineSeries;
-    means->setName(QStringLiteral("１日の平均"));
-    qint64 first = m_now;
+    scores->setMarkerSize(7);
     QList<QPointF> points;
-    for (const TestScore& test : m_figures.tests) {
-        if (test.time < from)
-            continue;
-        first = std::min(first, test.time);
-        points.append(QPointF(double(test.time) * 1000, test.score()));
-    }
+    points.reserve(qsizetype(chart.scores.size()));
+    for (const ChartPoint& point : chart.scores)
+        points.append(QPointF(double(point.time) * 1000, point.score));
     if (points.size() > maxScorePoints) {
         QList<QPointF> spread;
         spread.reserve(maxScorePoints);
@@ -351,29 +405,51 @@ void RecordWindow::showChart()
         points = std::move(spread);
     }
     scores->replace(points);
-    QList<QPointF> meanPoints;
-    for (const DailyMean& mean : dailyMeans(m_figures.tests, m_localOffset)) {
-        const qint64 noon = mean.day * day + day / 2 - m_localOffset;
-        if (noon + day / 2 < from)
-            continue;
-        meanPoints.append(QPointF(double(noon) * 1000, mean.mean));
-    }
-    means->replace(meanPoints);
     m_chart->addSeries(scores);
-    m_chart->addSeries(means);
+    // Each run of days with tests is a line of its own, with a mark on each day, so
+    // that a day alone shows its mean too; the legend names the first one.
+    std::vector<QLineSeries*> means;
+    for (std::size_t run = 0; run < std::max<std::size_t>(chart.meanRuns.size(), 1); ++run) {
+        auto* series = new QLineSeries;
+        series->setName(QStringLiteral("１日の平均"));
+        series->setPointsVisible(true);
+        QList<QPointF> runPoints;
+        if (run < chart.meanRuns.size()) {
+            for (const ChartPoint& point : chart.meanRuns[run])
+                runPoints.append(QPointF(double(point.time) * 1000, point.score));
+        }
+        series->replace(runPoints);
+        m_chart->addSeries(series);
+        if (!means.empty()) {
+            series->setPen(means.front()->pen());
+            for (QLegendMarker* marker : m_chart->legend()->markers(series))
+                marker->setVisible(false);
+        }
+        means.push_back(series);
+    }
 
     auto* timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(QStringLiteral("M/d"));
-    const qint64 start = wholeSpan ? std::min(first, m_now - day) : from;
-    timeAxis->setRange(QDateTime::fromSecsSinceEpoch(start), QDateTime::fromSecsSinceEpoch(m_now + day / 4));
-    timeAxis->setTickCount(7);
+    // One day: its hours, every four (the range is the day and two hours either side),
+    // the date in the title. Within two days the hours tell the tests apart; beyond,
+    // the dates.
+    const bool hours = chart.timeTo - chart.timeFrom <= 2 * day + day / 5;
+    timeAxis->setFormat(chart.oneDay ? QStringLiteral("H:mm") : hours ? QStringLiteral("M/d H:mm") : QStringLiteral("M/d"));
+    timeAxis->setRange(QDateTime::fromSecsSinceEpoch(chart.timeFrom), QDateTime::fromSecsSinceEpoch(chart.timeTo));
+    timeAxis->setTickCount(chart.oneDay ? 8 : hours ? 5 : 7);
+    const QDateTime middle = QDateTime::fromSecsSinceEpoch((chart.timeFrom + chart.timeTo) / 2, Qt::OffsetFromUTC, m_localOffset);
+    timeAxis->setTitleText(chart.oneDay ? QStringLiteral("時刻（%1）").arg(middle.toString(QStringLiteral("M/d")))
+                                        : QStringLiteral("日付"));
     auto* scoreAxis = new QValueAxis;
-    scoreAxis->setRange(0, 100);
-    scoreAxis->setTickCount(6);
+    scoreAxis->setRange(chart.scoreFrom, chart.scoreTo);
+    // Ticks on 0, 20, ... 100, the range's margins without a label.
+    scoreAxis->setTickType(QValueAxis::TicksDynamic);
+    scoreAxis->setTickAnchor(0);
+    scoreAxis->setTickInterval(20);
     scoreAxis->setLabelFormat(QStringLiteral("%d"));
+    scoreAxis->setTitleText(QStringLiteral("点数"));
     m_chart->addAxis(timeAxis, Qt::AlignBottom);
     m_chart->addAxis(scoreAxis, Qt::AlignLeft);
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(scores), static_cast<QAbstractSeries*>(means)}) {
+    for (QAbstractSeries* series : m_chart->series()) {
         series->attachAxis(timeAxis);
         series->attachAxis(scoreAxis);
     }

@@ -28,8 +28,9 @@ class RecordWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Asks where to export; an empty path exports nothing.
-    using SavePathChooser = std::function<QString(QWidget* parent)>;
+    // Asks where to export, suggesting a file name without its extension; an empty
+    // path exports nothing.
+    using SavePathChooser = std::function<QString(QWidget* parent, const QString& suggestedName)>;
 
     explicit RecordWindow(QWidget* parent = nullptr);
     ~RecordWindow() override;
@@ -42,6 +43,8 @@ public:
     void setJudgingRules(const JudgingRules& rules);
     JudgingRules judgingRules() const;
     void setSavePathChooser(SavePathChooser chooser) { m_choosePath = std::move(chooser); }
+    // The word book's name without its extension, for the export's suggested name.
+    void setWordBookName(const QString& name) { m_wordBookName = name; }
 
     // The pairs a weak-word test asks: the ten weakest asked pairs in box 1 or 2.
     std::vector<WordPair> weakPairs() const;
@@ -57,6 +60,7 @@ signals:
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -72,6 +76,7 @@ private:
     qint64 m_now = 0;
     int m_localOffset = 0;
     SavePathChooser m_choosePath;
+    QString m_wordBookName = QStringLiteral("mimi");
 
     QChartView* m_chartView;
     QChart* m_chart;

@@ -32,21 +32,26 @@ printf '%s\r\n' "apple_りんご" "book_本" "cat_猫" "dog_犬" "egg_卵" "fish
   "orange_オレンジ" "pen_ペン" | iconv -f UTF-8 -t CP932 > "$work/mimi.ttk"
 
 # A month of answers in the learning record: one to three tests a day of ten of the
-# words, English to Japanese, getting better as the days go on.
+# words, English to Japanese, getting better as the days go on. MIMI_RECORD_DAYS=N
+# makes it N days; 0 makes it three tests earlier today (a learner's first day).
 english=(apple book cat dog egg fish go house ink juice key lemon moon night orange pen)
 japanese=(りんご 本 猫 犬 卵 魚 行く 家 インク ジュース 鍵 レモン 月 夜 オレンジ ペン)
+days="${MIMI_RECORD_DAYS:-30}"
 RANDOM=20261218
 {
   echo "# mimi record 1"
-  for day in $(seq 30 -1 1); do
-    for test in $(seq $((RANDOM % 3 + 1))); do
+  for day in $(seq "$days" -1 1) $([ "$days" -eq 0 ] && echo 0); do
+    tests=$((RANDOM % 3 + 1))
+    [ "$day" -eq 0 ] && tests=3
+    for test in $(seq $tests); do
       start=$(date -d "$day days ago 18:00" +%s)
+      [ "$day" -eq 0 ] && start=$(($(date +%s) - 4 * 3600))
       start=$((start + test * 3600))
       first=$((RANDOM % 16))
       for q in $(seq 0 9); do
         i=$(((first + q * 3) % 16))
         time=$(date -d "@$((start + q * 20))" +%Y-%m-%dT%H:%M:%S%:z)
-        if [ $((RANDOM % 100)) -lt $((40 + (30 - day) * 2 - i)) ]; then
+        if [ $((RANDOM % 100)) -lt $((40 + (days - day) * 2 - i)) ]; then
           printf '%s\tEJ\t%s\t%s\t%s\tright\n' "$time" "${english[$i]}" "${japanese[$i]}" "${japanese[$i]}"
         else
           printf '%s\tEJ\t%s\t%s\t%s\twrong\n' "$time" "${english[$i]}" "${japanese[$i]}" "x"

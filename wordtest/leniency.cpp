@@ -38,27 +38,6 @@ char32_t composedKana(char32_t base, char32_t mark)
     return composed.size() == 1 ? composed.at(0).unicode() : 0;
 }
 
-// The one character a full-width or half-width form stands for, or c itself. Such
-// forms are the ideographic space and the block U+FF00 to U+FFEF; their mapping is
-// read from the character data once.
-char32_t widthFolded(char32_t c)
-{
-    if (c == 0x3000)
-        return space;
-    if (c < 0xFF00 || c > 0xFFEF)
-        return c;
-    static const std::vector<char32_t> folded = [] {
-        std::vector<char32_t> table(0xF0);
-        for (char32_t form = 0xFF00; form <= 0xFFEF; ++form) {
-            const QChar::Decomposition tag = QChar::decompositionTag(form);
-            const QList<uint> one = QString(QChar::decomposition(form)).toUcs4();
-            table[form - 0xFF00] = (tag == QChar::Wide || tag == QChar::Narrow) && one.size() == 1 ? one.front() : form;
-        }
-        return table;
-    }();
-    return folded[c - 0xFF00];
-}
-
 // The answer as the rules compare it.
 Text normalised(const QString& text, const JudgingRules& rules)
 {
@@ -368,18 +347,30 @@ Judgement judgeAnswerText(const QString& typed, const QString& expected, const J
     return {true, needed};
 }
 
+std::vector<QStringList> leniencyNotePhrases(const JudgingRules& madeRightBy)
+{
+    std::vector<QStringList> sentences;
+    if (madeRightBy.ignoreCase)
+        sentences.push_back({QStringLiteral("大文字・小文字の違いは"), QStringLiteral("区別しませんでした")});
+    if (madeRightBy.ignoreWidth)
+        sentences.push_back({QStringLiteral("全角・半角の違いは"), QStringLiteral("区別しませんでした")});
+    if (madeRightBy.kanaAsOne)
+        sentences.push_back({QStringLiteral("ひらがな・カタカナの違いは"), QStringLiteral("区別しませんでした")});
+    if (madeRightBy.alternatives) {
+        sentences.push_back(
+            {QStringLiteral("区切られた答えの"), QStringLiteral("どれか一つで"), QStringLiteral("正解にしました")});
+    }
+    if (madeRightBy.optionalParts) {
+        sentences.push_back({QStringLiteral("括弧の部分は"), QStringLiteral("書いても"), QStringLiteral("書かなくても"),
+                             QStringLiteral("正解にしました")});
+    }
+    return sentences;
+}
+
 QString leniencyNote(const JudgingRules& madeRightBy)
 {
     QStringList sentences;
-    if (madeRightBy.ignoreCase)
-        sentences << QStringLiteral("大文字・小文字の違いは区別しませんでした");
-    if (madeRightBy.ignoreWidth)
-        sentences << QStringLiteral("全角・半角の違いは区別しませんでした");
-    if (madeRightBy.kanaAsOne)
-        sentences << QStringLiteral("ひらがな・カタカナの違いは区別しませんでした");
-    if (madeRightBy.alternatives)
-        sentences << QStringLiteral("区切られた答えのどれか一つで正解にしました");
-    if (madeRightBy.optionalParts)
-        sentences << QStringLiteral("括弧の部分は書いても書かなくても正解にしました");
+    for (const QStringList& phrases : leniencyNotePhrases(madeRightBy))
+        sentences << phrases.join(QString());
     return sentences.join(QStringLiteral("。"));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 // The lenient rules of judging a typed answer. Each is off unless the learner turns
 // it on; with all of them off an answer is right only when it equals the expected
@@ -47,3 +50,6 @@ Judgement judgeAnswerText(const QString& typed, const QString& expected, const J
 // What the learner is told about the rules that made an answer right: one sentence a
 // rule, in the order of the fields; empty when none.
 QString leniencyNote(const JudgingRules& madeRightBy);
+// The same sentences, each as its phrases: the places where a line may break
+// (Japanese has no spaces between words).
+std::vector<QStringList> leniencyNotePhrases(const JudgingRules& madeRightBy);

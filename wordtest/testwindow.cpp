@@ -5,6 +5,7 @@
 #include "platform/programicon.h"
 #include "platform/windowframe.h"
 #include "wordtest/judge.h"
+#include "wordtest/leniency.h"
 #include "wordtest/testwindowlayout.h"
 #include "wordtest/textfit.h"
 #include "wordtest/verdictbox.h"
@@ -44,13 +45,23 @@ QString colourName(QRgb colour)
 }
 
 // The strip's text as the label draws it: each run in its colour and mark, spaces
-// kept, nothing of the answers read as markup.
-QString stripMarkup(const Verdict& verdict, bool offerOverrule)
+// kept, nothing of the answers read as markup. A run typed in another width or case
+// carries its tag (全角, 大文字, ...), as its characters may look the same. Each note
+// of a lenient rule is a line of its own, broken only between its phrases, so that no
+// word is cut in two; noteFont and width are the strip's.
+QString stripMarkup(const Verdict& verdict, bool offerOverrule, const QFont& noteFont, int width)
 {
     QString html = QStringLiteral("<div style=\"white-space:pre-wrap\">");
     if (verdict.correct) {
+        QStringList sentences;
+        for (const QStringList& phrases : leniencyNotePhrases(verdict.madeRightBy)) {
+            QStringList lines;
+            for (const QString& line : phraseLines(phrases, noteFont, width))
+                lines << line.toHtmlEscaped();
+            sentences << lines.join(QStringLiteral("<br>"));
+        }
         html += QStringLiteral("<span style=\"color:%1\">%2</span>")
-                    .arg(colourName(TestWindowLayout::noteColour), leniencyNote(verdict.madeRightBy).toHtmlEscaped());
+                    .arg(colourName(TestWindowLayout::noteColour), sentences.join(QStringLiteral("。<br>")));
     }
     for (const DiffRun& run : verdict.difference) {
         const QString text = run.text.toHtmlEscaped();
@@ -63,6 +74,12 @@ QString stripMarkup(const Verdict& verdict, bool offerOverrule)
             break;
         case DiffRun::Missing:
             html += QStringLiteral("<u style=\"color:%1\">%2</u>").arg(colourName(TestWindowLayout::missingColour), text);
+            break;
+        case DiffRun::OtherForm:
+            html += QStringLiteral("<span style=\"color:%1; text-decoration:overline\">%2</span>"
+                                   "<span style=\"color:%3\">〔%4〕</span>")
+                        .arg(colourName(TestWindowLayout::otherFormColour), text,
+                             colourName(TestWindowLayout::formTagColour), formTag(run.forms).toHtmlEscaped());
             break;
         }
     }
@@ -140,6 +157,7 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     m_answerBox->setEnterHandler([this] { return submitAnswer(); });
     m_verdictBox->installEventFilter(this);
     m_answerBox->installEventFilter(this);
+    m_questionLabel->installEventFilter(this);
 }
 
 void TestWindow::beginTest(Direction direction)
@@ -180,6 +198,10 @@ void TestWindow::prepareOnActivation()
 
 void TestWindow::prepareFirstQuestion()
 {
+    // A new test: the window takes the height its first question needs.
+    m_heightOfTest = 0;
+    m_questionLabel->setFocusPolicy(Qt::NoFocus);
+    m_verdictBox->setFocusPolicy(Qt::StrongFocus);
     m_practiceLabel->hide();
     m_recordLabel->hide();
     hideVerdictStrip();
@@ -263,7 +285,9 @@ void TestWindow::showVerdictStrip(const Verdict& verdict, bool offerOverrule)
         return;
     }
     m_stripVerdict = verdict;
-    m_verdictStrip->setText(stripMarkup(verdict, offerOverrule));
+    // A little narrower than the strip, for the label's own margins.
+    m_verdictStrip->setText(stripMarkup(verdict, offerOverrule, m_verdictStrip->font(),
+                                        Layout::placeOf(u"verdictStrip").width() - 8));
     const QString text = stripText(verdict, offerOverrule);
     m_verdictStrip->setAccessibleDescription(text);
     // The focus stays in the judgement box, so that is where a screen reader hears it.
@@ -318,7 +342,13 @@ void TestWindow::showResult()
     setQuestionLabelFont(mincho, pointsToPixels(Layout::resultPoints), Layout::resultColour);
     setLabelText(m_questionLabel, line);
     m_answerBox->setAccessibleDescription(QString());
-    m_verdictBox->setAccessibleDescription(line);
+    m_verdictBox->setAccessibleDescription(QString());
+    // The result line takes the focus, so that a screen reader speaks it as it does
+    // every control the focus comes to (it speaks no change of a focused control's
+    // description); Enter there ends the test. The judgement box takes no focus now.
+    m_questionLabel->setFocusPolicy(Qt::StrongFocus);
+    m_questionLabel->setFocus(Qt::OtherFocusReason);
+    m_verdictBox->setFocusPolicy(Qt::NoFocus);
     setHint(hintWhileResult);
     m_practiceLabel->setVisible(!m_test.missedPairs().empty());
     m_recordLabel->show();
@@ -359,7 +389,8 @@ void TestWindow::returnToMainWindow()
 
 bool TestWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_verdictBox && event->type() == QEvent::KeyPress) {
+    const bool resultLine = watched == m_questionLabel && m_test.isFinished();
+    if ((watched == m_verdictBox || resultLine) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key))
             return nextQuestionOrResult();
@@ -385,6 +416,8 @@ bool TestWindow::event(QEvent* event)
 
 void TestWindow::closeEvent(QCloseEvent* event)
 {
+    // The test has ended: the next one starts at the layout's height.
+    m_heightOfTest = 0;
     returnToMainWindow();
     event->accept();
 }
@@ -456,7 +489,15 @@ void TestWindow::placeControls()
         const QRect place = Layout::placeOf(u"verdictStrip");
         const int height = qMax(place.height(), m_verdictStrip->heightForWidth(place.width()));
         m_verdictStrip->setGeometry(QRect(place.topLeft() + QPoint(0, extra), QSize(place.width(), height)));
-        size.setHeight(qMax(size.height(), m_verdictStrip->geometry().bottom() + 1 + Layout::stripGap));
+        // Room for a strip of a few lines at once, so that the verdicts that follow
+        // fit without the window changing its height again.
+        const int room = qMax(height, Layout::stripLines * m_verdictStrip->fontMetrics().lineSpacing());
+        size.setHeight(qMax(size.height(), place.y() + extra + room + Layout::stripGap));
     }
+    // One height through a test: the window grows when a question or verdict needs
+    // more room (for ordinary words once, the first time the strip shows) and keeps
+    // that height until the test ends, so that nothing jumps from question to question.
+    m_heightOfTest = qMax(m_heightOfTest, size.height());
+    size.setHeight(m_heightOfTest);
     setFixedSize(size);
 }

@@ -96,4 +96,6 @@ private:
     // The difference the strip shows, kept for its redrawing after an overrule.
     Verdict m_stripVerdict;
     QLabel* m_recordLabel = nullptr;
+    // The height the window has taken in this test; it shrinks only as the test ends.
+    int m_heightOfTest = 0;
 };

@@ -56,6 +56,11 @@ inline constexpr QRgb sameColour = Colour::white;
 inline constexpr QRgb extraColour = Colour::red;
 inline constexpr QRgb missingColour = Colour::yellow;
 inline constexpr QRgb noteColour = Colour::white;
+// A run typed in another width or case (overlined), and its tag.
+inline constexpr QRgb otherFormColour = Colour::aqua;
+inline constexpr QRgb formTagColour = Colour::white;
+// The strip's room in lines when it first shows: the window grows once to hold it.
+inline constexpr int stripLines = 4;
 // Its margin under the frame and above the window's bottom edge.
 inline constexpr int stripGap = 2;
 

@@ -35,3 +35,16 @@ FittedText fitText(const QString& text, const QFont& font, int points, int width
     layout.endLayout();
     return {smallestFitPoints, lines};
 }
+
+QStringList phraseLines(const QStringList& phrases, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (const QString& phrase : phrases) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + phrase) <= width)
+            lines.back() += phrase;
+        else
+            lines << phrase;
+    }
+    return lines;
+}

@@ -18,3 +18,8 @@ struct FittedText
 // down to 9 pt; else at 9 pt, broken into lines that each fit, between words where
 // it can and anywhere else where it must. The lines joined give the text again.
 FittedText fitText(const QString& text, const QFont& font, int points, int width);
+
+// Phrases (the parts of a sentence between which a line may break) set on lines
+// width pixels wide in font: as many phrases a line as fit, a phrase wider than a line
+// on a line of its own. The lines joined give the phrases joined.
+QStringList phraseLines(const QStringList& phrases, const QFont& font, int width);

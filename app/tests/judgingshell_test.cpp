@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,7 +88,12 @@ TEST_F(JudgingShellTest, TheBoxesOfJudgingRuleTheTestAndStayInTheSettingsAndOIsR
     answer(w().test.expectedAnswer().toUpper());
     EXPECT_EQ(judgement->text(), QStringLiteral(" 正解です！"));
     EXPECT_TRUE(strip->isVisible());
-    EXPECT_TRUE(strip->text().contains(QStringLiteral("大文字・小文字の違いは区別しませんでした")));
+    // The note as the strip shows it, on lines broken between its phrases.
+    QTextDocument shown;
+    shown.setHtml(strip->text());
+    EXPECT_TRUE(shown.toPlainText().remove(u'\n').contains(QStringLiteral("大文字・小文字の違いは区別しませんでした")))
+        << shown.toPlainText().toStdString();
+    EXPECT_EQ(judgement->accessibleDescription(), QStringLiteral("大文字・小文字の違いは区別しませんでした"));
     pressKey(Qt::Key_Return);
     const QString english = w().test.expectedAnswer();
     answer(QStringLiteral("x"));

@@ -10,6 +10,7 @@
 #include "testsupport/shellstart.h"
 #include "testsupport/widgets.h"
 #include "wordtest/question.h"
+#include "wordbook/wordbooksession.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -130,6 +131,33 @@ TEST_F(RecordShellTest, EachVerdictIsRecordedAndSOnTheResultOpensTheRecord)
 
     // Closing the window appends nothing.
     EXPECT_EQ(recordLines().size(), 11);
+}
+
+// A sync tool's copy of the record brings the other machine's answers while the
+// record window is open: the window shows them at once.
+TEST_F(RecordShellTest, AnswersTakenInFromACopyRefreshAnOpenRecordWindow)
+{
+    startShell(12);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w().mainWindow.get()));
+    QTest::keyClick(w().mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(w().recordWindow->isVisible());
+    auto* counts = widget<QLabel>(*w().recordWindow, u"countsLabel");
+    EXPECT_TRUE(counts->text().contains(QStringLiteral("解答：0"))) << counts->text().toStdString();
+    EXPECT_TRUE(counts->text().contains(QStringLiteral("正解率：―"))) << counts->text().toStdString();
+
+    const QString name = QStringLiteral("mimi.sync-conflict-20261218-093012-ABCDEF7.record");
+    writeBytes(path(name), "# mimi record 1\n"
+                           "2026-12-18T10:00:00+09:00\tEJ\tword00\t語00\t語00\tright\n"
+                           "2026-12-18T10:00:20+09:00\tEJ\tword01\t語01\tx\twrong\n");
+    ASSERT_NO_FATAL_FAILURE(setModifiedSecondsAgo(path(name), 60));
+    shell->session()->fileWatch().checkSoon();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts->text().contains(QStringLiteral("解答：2")); }, 15000))
+        << counts->text().toStdString();
+    EXPECT_TRUE(counts->text().contains(QStringLiteral("正解率：50%"))) << counts->text().toStdString();
+    EXPECT_TRUE(w().recordWindow->isVisible());
+    auto* list = widget<QTableView>(*w().recordWindow, u"listView");
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("word01"));
+    w().recordWindow->close();
 }
 
 TEST_F(RecordShellTest, TheWeakTestAsksTheWeakPairsInTheLastDirection)

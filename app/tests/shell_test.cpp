@@ -867,6 +867,41 @@ TEST_F(ShellTest, ChangesMadeElsewhereAreMergedWhileTheProgramRuns)
     EXPECT_EQ(loadWordBookFile(wordBookPath()), QStringList({u"a_x"_qs, u"c_z"_qs, u"new_よそ"_qs, u"typed_ここ"_qs}));
 }
 
+// The word book replaced elsewhere during a test is merged at once, while the main
+// window is hidden; the notice waits for the main window and comes with it.
+TEST_F(ShellTest, AMergeDuringATestIsToldWhenTheMainWindowIsBack)
+{
+    QStringList book;
+    for (int i = 0; i < 12; ++i)
+        book << QStringLiteral("w%1_語%1").arg(i);
+    saveWordBookFile(wordBookPath(), book);
+    startShell();
+    Windows& w = shell->windows();
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
+    widget<QPushButton>(*w.directionDialog, u"startButton")->click();
+    ASSERT_TRUE(w.testWindow->isVisible());
+    ASSERT_FALSE(w.mainWindow->isVisible());
+
+    replaceFileByRename(book + QStringList{u"new_よそ"_qs});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.mainWindow->wordBook().lines().contains(u"new_よそ"_qs); }, 15000));
+    QTest::qWait(100);
+    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(w.testWindow->isVisible());
+
+    w.testWindow->close();
+    ASSERT_TRUE(w.mainWindow->isVisible());
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices()[0].text, QStringLiteral("ほかの場所で変更された単語帳を取り込みました。（追加 1 語、削除 0 語）"));
+    EXPECT_FALSE(notices()[0].modal);
+    // Told once: the next return from a test tells nothing more.
+    QTest::mouseClick(widget<QPushButton>(*w.mainWindow, u"testButton"), Qt::LeftButton);
+    emit w.directionDialog->mainWindowRequested();
+    w.directionDialog->hide();
+    EXPECT_EQ(notices().size(), 1);
+    shell->shutDown();
+    EXPECT_TRUE(loadWordBookFile(wordBookPath()).contains(u"new_よそ"_qs));
+}
+
 // The same version arriving just as the learner closes, before the program noticed
 // it: the save merges it before writing.
 TEST_F(ShellTest, AFileReplacedAsTheCloseBeginsIsMergedByTheSave)

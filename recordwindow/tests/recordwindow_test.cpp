@@ -3,6 +3,8 @@
 #include "recordwindow/recordexport.h"
 #include "recordwindow/recordlistmodel.h"
 #include "recordwindow/recordwindow.h"
+#include "testsupport/keys.h"
+#include "testsupport/modalanswerer.h"
 #include "wordbook/listimport.h"
 #include "wordtest/pairtable.h"
 
@@ -10,6 +12,13 @@
 #include <QCheckBox>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTimeAxis>
+#include <QFileDialog>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -282,7 +291,11 @@ TEST_F(WindowFixture, ExportWritesTheChosenRowsOrElseTheWeakPairs)
     answer(record, {{0, u"w"_qs}, {1, u"w"_qs}, {2, u"rrrr"_qs}});
     show(bookLines(5));
     QString asked;
-    window.setSavePathChooser([&](QWidget*) { return asked; });
+    QStringList suggested;
+    window.setSavePathChooser([&](QWidget*, const QString& name) {
+        suggested << name;
+        return asked;
+    });
     auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("exportButton"));
 
     asked = folder.filePath(QStringLiteral("weak.tsv"));
@@ -305,6 +318,227 @@ TEST_F(WindowFixture, ExportWritesTheChosenRowsOrElseTheWeakPairs)
     asked.clear();
     QTest::mouseClick(exportButton, Qt::LeftButton);
     EXPECT_EQ(QDir(folder.path()).entryList({u"*.ttk"_qs, u"*.tsv"_qs, u"*.csv"_qs}, QDir::Files).size(), 2);
+    // Each time the dialog suggested the word book's name and the day's date.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(suggested, QStringList(3, QStringLiteral("mimi ") + today));
+    window.setWordBookName(QStringLiteral("英検２級"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_EQ(suggested.back(), QStringLiteral("英検２級 ") + today);
+}
+
+// With no row chosen and no weak word there is nothing to write: a message says so,
+// no dialog asks for a file and no file is written.
+TEST_F(WindowFixture, ExportWithNothingToWriteSaysSoAndWritesNothing)
+{
+    answer(record, {{0, u"rrr"_qs}});  // learnt, not weak
+    show(bookLines(3));
+    int asked = 0;
+    window.setSavePathChooser([&](QWidget*, const QString&) {
+        ++asked;
+        return folder.filePath(QStringLiteral("nothing.ttk"));
+    });
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("exportButton")), Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("書き出す単語がありません。一覧で書き出す単語を選んでください。"));
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("nothing.ttk"))));
+}
+
+// The real save dialog: it suggests the name as a word book, changes its extension
+// with the chosen type, and the file is written in that type.
+TEST_F(WindowFixture, TheSaveDialogSuggestsANameWhoseExtensionFollowsTheType)
+{
+    answer(record, {{0, u"w"_qs}, {1, u"w"_qs}});
+    show(bookLines(3));
+    const QString name = QStringLiteral("mimi ") + QDate::currentDate().toString(Qt::ISODate);
+    QStringList shownNames;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nameBox) {
+            dialog->reject();
+            return;
+        }
+        shownNames << nameBox->text();
+        dialog->selectNameFilter(QStringLiteral("タブ区切り (*.tsv)"));
+        shownNames << nameBox->text();
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(nameBox->text());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("exportButton")), Qt::LeftButton);
+    EXPECT_EQ(shownNames, QStringList({name + u".ttk"_qs, name + u".tsv"_qs}));
+    EXPECT_EQ(readListFile(folder.filePath(name + u".tsv"_qs)), QStringList({u"word0_語0"_qs, u"word1_語1"_qs}));
+}
+
+// Tab goes through every control, down the left column and then the right one; in
+// the word list the arrows move and Tab or Ctrl+Tab leave it, forward or back.
+TEST_F(WindowFixture, TabReachesEveryControlAndLeavesTheList)
+{
+    answer(record, {{0, u"w"_qs}});
+    show(bookLines(20));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* chart = window.findChild<QChartView*>(QStringLiteral("chartView"));
+    chart->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitForFocus(chart));
+    const QStringList order = {u"chartView"_qs,      u"wholeSpanBox"_qs,   u"listView"_qs,    u"ignoreCaseBox"_qs,
+                               u"ignoreWidthBox"_qs, u"kanaAsOneBox"_qs,   u"alternativesBox"_qs,
+                               u"optionalPartsBox"_qs, u"drawBox"_qs,      u"weakTestButton"_qs,
+                               u"exportButton"_qs,   u"closeButton"_qs,    u"chartView"_qs};
+    QStringList reached = {focused()->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
+        pressKey(Qt::Key_Tab);
+        reached << focused()->objectName();
+    }
+    EXPECT_EQ(reached, order);
+
+    const auto inList = [&] {
+        list->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitForFocus(list));
+    };
+    inList();
+    const QModelIndex before = list->currentIndex();
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(focused(), list);
+    EXPECT_NE(list->currentIndex(), before);
+    const std::pair<Qt::KeyboardModifiers, const char*> forward[] = {{Qt::NoModifier, "ignoreCaseBox"},
+                                                                      {Qt::ControlModifier, "ignoreCaseBox"}};
+    for (const auto& [modifiers, next] : forward) {
+        inList();
+        pressKey(Qt::Key_Tab, modifiers);
+        EXPECT_EQ(focused()->objectName(), QLatin1String(next)) << int(modifiers);
+    }
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> back[] = {{Qt::Key_Backtab, Qt::ShiftModifier},
+                                                             {Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier},
+                                                             {Qt::Key_Tab, Qt::ShiftModifier | Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : back) {
+        inList();
+        pressKey(key, modifiers);
+        EXPECT_EQ(focused()->objectName(), QStringLiteral("wholeSpanBox")) << int(key) << " " << int(modifiers);
+    }
+}
+
+namespace {
+// The chart as the window draws it.
+struct DrawnChart
+{
+    QDateTimeAxis* time = nullptr;
+    QValueAxis* score = nullptr;
+    QScatterSeries* scores = nullptr;
+    std::vector<QLineSeries*> means;
+};
+
+DrawnChart drawnChart(RecordWindow& window)
+{
+    // The legend lays its markers out when the chart is drawn next.
+    QTest::qWait(20);
+    DrawnChart drawn;
+    QChart* chart = window.findChild<QChartView*>(QStringLiteral("chartView"))->chart();
+    for (QAbstractAxis* axis : chart->axes()) {
+        if (auto* time = qobject_cast<QDateTimeAxis*>(axis))
+            drawn.time = time;
+        if (auto* score = qobject_cast<QValueAxis*>(axis))
+            drawn.score = score;
+    }
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* scores = qobject_cast<QScatterSeries*>(series))
+            drawn.scores = scores;
+        else if (auto* line = qobject_cast<QLineSeries*>(series))
+            drawn.means.push_back(line);
+    }
+    return drawn;
+}
+
+// Every point inside the axes with room to spare, axes with titles, and the means
+// as runs of marked points of which the legend names one.
+void expectWhole(const DrawnChart& drawn, std::size_t points, std::size_t runs)
+{
+    ASSERT_TRUE(drawn.time && drawn.score && drawn.scores);
+    EXPECT_FALSE(drawn.time->titleText().isEmpty());
+    EXPECT_FALSE(drawn.score->titleText().isEmpty());
+    EXPECT_LT(drawn.score->min(), 0);
+    EXPECT_GT(drawn.score->max(), 100);
+    const double from = double(drawn.time->min().toMSecsSinceEpoch());
+    const double to = double(drawn.time->max().toMSecsSinceEpoch());
+    EXPECT_GE(to - from, 86400.0 * 1000);
+    auto inside = [&](const QPointF& point) {
+        EXPECT_GT(point.x(), from + (to - from) / 100);
+        EXPECT_LT(point.x(), to - (to - from) / 100);
+    };
+    EXPECT_EQ(std::size_t(drawn.scores->count()), points);
+    for (const QPointF& point : drawn.scores->points())
+        inside(point);
+    ASSERT_EQ(drawn.means.size(), runs);
+    int named = 0;
+    for (QLineSeries* run : drawn.means) {
+        EXPECT_TRUE(run->pointsVisible());
+        EXPECT_GE(run->count(), 1);
+        for (const QPointF& point : run->points())
+            inside(point);
+        for (QLegendMarker* marker : run->chart()->legend()->markers(run))
+            named += marker->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1);
+}
+
+// A test of ten answers, one a minute from at on.
+void testAt(LearningRecord& record, const QDateTime& at, int right)
+{
+    for (int k = 0; k < 10; ++k) {
+        const QString english = QStringLiteral("word%1").arg(k);
+        const QString japanese = QStringLiteral("語%1").arg(k);
+        record.append({at.addSecs(60 * k), AnswerDirection::EnglishToJapanese, english, japanese,
+                       k < right ? japanese : QStringLiteral("x"), k < right});
+    }
+}
+}
+
+TEST_F(WindowFixture, TheChartShowsOneTestOneDayAndAGapOfWeeksWhole)
+{
+    const QDateTime morning(now.date(), QTime(0, 5), Qt::OffsetFromUTC, 9 * 3600);
+    // One test, all right, just after midnight.
+    testAt(record, morning, 10);
+    show(bookLines(10));
+    expectWhole(drawnChart(window), 1, 1);
+    // A second test that day: two points apart, one mean.
+    testAt(record, morning.addSecs(3600), 0);
+    show(bookLines(10));
+    DrawnChart drawn = drawnChart(window);
+    expectWhole(drawn, 2, 1);
+    EXPECT_DOUBLE_EQ(drawn.means[0]->at(0).y(), 50);
+    EXPECT_LT(drawn.time->max().toMSecsSinceEpoch() - drawn.time->min().toMSecsSinceEpoch(), 2 * 86400 * 1000LL);
+    // Two days three weeks before: the mean line does not bridge the weeks between.
+    testAt(record, morning.addDays(-21), 5);
+    testAt(record, morning.addDays(-20), 7);
+    show(bookLines(10));
+    drawn = drawnChart(window);
+    expectWhole(drawn, 4, 2);
+    EXPECT_EQ(drawn.means[0]->count(), 2);
+    EXPECT_EQ(drawn.means[1]->count(), 1);
+}
+
+// Widening the window widens the Japanese column, which holds the longest texts.
+TEST_F(WindowFixture, ExtraWidthGoesToTheJapaneseColumn)
+{
+    show(bookLines(3));
+    window.resize(900, 700);
+    QTest::qWait(10);
+    QHeaderView* header = list->horizontalHeader();
+    const int japanese = header->sectionSize(RecordListModel::Japanese);
+    const int due = header->sectionSize(RecordListModel::Due);
+    const int english = header->sectionSize(RecordListModel::English);
+    window.resize(1100, 700);
+    QTest::qWait(10);
+    EXPECT_GT(header->sectionSize(RecordListModel::Japanese), japanese + 150);
+    EXPECT_EQ(header->sectionSize(RecordListModel::Due), due);
+    EXPECT_EQ(header->sectionSize(RecordListModel::English), english);
 }
 
 TEST_F(WindowFixture, TheDrawIsChosenAndEveryControlSpeaks)

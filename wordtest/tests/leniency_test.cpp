@@ -203,11 +203,14 @@ struct DiffCase
     std::vector<DiffRun> runs;
 };
 
+// The typed answer from the runs (leftOut Missing) or the expected one (leftOut Extra).
 QString joined(const std::vector<DiffRun>& runs, DiffRun::Kind leftOut)
 {
     QString text;
     for (const DiffRun& run : runs) {
-        if (run.kind != leftOut)
+        if (run.kind == DiffRun::OtherForm && leftOut == DiffRun::Extra)
+            text += run.expected;
+        else if (run.kind != leftOut)
             text += run.text;
     }
     return text;
@@ -217,7 +220,9 @@ std::string shown(const std::vector<DiffRun>& runs)
 {
     std::string text;
     for (const DiffRun& run : runs)
-        text += "=+-"[run.kind] + std::string("[") + run.text.toStdString() + "]";
+        text += "=+-~"[run.kind] + std::string("[") + run.text.toStdString()
+                + (run.kind == DiffRun::OtherForm ? "/" + run.expected.toStdString() + "/" + std::to_string(run.forms) : "")
+                + "]";
     return text;
 }
 }
@@ -275,6 +280,44 @@ TEST(answerDiff, RunsGiveBackBothTextsAlsoBeyondTheComparisonTable)
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0], (DiffRun{DiffRun::Extra, QString(1500, QLatin1Char('a')) + QStringLiteral("差")}));
     EXPECT_EQ(runs.back(), (DiffRun{DiffRun::Same, QString(1500, QLatin1Char('b'))}));
+}
+
+TEST(answerDiff, PairsCharactersOfAnotherWidthOrCaseAndTagsThem)
+{
+    using R = DiffRun;
+    const unsigned full = R::FullWidth, half = R::HalfWidth, upper = R::UpperCase, lower = R::LowerCase;
+    const DiffCase cases[] = {
+        {"ａｎｃｉｅｎｔ", "ancient", {{R::OtherForm, u"ａｎｃｉｅｎｔ"_qs, u"ancient"_qs, full}}},
+        {"FLOWER", "flower", {{R::OtherForm, u"FLOWER"_qs, u"flower"_qs, upper}}},
+        {"tokyo", "Tokyo", {{R::OtherForm, u"t"_qs, u"T"_qs, lower}, {R::Same, u"okyo"_qs}}},
+        {"CD", "ＣＤ", {{R::OtherForm, u"CD"_qs, u"ＣＤ"_qs, half}}},
+        {"ｶﾒﾗ", "カメラ", {{R::OtherForm, u"ｶﾒﾗ"_qs, u"カメラ"_qs, half}}},
+        {"カメラ", "ｶﾒﾗ", {{R::OtherForm, u"カメラ"_qs, u"ｶﾒﾗ"_qs, full}}},
+        // Width and case at once, and an ideographic space for a space.
+        {"Ｉｃｅ　cream", "ice cream",
+         {{R::OtherForm, u"Ｉ"_qs, u"i"_qs, full | upper}, {R::OtherForm, u"ｃｅ　"_qs, u"ce "_qs, full}, {R::Same, u"cream"_qs}}},
+        {"ａ", "Ａ", {{R::OtherForm, u"ａ"_qs, u"Ａ"_qs, lower}}},
+        // With a missing and an extra character.
+        {"APLE", "apple",
+         {{R::OtherForm, u"AP"_qs, u"ap"_qs, upper}, {R::Missing, u"p"_qs}, {R::OtherForm, u"LE"_qs, u"le"_qs, upper}}},
+        {"Catz", "cat",
+         {{R::OtherForm, u"C"_qs, u"c"_qs, upper}, {R::Same, u"at"_qs}, {R::Extra, u"z"_qs}}},
+        // Kana of the other script is another character, not another form.
+        {"リンゴ", "りんご", {{R::Extra, u"リンゴ"_qs}, {R::Missing, u"りんご"_qs}}},
+    };
+    for (const DiffCase& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString expected = QString::fromUtf8(c.expected);
+        const std::vector<DiffRun> runs = answerDiff(typed, expected);
+        EXPECT_EQ(shown(runs), shown(c.runs)) << c.typed << " / " << c.expected;
+        EXPECT_EQ(joined(runs, DiffRun::Missing), typed) << c.typed;
+        EXPECT_EQ(joined(runs, DiffRun::Extra), expected) << c.typed;
+    }
+    EXPECT_EQ(formTag(R::FullWidth | R::UpperCase), QStringLiteral("全角・大文字"));
+    EXPECT_EQ(diffDescription(answerDiff(QStringLiteral("ＦＬＯＷｅｒ"), QStringLiteral("flower"))),
+              QStringLiteral("あなたの答え「ＦＬＯＷｅｒ」　正解「flower」　形の違う文字「ＦＬＯＷ」は全角・大文字、「ｅｒ」は全角"));
+    EXPECT_EQ(diffDescription(answerDiff(QStringLiteral("APLE"), QStringLiteral("apple"))),
+              QStringLiteral("あなたの答え「APLE」　正解「apple」　足りない文字「p」　形の違う文字「AP」は大文字、「LE」は大文字"));
 }
 
 TEST(diffDescription, ReadsTheDifferenceAsText)

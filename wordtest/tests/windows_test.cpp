@@ -6,6 +6,7 @@
 #include "testsupport/widgets.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordtest/directiondialog.h"
+#include "wordtest/leniency.h"
 #include "wordtest/testwindow.h"
 #include "wordtest/verdictbox.h"
 #include "wordtest/wordtest.h"
@@ -36,6 +37,14 @@ const QString right = QStringLiteral(" 正解です！");
 const QColor yellow(255, 255, 0);
 const QColor white(255, 255, 255);
 
+// A label's text as it shows it (its markup read), lines ended by "\n".
+QString shownText(const QLabel* label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
 QColor textColour(const QWidget* widget)
 {
     return widget->palette().color(QPalette::WindowText);
@@ -48,6 +57,13 @@ QWidget* nextTabStop(QWidget* widget)
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
+}
+
+// What a screen reader calls widget (AT-SPI reads it from here).
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("(no interface)");
 }
 
 // What a screen reader is told of widget besides its name (AT-SPI reads it from here).
@@ -190,7 +206,7 @@ protected:
             pressKey(Qt::Key_Return);
         }
         ASSERT_TRUE(test.isFinished());
-        ASSERT_EQ(QApplication::focusWidget(), judgement);
+        ASSERT_EQ(QApplication::focusWidget(), question);
     }
 
     WordTest test;
@@ -254,8 +270,11 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     // The tenth Enter after the verdict shows the result.
     EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
     EXPECT_EQ(question->text(), QStringLiteral("7 問正解  70 点です。"));
-    // The result line is spoken with the focused judgement box; no question is asked.
-    EXPECT_EQ(accessibleDescription(judgement), QStringLiteral("7 問正解  70 点です。"));
+    // The result line takes the focus, so that a screen reader speaks it; no question
+    // is asked and no verdict is told.
+    EXPECT_EQ(QApplication::focusWidget(), question);
+    EXPECT_EQ(accessibleName(question), QStringLiteral("7 問正解  70 点です。"));
+    EXPECT_EQ(accessibleDescription(judgement), QString());
     EXPECT_EQ(accessibleDescription(answerBox), QString());
     EXPECT_EQ(question->font().family(), mincho);
     EXPECT_EQ(question->font().pixelSize(), 24);
@@ -264,7 +283,6 @@ TEST_P(WholeTest, TenQuestionsVerdictsResultAndAFreshSecondTest)
     EXPECT_TRUE(answerBox->text().isEmpty());
     EXPECT_TRUE(judgement->text().isEmpty());
     EXPECT_EQ(hint->text(), hintResult);
-    EXPECT_EQ(QApplication::focusWidget(), judgement);
     EXPECT_TRUE(test.isFinished());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(windowRequests, 0);
@@ -333,11 +351,11 @@ TEST_P(WholeTest, RPractisesTheThreeMissedQuestionsThenWhatIsStillMissed)
     EXPECT_TRUE(missed.empty());
     EXPECT_EQ(frame->title(), QStringLiteral(" テスト結果発表 "));
     EXPECT_EQ(question->text(), QStringLiteral("2 問正解  66 点です。"));
-    EXPECT_EQ(QApplication::focusWidget(), judgement);
+    EXPECT_EQ(QApplication::focusWidget(), question);
     EXPECT_TRUE(practiceLine->isVisible());
 
     // R (Shift): a practice of the one still missed.
-    QTest::keyClick(judgement, Qt::Key_R, Qt::ShiftModifier);
+    QTest::keyClick(question, Qt::Key_R, Qt::ShiftModifier);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("単語のテスト　・・・出題１問 "));
     checkQuestion(1, itemIndex);
     EXPECT_EQ(question->text(), stillMissed);
@@ -422,6 +440,10 @@ TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
     EXPECT_LE(strip->geometry().bottom(), window->height());
     EXPECT_LE(strip->geometry().right(), window->width());
     EXPECT_EQ(frame->geometry(), QRect(16, 16, 320, 200));
+    // The window grew once, with room for a strip of four lines.
+    const QSize grown = window->size();
+    EXPECT_EQ(grown.width(), 352);
+    EXPECT_GE(grown.height(), strip->y() + 4 * strip->fontMetrics().lineSpacing());
 
     pressKey(Qt::Key_O);
     EXPECT_EQ(judgement->text(), overruled);
@@ -436,12 +458,15 @@ TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
     EXPECT_EQ(test.correctCount(), 1);
     EXPECT_EQ(judgement->text(), overruled);
 
-    // Enter leads on as ever; the next question has no strip and the layout's size.
+    // Enter leads on as ever; the next question has no strip, and the window keeps its
+    // height for the rest of the test, whatever the verdicts.
+    EXPECT_EQ(window->size(), grown);
     pressKey(Qt::Key_Return);
     checkQuestion(2, 1);
     EXPECT_FALSE(strip->isVisible());
     EXPECT_TRUE(judgement->accessibleDescription().isEmpty());
-    EXPECT_EQ(window->size(), QSize(352, 236));
+    EXPECT_EQ(window->size(), grown);
+    EXPECT_EQ(frame->geometry(), QRect(16, 16, 320, 200));
 
     // A right answer: no strip, and O changes nothing.
     answer(answerToQuestion());
@@ -479,6 +504,7 @@ TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
 
     answerToTheResult(10);
     EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(window->size(), grown);
     // Overruled, right, empty, wrong, six right: 8 right, and the two still missed to practise.
     EXPECT_EQ(question->text(), QStringLiteral("8 問正解  80 点です。"));
     EXPECT_TRUE(practiceLine->isVisible());
@@ -491,6 +517,12 @@ TEST_F(WordTestWindows, AWrongAnswerShowsItsDifferenceAndOCountsItOnce)
         pressKey(Qt::Key_Return);
     }
     EXPECT_EQ(practised, (std::set<QString>{QStringLiteral("ことば2"), QStringLiteral("ことば3")}));
+
+    // The test's end gives the window its layout's height back.
+    pressKey(Qt::Key_Return);
+    ASSERT_FALSE(window->isVisible());
+    startTest(1);
+    EXPECT_EQ(window->size(), QSize(352, 236));
 }
 
 TEST_F(WordTestWindows, OverrulingEveryMissLeavesNothingToPractise)
@@ -528,7 +560,7 @@ TEST_F(WordTestWindows, ALenientRightAnswerNamesItsRuleAndOffersNothing)
     EXPECT_EQ(test.correctCount(), 1);
     ASSERT_TRUE(strip->isVisible());
     const QString note = QStringLiteral("大文字・小文字の違いは区別しませんでした");
-    EXPECT_TRUE(strip->text().contains(note));
+    EXPECT_TRUE(shownText(strip).remove(u'\n').contains(note)) << shownText(strip).toStdString();
     EXPECT_FALSE(strip->text().contains(overruleOffer));
     EXPECT_EQ(judgement->accessibleDescription(), note);
     pressKey(Qt::Key_O);
@@ -540,6 +572,110 @@ TEST_F(WordTestWindows, ALenientRightAnswerNamesItsRuleAndOffersNothing)
     // Right as typed: no note.
     answer(answerToQuestion());
     EXPECT_FALSE(strip->isVisible());
+}
+
+// Characters typed in another width or case look alike or read as a wholly other
+// word; the strip tags each such run with what differs, and says so in words.
+TEST_F(WordTestWindows, TheStripTagsARunTypedInAnotherWidthOrCase)
+{
+    auto* strip = widget<QLabel>(*window, u"verdictStrip");
+    ASSERT_NE(strip, nullptr);
+    struct Case
+    {
+        QString entry;
+        QString typed;
+        QString shown;      // the strip's first line
+        QString described;  // the end of what the judgement box says of it
+    };
+    const Case cases[] = {
+        {u"ancient_古代の"_qs, u"ａｎｃｉｅｎｔ"_qs, u"ａｎｃｉｅｎｔ〔全角〕"_qs, u"形の違う文字「ａｎｃｉｅｎｔ」は全角"_qs},
+        {u"flower_花"_qs, u"FLOWER"_qs, u"FLOWER〔大文字〕"_qs, u"形の違う文字「FLOWER」は大文字"_qs},
+        {u"Tokyo_東京"_qs, u"tokyo"_qs, u"t〔小文字〕okyo"_qs, u"形の違う文字「t」は小文字"_qs},
+        {u"ＣＤ_シーディー"_qs, u"CD"_qs, u"CD〔半角〕"_qs, u"形の違う文字「CD」は半角"_qs},
+        {u"ice cream_アイスクリーム"_qs, u"Ｉｃｅ　cream"_qs, u"Ｉ〔全角・大文字〕ｃｅ　〔全角〕cream"_qs,
+         u"形の違う文字「Ｉ」は全角・大文字、「ｃｅ　」は全角"_qs},
+        {u"apple_りんご"_qs, u"APLE"_qs, u"AP〔大文字〕pLE〔大文字〕"_qs,
+         u"足りない文字「p」　形の違う文字「AP」は大文字、「LE」は大文字"_qs},
+    };
+    QStringList lines;
+    for (const Case& c : cases)
+        lines << c.entry;
+    setWordBook(10);
+    document.setPlainText(lines.join(u'\n') + u'\n' + document.toPlainText());
+    test.setRandomSource([](int) { return 0; });  // the pairs in the book's order
+    startTest(1);
+    for (const Case& c : cases) {
+        answer(c.typed);
+        ASSERT_TRUE(strip->isVisible()) << c.entry.toStdString();
+        EXPECT_EQ(shownText(strip).split(u'\n').first(), c.shown) << c.entry.toStdString();
+        EXPECT_TRUE(judgement->accessibleDescription().contains(c.described + QStringLiteral("　") + overruleOffer))
+            << judgement->accessibleDescription().toStdString();
+        pressKey(Qt::Key_Return);
+    }
+}
+
+// Through a test the window keeps one height: it grows when the strip first shows
+// and then holds a wrong answer's difference, the lenient rules' notes and nothing
+// alike; each note is a line of its own, broken between its phrases only.
+TEST_F(WordTestWindows, TheWindowGrowsOnceAndNotesBreakBetweenPhrases)
+{
+    auto* strip = widget<QLabel>(*window, u"verdictStrip");
+    ASSERT_NE(strip, nullptr);
+    JudgingRules rules;
+    rules.ignoreCase = true;
+    rules.ignoreWidth = true;
+    rules.optionalParts = true;
+    test.setJudgingRules(rules);
+    setWordBook(10);
+    document.setPlainText(QStringLiteral("take (a) look_見る\n") + document.toPlainText());
+    test.setRandomSource([](int) { return 0; });
+    startTest(1);
+    EXPECT_EQ(window->size(), QSize(352, 236));
+    // take (a) look: right by leaving out the brackets, in full-width capitals.
+    answer(QStringLiteral("ＴＡＫＥ　ＬＯＯＫ"));
+    ASSERT_TRUE(strip->isVisible());
+    const QSize grown = window->size();
+    EXPECT_GT(grown.height(), 236);
+    // Three notes, each on lines of its own, every line made of whole phrases.
+    const JudgingRules madeRightBy{true, true, false, false, true};
+    EXPECT_EQ(judgement->accessibleDescription(), leniencyNote(madeRightBy));
+    QStringList phrases;
+    for (const QStringList& sentence : leniencyNotePhrases(madeRightBy))
+        phrases << sentence;
+    const QStringList noteLines = shownText(strip).split(u'\n');
+    EXPECT_GE(noteLines.size(), 3);
+    QString notes;
+    for (QString line : noteLines) {
+        notes += line;
+        if (line.endsWith(u'。'))
+            line.chop(1);
+        for (bool found = true; found && !line.isEmpty();) {
+            found = false;
+            for (const QString& phrase : phrases) {
+                if (line.startsWith(phrase)) {
+                    line.remove(0, phrase.size());
+                    found = true;
+                }
+            }
+        }
+        EXPECT_TRUE(line.isEmpty()) << "a line ends inside a phrase: " << shownText(strip).toStdString();
+    }
+    EXPECT_EQ(notes, leniencyNote(madeRightBy));
+    EXPECT_LE(strip->geometry().bottom(), window->height());
+    const QString answers[] = {u"x"_qs, u"word1"_qs, u"ｗｏｒｄ"_qs, u"WORD3"_qs, u"wordd4 and more"_qs, QString(),
+                               u"word6"_qs, u"wrd7"_qs, u"word8"_qs};
+    for (const QString& typed : answers) {
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(window->size(), grown);
+        answer(typed);
+        EXPECT_EQ(window->size(), grown) << typed.toStdString();
+        if (strip->isVisible()) {
+            EXPECT_LE(strip->geometry().bottom(), window->height()) << typed.toStdString();
+        }
+    }
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(test.isFinished());
+    EXPECT_EQ(window->size(), grown);
 }
 
 // A long wrong answer's difference wraps inside the window, which grows to hold it.
@@ -563,8 +699,10 @@ TEST_F(WordTestWindows, ALongDifferenceWrapsInsideTheGrownWindow)
     EXPECT_EQ(window->width(), 352);
     // The entry's markup is text: read back whole.
     EXPECT_TRUE(judgement->accessibleDescription().contains(english.trimmed()));
+    // The next question keeps the grown height.
+    const QSize grown = window->size();
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(window->size(), QSize(352, 236));
+    EXPECT_EQ(window->size(), grown);
 }
 
 TEST_F(WordTestWindows, NinePairsAreRefusedWithAMessageAndTheDialogStays)
@@ -710,7 +848,7 @@ TEST_F(WordTestWindows, ComingBackFromAnotherWindowKeepsTheVerdictAndTheResult)
     EXPECT_EQ(question->text(), QStringLiteral("9 問正解  90 点です。"));
     EXPECT_EQ(textColour(question), white);
     EXPECT_EQ(hint->text(), hintResult);
-    EXPECT_TRUE(waitForFocus(judgement));
+    EXPECT_TRUE(waitForFocus(question));
 }
 
 TEST_F(WordTestWindows, DialogKeysFocusDirectionAndClosing)
@@ -834,14 +972,17 @@ TEST_F(WordTestWindows, OnTheResultTheFocusStaysWhereEnterEndsTheTest)
     startTest(1);
     answerToTheResult(10);
 
-    // Neither Tab, Shift+Tab nor a click strands the focus in the emptied answer box.
+    // Neither Tab, Shift+Tab nor a click strands the focus in the emptied answer box or
+    // the emptied judgement box: it stays on the result line.
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::ShiftModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier},
                                          std::pair{Qt::Key_Tab, Qt::NoModifier}}) {
         pressKey(key, modifiers);
-        EXPECT_EQ(QApplication::focusWidget(), judgement) << int(key) << " " << int(modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), question) << int(key) << " " << int(modifiers);
     }
     QTest::mouseClick(answerBox, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), judgement);
+    EXPECT_EQ(QApplication::focusWidget(), question);
+    QTest::mouseClick(judgement, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), question);
 
     pressKey(Qt::Key_Return);
     EXPECT_FALSE(window->isVisible());
@@ -927,7 +1068,9 @@ TEST_P(LongTexts, QuestionAndVerdictOf255BytesAreShownWhole)
     EXPECT_EQ(judgement->text(), promptText);
     EXPECT_EQ(judgement->font().pixelSize(), 16);
     EXPECT_TRUE(verdictBox->wrappedLines().isEmpty());
-    EXPECT_EQ(window->size(), QSize(352, 236));
+    // The window keeps the height it grew to for the rest of the test.
+    EXPECT_EQ(window->width(), 352);
+    EXPECT_GT(window->height(), 236);
     EXPECT_EQ(frame->geometry(), QRect(16, 16, 320, 200));
     EXPECT_EQ(answerBox->geometry(), QRect(40, 105, 260, 25));
     EXPECT_EQ(judgement->geometry(), QRect(40, 140, 260, 24));
@@ -1079,4 +1222,26 @@ TEST_F(WordTestWindows, DISABLED_SaveScreenshots)
     pressKey(Qt::Key_Return);
     startTest(1);
     save(window.get(), "test-question-japanese");
+    window->close();
+
+    // The strip's tags, and the notes of lenient rules on lines of their own.
+    setWordBook(10);
+    document.setPlainText(QStringLiteral("ancient_古代の\nflower_花\napple_りんご\ntake (a) look_見る\n")
+                          + document.toPlainText());
+    test.setRandomSource([](int) { return 0; });
+    startTest(1);
+    answer(QStringLiteral("ａｎｃｉｅｎｔ"));
+    save(window.get(), "test-verdict-width");
+    pressKey(Qt::Key_Return);
+    answer(QStringLiteral("FLOWER"));
+    save(window.get(), "test-verdict-case");
+    pressKey(Qt::Key_Return);
+    answer(QStringLiteral("APLE"));
+    save(window.get(), "test-verdict-case-missing");
+    pressKey(Qt::Key_Return);
+    test.setJudgingRules({true, true, false, false, true});
+    answer(QStringLiteral("ＴＡＫＥ　ＬＯＯＫ"));
+    save(window.get(), "test-verdict-notes");
+    pressKey(Qt::Key_Return);
+    save(window.get(), "test-question-after-strip");
 }
