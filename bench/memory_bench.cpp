@@ -24,12 +24,20 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 namespace {
 double msSince(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of the whole process in milliseconds (all its threads): what a step
+// costs, apart from the time other programs on a busy machine take from it.
+double processCpuMs()
+{
+    return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
 }
 
 // Tests of ten distinct pairs, one every few minutes over the last year, each in one
@@ -80,12 +88,15 @@ void fitAndPrint(const LearningRecord& record, qsizetype answers)
     if (qsizetype(all.size()) > answers)
         all.resize(std::size_t(answers));
     QElapsedTimer timer;
+    const double cpu = processCpuMs();
     timer.start();
     const FitHistories histories(all);
     const MemoryFitResult result = fitMemoryParameters(histories);
-    std::printf("fit of %lld answers (%lld predicted):  %.0f ms (target <= %s); log loss %.4f -> %.4f\n",
+    std::printf("fit of %lld answers (%lld predicted):  %.0f ms, CPU time of all threads %.0f ms (target <= %s); "
+                "log loss %.4f -> %.4f\n",
                 static_cast<long long>(all.size()), static_cast<long long>(histories.predictionCount()),
-                msSince(timer), answers <= 100'000 ? "10 s" : "60 s", result.lossBefore, result.lossAfter);
+                msSince(timer), processCpuMs() - cpu, answers <= 100'000 ? "10 s" : "60 s", result.lossBefore,
+                result.lossAfter);
 }
 }
 
@@ -105,37 +116,48 @@ int main(int argc, char** argv)
                 double(QFileInfo(recordPath).size()) / 1e6, pairCount, QThreadPool::globalInstance()->maxThreadCount());
 
     std::vector<double> reads;
+    std::vector<double> readsCpu;
     std::vector<double> states;
+    std::vector<double> statesCpu;
     for (int i = 0; i < 5; ++i) {
         LearningRecord record(recordPath);
         QElapsedTimer timer;
+        double cpu = processCpuMs();
         timer.start();
         record.read();
         reads.push_back(msSince(timer));
+        readsCpu.push_back(processCpuMs() - cpu);
+        cpu = processCpuMs();
         timer.restart();
         const std::vector<ItemMemory> memories =
             memoryStates(itemAnswersOf(record), studyItemCount(record), MemoryModel());
         states.push_back(msSince(timer));
+        statesCpu.push_back(processCpuMs() - cpu);
     }
-    std::printf("record read (as today):              %.0f ms median, %.0f ms worst\n", bench::figuresOf(reads).median,
-                bench::figuresOf(reads).worst);
-    std::printf("memory states of every item, more:   %.0f ms median, %.0f ms worst (target <= 300 ms more than the read)\n",
-                bench::figuresOf(states).median, bench::figuresOf(states).worst);
+    std::printf("record read (as today):              %.0f ms median, %.0f ms worst; CPU time %.0f ms median\n",
+                bench::figuresOf(reads).median, bench::figuresOf(reads).worst, bench::figuresOf(readsCpu).median);
+    std::printf("memory states of every item, more:   %.0f ms median, %.0f ms worst; CPU time %.0f ms median "
+                "(target <= 300 ms more than the read)\n",
+                bench::figuresOf(states).median, bench::figuresOf(states).worst, bench::figuresOf(statesCpu).median);
 
     std::FILE* nowhere = std::fopen("/dev/null", "w");
     FileLocations files;
     files.wordBook = wordBookPath;
     files.settings = folder.filePath(QStringLiteral("mimi.ini"));
     std::vector<double> tables;
+    std::vector<double> tablesCpu;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
+        const double cpu = processCpuMs();
         timer.start();
         printMemory(files, nowhere, stderr);
         tables.push_back(msSince(timer));
+        tablesCpu.push_back(processCpuMs() - cpu);
     }
     std::fclose(nowhere);
-    std::printf("mimi --memory (word book, record, table): %.0f ms median, %.0f ms worst (target <= 3 s)\n",
-                bench::figuresOf(tables).median, bench::figuresOf(tables).worst);
+    std::printf("mimi --memory (word book, record, table): %.0f ms median, %.0f ms worst; CPU time %.0f ms median "
+                "(target <= 3 s)\n",
+                bench::figuresOf(tables).median, bench::figuresOf(tables).worst, bench::figuresOf(tablesCpu).median);
 
     LearningRecord record(recordPath);
     record.read();
