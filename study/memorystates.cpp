@@ -29,10 +29,12 @@ void fold(std::vector<ItemMemory>& memories, std::span<const ItemAnswer> answers
         ItemMemory& memory = memories[std::size_t(answer.item)];
         const qint64 day = learningDayOf(answer.time, answer.utcOffsetMinutes * 60);
         const Grade grade = answer.right ? Grade::Good : Grade::Again;
-        if (memory.answers == 0)
+        if (memory.answers == 0) {
             memory.state = model.firstState(grade);
-        else
+            memory.firstDay = day;
+        } else {
             memory.state = model.nextState(memory.state, int(std::clamp<qint64>(day - memory.lastDay, 0, 1 << 30)), grade);
+        }
         memory.lastDay = day;
         ++memory.answers;
     }

@@ -10,7 +10,8 @@
 struct ItemMemory
 {
     MemoryState state;
-    qint64 lastDay = 0;  // the learning day of its last answer
+    qint64 firstDay = 0;  // the learning day of its first answer
+    qint64 lastDay = 0;   // the learning day of its last answer
     qint32 answers = 0;  // 0: never asked (then nothing else holds)
 
     bool wasAsked() const { return answers > 0; }

@@ -14,6 +14,9 @@ ReviewSettings readReviewSettings(const QString& path)
     const double retention = file.readString(reviewSection, QStringLiteral("Retention")).toDouble(&ok);
     if (ok && retention >= lowestRetention && retention <= highestRetention)
         settings.retention = retention;
+    const int newPerDay = file.readString(reviewSection, QStringLiteral("NewPerDay")).toInt(&ok);
+    if (ok && newPerDay >= 0 && newPerDay <= mostNewPerDay)
+        settings.newPerDay = newPerDay;
     if (const auto parameters = parseMemoryParameters(file.readString(reviewSection, QStringLiteral("Parameters")))) {
         settings.parameters = *parameters;
         settings.fitted = true;

@@ -68,6 +68,25 @@ TEST(ReviewSettings, ReadWithBadValuesAsTheDefaults)
     }
 }
 
+TEST(ReviewSettings, NewItemsADayAreAWholeNumberUpTo9999)
+{
+    struct Case
+    {
+        QByteArray value;
+        int newPerDay;
+    };
+    const Case cases[] = {{"25", 25}, {"0", 0}, {"9999", 9999}, {" 3 ", 3}, {"10000", 10},
+                          {"-1", 10}, {"2.5", 10}, {"many", 10}, {{}, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mimi.ini"));
+        ASSERT_NO_FATAL_FAILURE(
+            writeAll(path, c.value.isNull() ? QByteArray("[Review]\r\n") : "[Review]\r\nNewPerDay=" + c.value + "\r\n"));
+        EXPECT_EQ(readReviewSettings(path).newPerDay, c.newPerDay);
+    }
+}
+
 TEST(ReviewSettings, ParametersOutsideTheirBoundsAreMovedIn)
 {
     const auto parameters = parseMemoryParameters(
