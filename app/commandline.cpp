@@ -22,6 +22,10 @@ const QString helpText = QStringLiteral(
     "オプション:\n"
     "  -h, --help     この説明を表示します。\n"
     "  -v, --version  バージョンを表示します。\n"
+    "  --memory       単語帳の答えた語ごとに、覚えている強さ（安定度・難しさ・いま思い出せる確率・\n"
+    "                 次の復習日）をタブ区切りで表示します。ウィンドウは開きません。\n"
+    "  --fit          学習の記録から記憶のパラメーターを当てはめて設定ファイルに保存し、\n"
+    "                 当てはめる前と後の対数損失を表示します。ウィンドウは開きません。\n"
     "\n"
     "引数:\n"
     "  単語帳         開く単語帳ファイル。ないときは終了するときに作ります。\n"
@@ -60,8 +64,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption showVersion(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption memory(QStringLiteral("memory"));
+    const QCommandLineOption fit(QStringLiteral("fit"));
     parser.addOption(help);
     parser.addOption(showVersion);
+    parser.addOption(memory);
+    parser.addOption(fit);
     for (const char* name : qtOptionsWithValue)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), {}, QStringLiteral("value")));
     for (const char* name : qtFlags)
@@ -93,6 +101,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
             return refusal(QStringLiteral("単語帳の名前が空です。"));
         command.wordBook = words.first();
     }
+    if (parser.isSet(memory) && parser.isSet(fit))
+        return refusal(QStringLiteral("--memory と --fit は一緒に使えません。"));
+    if (parser.isSet(memory))
+        command.action = CommandLine::Action::ShowMemory;
+    else if (parser.isSet(fit))
+        command.action = CommandLine::Action::FitMemory;
     return command;
 }
 

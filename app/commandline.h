@@ -12,6 +12,8 @@ struct CommandLine
         ShowHelp,     // print text on standard output, exit 0
         ShowVersion,  // the same
         Refuse,       // print text on standard error, exit 2, open nothing
+        ShowMemory,   // --memory: print the memory of the word book's items, open no window
+        FitMemory,    // --fit: fit the memory model to the record, open no window
     };
     Action action = Action::Run;
     // The word book named on the command line, as given; empty when none.

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/memorycommands.h"
 #include "app/shell.h"
 #include "learnerfiles/filelocations.h"
 #include "learnerfiles/leftovers.h"
@@ -31,6 +32,14 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine command = parseCommandLine(arguments, QStringLiteral(MIMI_VERSION));
+    if (command.action == CommandLine::Action::ShowMemory || command.action == CommandLine::Action::FitMemory) {
+        // For scripts: the learner's files found as for a start, no window system.
+        QCoreApplication app(argc, argv);
+        const FileLocations files = fileLocations(QCoreApplication::applicationFilePath(),
+                                                  QProcessEnvironment::systemEnvironment(), command.wordBook);
+        return command.action == CommandLine::Action::ShowMemory ? printMemory(files, stdout, stderr)
+                                                                 : fitMemory(files, stdout, stderr);
+    }
     if (command.action != CommandLine::Action::Run) {
         std::fputs(command.text.toLocal8Bit().constData(),
                    command.action == CommandLine::Action::Refuse ? stderr : stdout);

@@ -197,10 +197,12 @@ void LearningRecord::readLine(QByteArrayView line)
     // as it is, read in place.
     const char* keyStart = fields->english.data();
     const auto keySize = std::size_t(fields->japanese.data() + fields->japanese.size() - keyStart);
-    take(std::string_view(keyStart, keySize), fields->time, fields->direction, fields->right, fields->overruled);
+    take(std::string_view(keyStart, keySize), fields->time, fields->utcOffset, fields->direction, fields->right,
+         fields->overruled);
 }
 
-void LearningRecord::take(std::string_view key, qint64 time, AnswerDirection direction, bool right, bool overruled)
+void LearningRecord::take(std::string_view key, qint64 time, int utcOffset, AnswerDirection direction, bool right,
+                          bool overruled)
 {
     const qint32 pair = m_pairKeys.findOrAdd(key);
     if (std::size_t(pair) == m_states.size())
@@ -221,7 +223,7 @@ void LearningRecord::take(std::string_view key, qint64 time, AnswerDirection dir
     if (time < state.lastAsked)
         m_outOfOrder = true;
     foldAnswer(state, right, time);
-    m_answers.push_back({time, pair, direction, right});
+    m_answers.push_back({time, pair, direction, right, qint16(utcOffset / 60)});
 }
 
 void LearningRecord::refoldInTimeOrder()
@@ -243,8 +245,8 @@ bool LearningRecord::append(const RecordedAnswer& answer)
 {
     const bool written = writeLine(recordLine(answer) + '\n');
     if (m_read) {
-        take(recordKey(answer.english, answer.japanese), answer.time.toSecsSinceEpoch(), answer.direction,
-             answer.right, answer.overruled);
+        take(recordKey(answer.english, answer.japanese), answer.time.toSecsSinceEpoch(), answer.time.offsetFromUtc(),
+             answer.direction, answer.right, answer.overruled);
         if (m_outOfOrder)
             refoldInTimeOrder();
     }
@@ -369,6 +371,11 @@ const LearningRecord::PairState* LearningRecord::find(QStringView english, QStri
         return nullptr;
     const PairState& state = m_states[std::size_t(pair)];
     return state.direction[0].wasAsked() || state.direction[1].wasAsked() ? &state : nullptr;
+}
+
+qint32 LearningRecord::pairNumber(QStringView english, QStringView japanese) const
+{
+    return m_pairKeys.find(recordKey(english, japanese));
 }
 
 namespace {

@@ -77,6 +77,7 @@ public:
         qint32 pair;
         AnswerDirection direction;
         bool right;
+        qint16 utcOffsetMinutes = 0;  // of the time as written: where the answer was given
     };
 
     explicit LearningRecord(QString path);
@@ -130,6 +131,8 @@ public:
 
     // The state of a pair, null when the record has no answer for it.
     const PairState* find(QStringView english, QStringView japanese) const;
+    // The record's number of a pair (answers()' pair), -1 for one it has never seen.
+    qint32 pairNumber(QStringView english, QStringView japanese) const;
     // The states of the pairs of a word book's table, null for a pair never asked.
     // source: the texts the pairs are views of. The record then knows the pairs again
     // while the same texts are passed (held shared here, they cannot change): each
@@ -148,7 +151,7 @@ public:
 private:
     void readLine(QByteArrayView line);
     // Folds an answer in; key is the pair's escaped halves joined by TAB.
-    void take(std::string_view key, qint64 time, AnswerDirection direction, bool right, bool overruled);
+    void take(std::string_view key, qint64 time, int utcOffset, AnswerDirection direction, bool right, bool overruled);
     // Folds every pair's answers again in time order (for a file whose lines are not).
     void refoldInTimeOrder();
     bool writeLine(const QByteArray& lines);

@@ -213,8 +213,14 @@ std::optional<RecordLineFields> splitRecordLine(QByteArrayView line)
     if (!time || !direction || !outcome || !isEscapedField(fields[2]) || !isEscapedField(fields[3])
         || !isEscapedField(fields[4]))
         return std::nullopt;
-    return RecordLineFields{*time,      *direction,    fields[2], fields[3],
-                            fields[4], outcome->right, outcome->overruled};
+    // The offset the time was written with: its last six characters ("+09:00"), or none
+    // for "Z" (parseRecordTime checked them).
+    const QByteArrayView timeText = fields[0];
+    const int utcOffset = timeText.size() == 20 ? 0
+                                                : (digitsAt(timeText, 20, 2) * 3600 + digitsAt(timeText, 23, 2) * 60)
+                                                      * (timeText[19] == '-' ? -1 : 1);
+    return RecordLineFields{*time,     utcOffset,      *direction,        fields[2],
+                            fields[3], fields[4], outcome->right, outcome->overruled};
 }
 
 bool isRecordLine(QByteArrayView line)
@@ -243,10 +249,8 @@ std::optional<RecordedAnswer> parseRecordLine(QByteArrayView line)
     const std::optional<RecordLineFields> fields = splitRecordLine(line);
     if (!fields)
         return std::nullopt;
-    const QByteArrayView timeText = line.first(line.indexOf('\t'));
-    const int offset = timeText.size() == 20 ? 0 : int(parseRecordTime(timeText.first(19).toByteArray() + 'Z').value() - fields->time);
     RecordedAnswer answer;
-    answer.time = QDateTime::fromSecsSinceEpoch(fields->time, Qt::OffsetFromUTC, offset);
+    answer.time = QDateTime::fromSecsSinceEpoch(fields->time, Qt::OffsetFromUTC, fields->utcOffset);
     answer.direction = fields->direction;
     answer.english = *unescapeRecordField(fields->english);
     answer.japanese = *unescapeRecordField(fields->japanese);

@@ -39,6 +39,7 @@ struct RecordedAnswer
 struct RecordLineFields
 {
     qint64 time = 0;  // seconds since the epoch
+    int utcOffset = 0;  // seconds, as the time was written
     AnswerDirection direction = AnswerDirection::EnglishToJapanese;
     QByteArrayView english;
     QByteArrayView japanese;

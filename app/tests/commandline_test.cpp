@@ -69,6 +69,32 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWell)
     }
 }
 
+TEST(CommandLine, MemoryAndFitTakeAWordBookAndOpenNoWindow)
+{
+    struct Case { QStringList words; Action action; QString wordBook; };
+    const Case cases[] = {
+        {{u"--memory"_qs}, Action::ShowMemory, {}},
+        {{u"--memory"_qs, u"英検２級"_qs}, Action::ShowMemory, u"英検２級"_qs},
+        {{u"words.ttk"_qs, u"-memory"_qs}, Action::ShowMemory, u"words.ttk"_qs},
+        {{u"--fit"_qs}, Action::FitMemory, {}},
+        {{u"--fit"_qs, u"/tmp/a.ttk"_qs}, Action::FitMemory, u"/tmp/a.ttk"_qs},
+        {{u"--fit"_qs, u"--help"_qs}, Action::ShowHelp, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
+        const CommandLine command = parse(c.words);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.exitCode(), 0);
+        EXPECT_EQ(command.wordBook, c.wordBook);
+    }
+    const CommandLine both = parse({u"--memory"_qs, u"--fit"_qs});
+    EXPECT_EQ(both.action, Action::Refuse);
+    EXPECT_EQ(both.text, u"mimi: --memory と --fit は一緒に使えません。\n使い方は mimi --help で表示されます。\n"_qs);
+    const QString help = parse({u"--help"_qs}).text;
+    EXPECT_TRUE(help.contains(u"--memory"_qs));
+    EXPECT_TRUE(help.contains(u"--fit"_qs));
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnowWithExitCodeTwo)
 {
     struct Case { QStringList words; QString firstLine; };
