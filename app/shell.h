@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class DictionaryLoader;
 class LearningRecord;
 class WordBookSession;
 struct JudgedAnswer;
@@ -101,6 +102,8 @@ private:
     // for that read (recordRead) before it touches the record.
     LearningRecord& recordRead();
     std::unique_ptr<LearningRecord> m_record;
+    // Reads the installed dictionaries; when it goes, a read under way stops.
+    std::unique_ptr<DictionaryLoader> m_dictionaryLoader;
     std::future<void> m_recordReading;
     bool m_recordFailureTold = false;
     // The record's conflict copies taken in that could not be moved away.

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 EntryBox::EntryBox(QWidget* parent) : QLineEdit(parent) {}
@@ -32,12 +33,25 @@ QVariant EntryBox::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void EntryBox::keyPressEvent(QKeyEvent* event)
 {
+    if (m_keyFilter && !m_composing && m_keyFilter(event)) {
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && m_enterHandler && m_enterHandler()) {
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void EntryBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool wasComposing = m_composing;
+    m_composing = !event->preeditString().isEmpty();
+    QLineEdit::inputMethodEvent(event);
+    if (m_composing && !wasComposing)
+        emit compositionStarted();
 }
 
 void EntryBox::focusInEvent(QFocusEvent* event)

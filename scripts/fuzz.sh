@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang (a MIMI_FUZZ build of its own in
 # build-fuzz/) and runs it for a bounded time: scripts/fuzz.sh [seconds, default
-# 120] [target: rtf (default) or list]. New inputs it finds are kept in
+# 120] [target: rtf (default), list, dictd or edict]. New inputs it finds are kept in
 # build-fuzz/<target>-corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +10,12 @@ target="${2:-rtf}"
 case "$target" in
   rtf) corpus=fuzz/corpus ;;
   list) corpus=fuzz/list-corpus ;;
-  *) echo "unknown fuzz target: $target (rtf or list)" >&2; exit 2 ;;
+  dictd) corpus=fuzz/dictd-corpus ;;
+  edict) corpus=fuzz/edict-corpus ;;
+  *) echo "unknown fuzz target: $target (rtf, list, dictd or edict)" >&2; exit 2 ;;
 esac
+dictionary=()
+[ "$target" = rtf ] && dictionary=(-dict=fuzz/rtf.dict)
 out=build-fuzz
 command -v clang++ >/dev/null || { echo "the fuzzing build needs clang (apt-get install clang)" >&2; exit 1; }
 launcher=()
@@ -22,4 +26,4 @@ cmake --build "$out" -j2 --target "${target}_fuzzer"
 mkdir -p "$out/$target-corpus"
 cp -n "$corpus"/* "$out/$target-corpus/" 2>/dev/null || true
 "$out/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=1024 -timeout=10 \
-  -dict=fuzz/rtf.dict "$out/$target-corpus"
+  "${dictionary[@]}" "$out/$target-corpus"
