@@ -56,6 +56,8 @@ void EntryBox::inputMethodEvent(QInputMethodEvent* event)
 
 void EntryBox::focusInEvent(QFocusEvent* event)
 {
+    // A box that has just taken the focus holds no composition of an input method.
+    m_composing = false;
     QLineEdit::focusInEvent(event);
     // Tabbing or being sent into the box selects its text; a click places the
     // caret, and coming back to the window or out of a menu keeps what was being typed.

@@ -73,7 +73,7 @@ QString comparableText(QStringView text)
         // form does; alone it is the full-width spacing mark.
         if (c == 0x3099 || c == 0x309A) {
             if (!out.isEmpty()) {
-                const QString composed = (out.back() + QChar(char16_t(c))).normalized(QString::NormalizationForm_C);
+                const QString composed = (QString(out.back()) + QChar(char16_t(c))).normalized(QString::NormalizationForm_C);
                 if (composed.size() == 1) {
                     out.back() = composed.front();
                     continue;
