@@ -138,8 +138,8 @@ void CandidateList::describe()
         description = QStringLiteral("%1 / %2：%3").arg(currentRow() + 1).arg(m_choices.size()).arg(choice->label);
     } else {
         QStringList labels;
-        for (const EntryChoice& choice : m_choices)
-            labels << choice.label;
+        for (const EntryChoice& row : m_choices)
+            labels << row.label;
         description = QStringLiteral("候補 %1 件：%2。下矢印で選び、Enter で決めます")
                           .arg(m_choices.size())
                           .arg(labels.join(QStringLiteral("、")));
