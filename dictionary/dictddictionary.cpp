@@ -272,32 +272,37 @@ QByteArray DictdDictionary::readChunks(quint64 offset, quint64 length) const
     QByteArray text;
     text.reserve(qsizetype((lastChunk - firstChunk + 1) * m_chunkSize));
     QByteArray out(qsizetype(m_chunkSize), Qt::Uninitialized);
-    for (quint64 chunk = firstChunk; chunk <= lastChunk; ++chunk) {
-        const qint64 start = m_chunkStarts[chunk];
-        const qint64 size = m_chunkStarts[chunk + 1] - start;
-        if (!file.seek(start))
-            return {};
-        QByteArray in = file.read(size);
-        if (in.size() != size)
-            return {};
-        // Each chunk ends with a full flush: it inflates on its own, as raw deflate.
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-            return {};
+    // Each chunk ends with a full flush: it inflates on its own, as raw deflate. One
+    // stream, reset for each chunk.
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return {};
+    const auto inflated = [&](QByteArray& in) {
+        inflateReset(&stream);
         stream.next_in = reinterpret_cast<Bytef*>(in.data());
         stream.avail_in = uInt(in.size());
         stream.next_out = reinterpret_cast<Bytef*>(out.data());
         stream.avail_out = uInt(out.size());
         const int result = inflate(&stream, Z_SYNC_FLUSH);
-        const qsizetype produced = out.size() - qsizetype(stream.avail_out);
-        inflateEnd(&stream);
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-            return {};
+            return qsizetype(-1);
+        return out.size() - qsizetype(stream.avail_out);
+    };
+    for (quint64 chunk = firstChunk; chunk <= lastChunk; ++chunk) {
+        const qint64 start = m_chunkStarts[chunk];
+        const qint64 size = m_chunkStarts[chunk + 1] - start;
+        QByteArray in;
+        if (file.seek(start))
+            in = file.read(size);
+        const qsizetype produced = in.size() == size ? inflated(in) : -1;
         // Every chunk but the last is full.
-        if (chunk + 1 < chunkCount && produced != qsizetype(m_chunkSize))
+        if (produced < 0 || (chunk + 1 < chunkCount && produced != qsizetype(m_chunkSize))) {
+            inflateEnd(&stream);
             return {};
+        }
         text.append(out.constData(), produced);
     }
+    inflateEnd(&stream);
     const quint64 skip = offset - firstChunk * m_chunkSize;
     if (skip + length > quint64(text.size()))
         return {};

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 QString existing(const QString& path)
@@ -16,6 +17,15 @@ int rankOf(const EdictDictionary::Match& match)
     if (match.firstGloss)
         return match.common ? 0 : 1;
     return match.common ? 2 : 3;
+}
+
+// A headword written in katakana only: most often the English word itself,
+// transliterated (ブック for book), which a learner seldom wants as its meaning.
+bool isKatakanaOnly(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() >= 0x30A0 && c.unicode() <= 0x30FF) || (c.unicode() >= 0xFF65 && c.unicode() <= 0xFF9F);
+    });
 }
 }
 
@@ -54,10 +64,18 @@ std::vector<Candidate> Dictionaries::candidates(QStringView word) const
     const auto isOffered = [&offered](const QString& text) {
         return std::any_of(offered.begin(), offered.end(), [&text](const Candidate& c) { return c.text == text; });
     };
+    const QStringList senses = m_dictd ? m_dictd->japaneseSenses(word) : QStringList();
     if (m_edict) {
         std::vector<EdictDictionary::Match> matches = m_edict->lookUp(word);
+        // Within a rank, EDICT's order is that of its file, not of use: the meanings
+        // FreeDict gives come first, in its order (its first sense is the usual one),
+        // and transliterations in katakana last.
+        const auto order = [&senses](const EdictDictionary::Match& match) {
+            const qsizetype sense = senses.indexOf(match.headword);
+            return std::tuple(rankOf(match), sense < 0 ? senses.size() : sense, isKatakanaOnly(match.headword));
+        };
         std::stable_sort(matches.begin(), matches.end(),
-                         [](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
+                         [&order](const auto& a, const auto& b) { return order(a) < order(b); });
         for (const EdictDictionary::Match& match : matches) {
             if (offered.size() >= size_t(maxCandidates))
                 return offered;
@@ -66,7 +84,7 @@ std::vector<Candidate> Dictionaries::candidates(QStringView word) const
         }
     }
     if (m_dictd) {
-        for (const QString& sense : m_dictd->japaneseSenses(word)) {
+        for (const QString& sense : senses) {
             if (offered.size() >= size_t(maxCandidates))
                 break;
             if (!isOffered(sense))

@@ -52,8 +52,9 @@ public:
     // Up to maxCandidates meanings of word, the likeliest first: the headwords of
     // EDICT entries whose first gloss is the word and that are common (P), then
     // those whose first gloss it is, then those that give it among their other
-    // glosses (common ones first), then FreeDict's senses in its order. A meaning is
-    // offered once.
+    // glosses (common ones first), then FreeDict's senses in its order. Within each
+    // of EDICT's ranks, headwords among FreeDict's senses come first in FreeDict's
+    // order, and headwords in katakana only last. A meaning is offered once.
     std::vector<Candidate> candidates(QStringView word) const;
 
     qsizetype memoryUsed() const;

@@ -74,19 +74,19 @@ TEST_F(EntryChoicesTest, EnterInTheEnglishBoxShowsTheMeaningsAndDownEnterTakesOn
 
     EXPECT_EQ(focused(), japaneseBox());
     ASSERT_TRUE(list()->isVisible());
-    EXPECT_EQ(rows(), (QStringList{u"林檎（りんご）"_qs, u"アップル"_qs, u"苹果（へいか）"_qs}));
+    EXPECT_EQ(rows(), (QStringList{u"林檎（りんご）"_qs, u"苹果（へいか）"_qs, u"アップル"_qs}));
     EXPECT_TRUE(chosenRow().isEmpty());
     // The list never has the focus, and stands under the box.
     EXPECT_FALSE(list()->hasFocus());
     EXPECT_GE(list()->geometry().top(), japaneseBox()->mapToGlobal(QPoint(0, japaneseBox()->height())).y());
     // What a screen reader reads of the focused box names the meanings.
     EXPECT_EQ(japaneseBox()->accessibleDescription(),
-              u"候補 3 件：林檎（りんご）、アップル、苹果（へいか）。下矢印で選び、Enter で決めます"_qs);
+              u"候補 3 件：林檎（りんご）、苹果（へいか）、アップル。下矢印で選び、Enter で決めます"_qs);
 
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Down);
-    EXPECT_EQ(chosenRow(), u"アップル"_qs);
-    EXPECT_EQ(japaneseBox()->accessibleDescription(), u"2 / 3：アップル"_qs);
+    EXPECT_EQ(chosenRow(), u"苹果（へいか）"_qs);
+    EXPECT_EQ(japaneseBox()->accessibleDescription(), u"2 / 3：苹果（へいか）"_qs);
     pressKey(Qt::Key_Up);
     EXPECT_EQ(chosenRow(), u"林檎（りんご）"_qs);
     EXPECT_EQ(focused(), japaneseBox());
@@ -147,8 +147,8 @@ TEST_F(EntryChoicesTest, AnEnglishHalfAlreadyThereIsShownFirstAndChoosingItAddsN
     typeText(QStringLiteral("APPLE "));
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(list()->isVisible());
-    EXPECT_EQ(rows(), (QStringList{u"Apple_りんご　単語帳にあります"_qs, u"林檎（りんご）"_qs, u"アップル"_qs,
-                                   u"苹果（へいか）"_qs}));
+    EXPECT_EQ(rows(), (QStringList{u"Apple_りんご　単語帳にあります"_qs, u"林檎（りんご）"_qs, u"苹果（へいか）"_qs,
+                                   u"アップル"_qs}));
 
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
@@ -223,4 +223,24 @@ TEST(EntryChoiceRows, RowsFollowTheLineThereTheTypedMeaningAndTheCandidates)
         EXPECT_EQ(labels, c.labels);
     }
     EXPECT_TRUE(entryChoices(-1, {}, u"x"_qs, {}).empty());
+}
+
+TEST(EntryChoiceRows, TheSettingsSwitchTheListOffOnlyWithSuggestZero)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(u"mimi.ini"_qs);
+    EXPECT_TRUE(suggestionsWanted(path));  // no settings file
+    struct Case { QByteArray file; bool wanted; };
+    const Case cases[] = {
+        {"[Form]\r\nTop=1\r\n", true},
+        {"[Entry]\r\nSuggest=1\r\n", true},
+        {"[Entry]\r\nSuggest=0\r\n", false},
+        {"[entry]\r\n suggest = 0 \r\n", false},
+        {"[Entry]\r\nSuggest=\r\n", true},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, c.file);
+        EXPECT_EQ(suggestionsWanted(path), c.wanted) << c.file.toStdString();
+    }
 }

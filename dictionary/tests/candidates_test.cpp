@@ -61,10 +61,11 @@ TEST_F(Candidates, TypedEnglishGivesMeaningsLikeliestFirst)
     ASSERT_TRUE(dictionaries.hasEdict() && dictionaries.hasDictd());
     struct Case { const char16_t* word; QStringList candidates; };
     const Case cases[] = {
-        // Common with the word as first gloss; then first glosses in file order
-        // (苹果's "(obsc) apple (fruit)" is apple without its tags); then FreeDict's
-        // りんご, which EDICT did not give. No meaning twice.
-        {u"apple", {u"林檎"_qs, u"アップル"_qs, u"苹果"_qs, u"りんご"_qs}},
+        // Common with the word as first gloss; then the other first glosses (苹果's
+        // "(obsc) apple (fruit)" is apple without its tags), the one FreeDict also
+        // gives before the transliteration in katakana; then FreeDict's りんご, which
+        // EDICT did not give. No meaning twice.
+        {u"apple", {u"林檎"_qs, u"苹果"_qs, u"アップル"_qs, u"りんご"_qs}},
         // Five at most: 本, 書物 and 書籍 (common, first), 帳 (first), then of the
         // other glosses 書 before 冊子 in file order, and no room for 冊子.
         {u"book", {u"本"_qs, u"書物"_qs, u"書籍"_qs, u"帳"_qs, u"書"_qs}},
@@ -84,7 +85,7 @@ TEST_F(Candidates, TypedEnglishGivesMeaningsLikeliestFirst)
     // A headword in kanji comes with its reading, one in kana or from FreeDict without.
     const std::vector<Candidate> apple = dictionaries.candidates(u"apple");
     EXPECT_EQ(apple[0], (Candidate{u"林檎"_qs, u"りんご"_qs}));
-    EXPECT_EQ(apple[1], (Candidate{u"アップル"_qs, {}}));
+    EXPECT_EQ(apple[2], (Candidate{u"アップル"_qs, {}}));
     EXPECT_EQ(apple[3], (Candidate{u"りんご"_qs, {}}));
 }
 
@@ -92,7 +93,8 @@ TEST_F(Candidates, EachDictionaryAloneAndTheirSources)
 {
     Dictionaries edictOnly;
     ASSERT_TRUE(edictOnly.load({files.edict, {}, {}}));
-    EXPECT_EQ(texts(edictOnly.candidates(u"apple")), (QStringList{u"林檎"_qs, u"アップル"_qs, u"苹果"_qs}));
+    // Without FreeDict's senses, katakana still comes last within a rank.
+    EXPECT_EQ(texts(edictOnly.candidates(u"apple")), (QStringList{u"林檎"_qs, u"苹果"_qs, u"アップル"_qs}));
     EXPECT_EQ(dictionarySourceNotes(edictOnly).size(), 1);
     EXPECT_TRUE(dictionarySourceNotes(edictOnly)[0].contains(u"CC BY-SA 4.0"_qs));
 
