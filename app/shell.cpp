@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "app/errorbox.h"
 #include "app/recordcontroller.h"
+#include "bookwindow/entrychoices.h"
+#include "dictionary/dictionaryloader.h"
 #include "learnerfiles/datedbackups.h"
 #include "learnerfiles/settings.h"
 #include "learnerfiles/wordbookfile.h"
@@ -43,16 +45,16 @@ void tellWhereTheWordBookWent(const QString& path)
 }
 
 // Adds the entries of each file in turn to the word book, each file one undo step,
-// and tells the learner how many came from it. A file that cannot be read goes to the
+// and tells the learner how many came from it, how many were there already and
+// which came with another meaning. A file that cannot be read goes to the
 // error box and changes nothing; the next file is read all the same.
 void importListFiles(MainWindow* window, const QStringList& paths)
 {
     window->finishLoading();
     for (const QString& path : paths) {
         runReportingErrors([&] {
-            const int added = appendListFile(window->wordBook(), path);
-            showMessageBox(nullptr, programTitle, QStringLiteral("%1 語を追加しました。").arg(added),
-                           QMessageBox::Information);
+            const ImportedLines lines = appendListFile(window->wordBook(), path);
+            showMessageBox(nullptr, programTitle, importNotice(lines), QMessageBox::Information);
         });
     }
 }
@@ -99,6 +101,16 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     w.test.setJudgingRules(readJudgingRules(settingsPath));
     m_questionDraw = readQuestionDraw(settingsPath);
     w.aboutBox = std::make_unique<AboutBox>();
+    // The installed dictionaries are read off the window thread; the entry offers their
+    // meanings once they are read, unless the settings switch that off.
+    m_dictionaryLoader = std::make_unique<DictionaryLoader>();
+    connect(m_dictionaryLoader.get(), &DictionaryLoader::ready, this,
+            [this](std::shared_ptr<const Dictionaries> dictionaries) {
+                m_windows.aboutBox->setDictionarySources(dictionarySourceNotes(*dictionaries));
+                m_windows.mainWindow->setDictionaries(std::move(dictionaries));
+            });
+    if (suggestionsWanted(settingsPath))
+        m_dictionaryLoader->start(installedDictionaryFiles());
     w.recordWindow = std::make_unique<RecordWindow>();
     m_record = std::make_unique<RecordController>(wordBookPath);
     // What work in the background threw (out of memory) is told as any error is.

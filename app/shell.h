@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class DictionaryLoader;
 class RecordController;
 class WordBookSession;
 struct JudgedAnswer;
@@ -128,6 +129,8 @@ private:
     std::unique_ptr<WordBookSession> m_session;
     // The learning record, read in the background from the start.
     std::unique_ptr<RecordController> m_record;
+    // Reads the installed dictionaries; when it goes, a read under way stops.
+    std::unique_ptr<DictionaryLoader> m_dictionaryLoader;
     bool m_recordFailureTold = false;
     // How questions are drawn: read from the settings once at the start, then as chosen.
     QuestionDraw m_questionDraw{};

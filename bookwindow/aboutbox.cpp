@@ -62,6 +62,30 @@ void AboutBox::buildControls()
     setFocusProxy(m_okButton);
 }
 
+void AboutBox::setDictionarySources(const QStringList& sources)
+{
+    const QSize designed = aboutBoxLayout.clientSize;
+    if (sources.isEmpty()) {
+        if (m_sourcesLabel)
+            m_sourcesLabel->hide();
+        setFixedFrame(this, designed, WindowFrame::Dialog);
+        return;
+    }
+    if (!m_sourcesLabel) {
+        m_sourcesLabel = new QLabel(this);
+        m_sourcesLabel->setObjectName(QStringLiteral("dictionarySourcesLabel"));
+        m_sourcesLabel->setWordWrap(true);
+        m_sourcesLabel->setTextFormat(Qt::PlainText);
+        m_sourcesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    m_sourcesLabel->setText(QStringLiteral("単語の意味の候補に使う辞書：\n") + sources.join(u'\n'));
+    const int width = designed.width() - 16;
+    const int height = m_sourcesLabel->heightForWidth(width);
+    m_sourcesLabel->setGeometry(8, designed.height(), width, height);
+    m_sourcesLabel->show();
+    setFixedFrame(this, QSize(designed.width(), designed.height() + height + 8), WindowFrame::Dialog);
+}
+
 // Enter presses OK wherever the focus is; Esc does nothing.
 void AboutBox::keyPressEvent(QKeyEvent* event)
 {

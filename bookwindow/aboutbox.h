@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 // The about box: the program's name, version, maker and a comment.
@@ -10,6 +12,10 @@ class AboutBox : public QWidget
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);
+
+    // The dictionaries the entry reads, with their sources and licences, one line each:
+    // shown below OK, the box growing to hold them. None shows nothing.
+    void setDictionarySources(const QStringList& sources);
 
 signals:
     // OK or Enter, before the box hides: the shell gives the main window the focus back.
@@ -25,4 +31,5 @@ private:
     void closeBox();
 
     QPushButton* m_okButton = nullptr;
+    QLabel* m_sourcesLabel = nullptr;
 };

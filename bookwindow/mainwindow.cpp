@@ -1,5 +1,6 @@
 #include "bookwindow/mainwindow.h"
 
+#include "bookwindow/candidatelist.h"
 #include "bookwindow/editorcolour.h"
 #include "bookwindow/mainwindowlayout.h"
 #include "bookwindow/wordbookeditor.h"
@@ -13,6 +14,7 @@
 #include "wordbook/wordbooksession.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -134,6 +136,13 @@ void MainWindow::buildControls()
     connect(m_japaneseBox, &QLineEdit::textChanged, this, &MainWindow::promptForEnter);
     m_englishBox->setEnterHandler([this] { return moveToJapanese(); });
     m_japaneseBox->setEnterHandler([this] { return appendEntry(); });
+    m_candidateList = new CandidateList(this, m_japaneseBox);
+    m_japaneseBox->setKeyFilter([this](QKeyEvent* event) { return handleJapaneseKey(event->key()); });
+    m_japaneseBox->installEventFilter(this);
+    // Typing, and the input method beginning to compose, put the list away.
+    connect(m_japaneseBox, &QLineEdit::textEdited, m_candidateList, &CandidateList::dismiss);
+    connect(m_japaneseBox, &EntryBox::compositionStarted, m_candidateList, &CandidateList::dismiss);
+    connect(m_candidateList, &CandidateList::taken, this, &MainWindow::takeChoice);
     connect(endButton, &QPushButton::clicked, this, &QWidget::close);
     connect(testButton, &QPushButton::clicked, this, &MainWindow::requestTest);
     connect(findReplaceButton, &QPushButton::clicked, this, &MainWindow::openFindReplace);
@@ -274,6 +283,10 @@ void MainWindow::resetEntryFocus()
 bool MainWindow::moveToJapanese()
 {
     setPrompt(askJapanese, lime);
+    // Before the focus moves, so that the box's description names the choices when a
+    // screen reader reads the box.
+    if (m_dictionaries)
+        m_candidateList->showChoices(entryChoicesNow());
     focusNextChild();
     return true;
 }
@@ -295,11 +308,17 @@ bool MainWindow::appendEntry()
     m_editor->ensureCursorVisible();
 
     m_undoButton->setEnabled(false);
+    startNextEntry();
+    return false;
+}
+
+void MainWindow::startNextEntry()
+{
+    m_candidateList->dismiss();
     m_englishBox->clear();
     m_japaneseBox->clear();
     m_englishBox->setFocus();
     setPrompt(askEnglish, yellow);
-    return false;
 }
 
 void MainWindow::promptForEnter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/dictionaries.h"
 #include "wordbook/wordbooksession.h"
 
 #include <QColor>
@@ -10,8 +11,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CandidateList;
 class EntryBox;
+struct EntryChoice;
 class FindReplaceDialog;
 class HelpViewer;
 class QLabel;
@@ -51,6 +55,11 @@ public:
 
     HelpViewer* helpViewer() const { return m_helpViewer; }
 
+    // The dictionaries whose meanings the list under the Japanese box offers, with the
+    // word book's line that has the typed English already. Without them (none
+    // installed, or switched off) there is no list and the entry works as ever.
+    void setDictionaries(std::shared_ptr<const Dictionaries> dictionaries);
+
     // The start: the stored position and colour, the start state, the word book.
     void loadWordBook();
     // Shows the window by show, then puts the word book that the session holds in
@@ -85,6 +94,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -96,6 +108,14 @@ private:
     bool moveToJapanese();
     // Enter in the Japanese box: the entry goes to the end of the word book.
     bool appendEntry();
+    // The list under the Japanese box, for the English half typed: the line that has
+    // it already, the offer to add the typed meaning there, the dictionaries' meanings.
+    std::vector<EntryChoice> entryChoicesNow();
+    // A key in the Japanese box that the list takes (Down opens it again).
+    bool handleJapaneseKey(int key);
+    void takeChoice(const EntryChoice& choice);
+    // The entry is done: both boxes emptied, the focus in the English box.
+    void startNextEntry();
     // Typing in either entry box: the prompt asks for Enter.
     void promptForEnter();
     void wordBookChanged();
@@ -128,6 +148,11 @@ private:
     QLabel* m_promptLabel = nullptr;
     QLabel* m_countLabel = nullptr;
     QPushButton* m_undoButton = nullptr;
+    CandidateList* m_candidateList = nullptr;
+    std::shared_ptr<const Dictionaries> m_dictionaries;
+    // The last English half looked up, and its meanings.
+    QString m_lookedUpEnglish;
+    std::vector<Candidate> m_candidates;
     // Made once with the window and shown again at every opening; a dialog of the
     // window, it goes with it.
     FindReplaceDialog* m_findReplaceDialog = nullptr;

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 EntryBox::EntryBox(QWidget* parent) : QLineEdit(parent) {}
@@ -32,6 +33,10 @@ QVariant EntryBox::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void EntryBox::keyPressEvent(QKeyEvent* event)
 {
+    if (m_keyFilter && !m_composing && m_keyFilter(event)) {
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && m_enterHandler && m_enterHandler()) {
         event->accept();
@@ -40,8 +45,19 @@ void EntryBox::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+void EntryBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool wasComposing = m_composing;
+    m_composing = !event->preeditString().isEmpty();
+    QLineEdit::inputMethodEvent(event);
+    if (m_composing && !wasComposing)
+        emit compositionStarted();
+}
+
 void EntryBox::focusInEvent(QFocusEvent* event)
 {
+    // A box that has just taken the focus holds no composition of an input method.
+    m_composing = false;
     QLineEdit::focusInEvent(event);
     // Tabbing or being sent into the box selects its text; a click places the
     // caret, and coming back to the window or out of a menu keeps what was being typed.

@@ -13,7 +13,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev
+  zlib1g-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   dbus-daemon

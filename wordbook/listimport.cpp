@@ -40,7 +40,9 @@ QStringList readListFile(const QString& path)
     return listEntries(data);
 }
 
-int appendListFile(WordBookDocument& book, const QString& path)
+ImportedLines appendListFile(WordBookDocument& book, const QString& path)
 {
-    return book.appendLines(readListFile(path));
+    ImportedLines lines = sortImportedLines(book.snapshot(), readListFile(path));
+    book.appendLines(lines.added);
+    return lines;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wordbook/duplicates.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,9 @@ class WordBookDocument;
 // mark 0x1A is allowed). An empty file gives no entries and no error.
 QStringList readListFile(const QString& path);
 
-// Reads the file at path as a list (readListFile) and appends its entries to book as
-// one undoable edit (WordBookDocument::appendLines); returns how many were added. A file that
-// cannot be read throws its Error before the word book is touched.
-int appendListFile(WordBookDocument& book, const QString& path);
+// Reads the file at path as a list (readListFile) and appends to book, as one
+// undoable edit (WordBookDocument::appendLines), its entries that are not already
+// there (sortImportedLines: the same line is left out, the same English with another
+// meaning is added); returns what was added and left out. A file that cannot be read
+// throws its Error before the word book is touched.
+ImportedLines appendListFile(WordBookDocument& book, const QString& path);

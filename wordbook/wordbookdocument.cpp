@@ -168,6 +168,23 @@ void WordBookDocument::removeAndAppendLines(const std::vector<qsizetype>& remove
         throw Error(Error::Kind::LineInsertFailed);
 }
 
+void WordBookDocument::appendToLine(int index, const QString& text)
+{
+    const QTextBlock block = m_document->findBlockByNumber(index);
+    if (!block.isValid() || index >= count())
+        throw Error(Error::Kind::LineInsertFailed);
+    QString insertion = text;
+    replaceFrameMarks(insertion);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    const int start = cursor.position();
+    cursor.beginEditBlock();
+    cursor.insertText(insertion);
+    cursor.endEditBlock();
+    if (cursor.position() != start + insertion.size())
+        throw Error(Error::Kind::LineInsertFailed);
+}
+
 void WordBookDocument::replaceLines(const LineTexts& lines)
 {
     QString text = lines.joined();

@@ -70,6 +70,9 @@ public:
     // writer's version). Changing nothing leaves no undo step.
     // Throws Error LineInsertFailed when the document did not take them whole.
     void removeAndAppendLines(const std::vector<qsizetype>& removed, const QStringList& added);
+    // Adds text (no line breaks) to the end of line index, as one edit the learner can
+    // undo in one step.
+    void appendToLine(int index, const QString& text);
 
     // Forward search, in the document's own positions (QTextCursor positions). The
     // comparison is exact, letter case mattering, and a match may begin anywhere, not

@@ -174,6 +174,29 @@ TEST_F(ListDropTest, SeveralFilesOnTheWindowAreAddedEachInTurnEachOneUndoStep)
     EXPECT_EQ(lines(), QStringList{QStringLiteral("dog_犬")});
 }
 
+TEST_F(ListDropTest, WordsAlreadyThereAreLeftOutAndOtherMeaningsNamedInOneUndoStep)
+{
+    startWith({QStringLiteral("apple_りんご"), QStringLiteral("Dog_犬")});
+    // The same in other case or width, the same twice in the file, another meaning.
+    const QString list = file(QStringLiteral("list.tsv"), "APPLE\tりんご\nｄｏｇ\t犬\napple\t林檎\ncat\t猫\ncat\t猫\n");
+    ASSERT_TRUE(dragAndDrop(editorArea(), filesData({list})));
+    waitForBoxes(1);
+
+    EXPECT_EQ(lines(), (QStringList{u"apple_りんご"_qs, u"Dog_犬"_qs, u"apple_林檎"_qs, u"cat_猫"_qs}));
+    ASSERT_FALSE(answerer.boxes.isEmpty());
+    EXPECT_EQ(answerer.boxes[0].text,
+              QStringLiteral("2 語を追加しました。（同じ語 3 語は追加しませんでした。意味の違う語 1 語：apple）"));
+    widget<QPushButton>(*main, u"undoButton")->click();
+    EXPECT_EQ(lines(), (QStringList{u"apple_りんご"_qs, u"Dog_犬"_qs}));
+
+    // A file of nothing new adds nothing and leaves no undo step.
+    const QString again = file(QStringLiteral("again.csv"), "apple,りんご\n");
+    ASSERT_TRUE(dragAndDrop(editorArea(), filesData({again})));
+    waitForBoxes(2);
+    EXPECT_EQ(answerer.boxes.value(1).text, QStringLiteral("0 語を追加しました。（同じ語 1 語は追加しませんでした。）"));
+    EXPECT_EQ(lines(), (QStringList{u"apple_りんご"_qs, u"Dog_犬"_qs}));
+}
+
 TEST_F(ListDropTest, FilesPastedIntoTheEditorAreAddedNotInsertedAsText)
 {
     startWith({QStringLiteral("dog_犬"), QStringLiteral("cat_猫")});

@@ -90,6 +90,29 @@ TEST_F(AboutBoxTest, FollowsItsLayoutTable)
     EXPECT_FALSE(widget<QLabel>(box, u"copyrightLabel")->text().contains(u'\n'));
 }
 
+TEST_F(AboutBoxTest, NamesTheDictionariesInUseBelowOk)
+{
+    const QSize designed = aboutBox->size();
+    const QStringList sources{u"EDICT（Electronic Dictionary Research and Development Group、CC BY-SA 4.0）"_qs,
+                              u"FreeDict 英和辞書 eng-jpn（FreeDict contributors、CC BY-SA 3.0）"_qs};
+    aboutBox->setDictionarySources(sources);
+    openBox();
+    auto* label = widget<QLabel>(*aboutBox, u"dictionarySourcesLabel");
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), u"単語の意味の候補に使う辞書：\n"_qs + sources.join(u'\n'));
+    // The whole text fits: the box grew by the label's height, below OK.
+    const QPushButton* ok = widget<QPushButton>(*aboutBox, u"okButton");
+    EXPECT_GE(label->y(), ok->geometry().bottom());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_LE(label->geometry().bottom(), aboutBox->height());
+    EXPECT_EQ(aboutBox->width(), designed.width());
+
+    // Without dictionaries the box is as designed.
+    aboutBox->setDictionarySources({});
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_EQ(aboutBox->size(), designed);
+}
+
 TEST_F(AboutBoxTest, ShownTwiceIsOneBoxKeepingItsPlace)
 {
     openBox();

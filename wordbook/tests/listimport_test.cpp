@@ -207,7 +207,7 @@ TEST(AppendListFile, AppendsTheEntriesAsOneUndoStep)
     QTextDocument& document = *book.document();
     document.setPlainText(QStringLiteral("dog_犬\n"));
 
-    EXPECT_EQ(appendListFile(book, path), 2);
+    EXPECT_EQ(appendListFile(book, path).added.size(), 2);
 
     EXPECT_EQ(book.lines(), (QStringList{u"dog_犬"_qs, u"apple_りんご, 林檎"_qs, u"run_走る"_qs}));
     document.undo();

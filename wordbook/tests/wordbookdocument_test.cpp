@@ -270,4 +270,27 @@ TEST(WordBook, ReplaceLinesNotTakenWholeFails)
     }
 }
 
+TEST(WordBook, AppendToLineIsOneUndoStepAndKeepsTheOtherLines)
+{
+    for (const QString& text : {QStringLiteral("dog_犬\napple_りんご\n"), QStringLiteral("dog_犬\napple_りんご")}) {
+        WordBookDocument book;
+        QTextDocument& document = *book.document();
+        document.setPlainText(text);
+        document.clearUndoRedoStacks();
+
+        book.appendToLine(1, QStringLiteral("／林檎"));
+        EXPECT_EQ(book.lines(), (QStringList{u"dog_犬"_qs, u"apple_りんご／林檎"_qs}));
+        book.appendToLine(0, QStringLiteral("／いぬ"));
+        EXPECT_EQ(book.lines(), (QStringList{u"dog_犬／いぬ"_qs, u"apple_りんご／林檎"_qs}));
+        document.undo();
+        document.undo();
+        EXPECT_EQ(document.toPlainText(), text);
+        EXPECT_FALSE(document.isUndoAvailable());
+        // No such line: nothing changes.
+        EXPECT_THROW(book.appendToLine(2, QStringLiteral("x")), Error);
+        EXPECT_THROW(book.appendToLine(-1, QStringLiteral("x")), Error);
+        EXPECT_EQ(document.toPlainText(), text);
+    }
+}
+
 } // namespace
