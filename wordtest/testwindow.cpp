@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 
 namespace Layout = TestWindowLayout;
 
@@ -140,6 +141,15 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     m_answerBox->setEnterHandler([this] { return submitAnswer(); });
     m_verdictBox->installEventFilter(this);
     m_answerBox->installEventFilter(this);
+    // F5 speaks the English of the question, wherever the focus is in the window.
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] { speak(SpeechCue::Key); });
+}
+
+void TestWindow::speak(SpeechCue cue)
+{
+    const QString english = spokenEnglish(m_test, cue, m_speaksAutomatically);
+    if (!english.isEmpty())
+        emit speechRequested(english);
 }
 
 void TestWindow::beginTest(Direction direction)
@@ -194,6 +204,7 @@ void TestWindow::prepareFirstQuestion()
 void TestWindow::askNextQuestion()
 {
     showQuestion(nextQuestion(m_test, m_direction));
+    speak(SpeechCue::Asked);
 }
 
 void TestWindow::showQuestion(const QuestionView& view)
@@ -242,6 +253,7 @@ bool TestWindow::submitAnswer()
     setHint(hintWhileJudged);
     m_verdictBox->setText(verdict->text);
     showVerdictStrip(*verdict, m_test.mayOverrule());
+    speak(SpeechCue::Judged);
     return true;
 }
 
