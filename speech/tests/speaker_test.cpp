@@ -45,6 +45,31 @@ TEST_F(SpeakerWithService, TheServiceReceivesEachTextInOrderAndNoEmptyOne)
     EXPECT_TRUE(service.logText().contains("SET SELF SYNTHESIS_VOICE us-voice")) << service.logText().right(3000).toStdString();
 }
 
+TEST_F(SpeakerWithService, TheVoiceOfTheSettingsIsTakenWhenItSpeaksEnglish)
+{
+    const struct
+    {
+        const char* voice;
+        const char* chosen;
+    } cases[] = {{"gb-voice", "gb-voice"}, {"ja-voice", "us-voice"}};
+    qsizetype texts = 0;
+    for (const auto& c : cases) {
+        {
+            Speaker speaker({QString::fromLatin1(c.voice), 3, false});
+            speaker.say(QStringLiteral("apple"));
+            ++texts;
+            ASSERT_EQ(service.waitForTexts(texts, 10s, pump).size(), texts);
+        }
+        // The last voice and rate the client set before it spoke.
+        const QByteArray log = service.logText();
+        const qsizetype spoken = log.lastIndexOf("DATA:|apple");
+        const qsizetype voice = log.lastIndexOf("SET SELF SYNTHESIS_VOICE ", spoken);
+        ASSERT_GE(voice, 0);
+        EXPECT_EQ(log.mid(voice + 25, qsizetype(std::strlen(c.chosen))), QByteArray(c.chosen)) << c.voice;
+        EXPECT_GE(log.lastIndexOf("SET SELF RATE 30", spoken), log.lastIndexOf("CLIENT_NAME", spoken)) << c.voice;
+    }
+}
+
 // A service nobody answers, or none at all: the caller never waits, the learner is told
 // once, and the speaker goes within its bounded wait.
 class SpeakerWithoutService : public testing::TestWithParam<bool>
