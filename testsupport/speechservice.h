@@ -139,8 +139,9 @@ public:
     std::vector<Received> received() const
     {
         // The log shows each line a client sends as DATA; a text to speak is the lines
-        // between the switch to data mode and the "." that ends it.
+        // between the switch to data mode and the switch back.
         std::vector<Received> texts;
+        std::size_t complete = 0;  // texts whose end the log shows
         bool inData = false;
         for (const QByteArray& line : logText().split('\n')) {
             if (line.contains("Switching to data mode")) {
@@ -150,6 +151,7 @@ public:
             }
             if (line.contains("Switching back to command mode")) {
                 inData = false;
+                complete = texts.size();
                 continue;
             }
             const qsizetype data = line.indexOf(":DATA:|");
@@ -168,6 +170,8 @@ public:
             }
             received.text += QString::fromUtf8(text);
         }
+        // A text still arriving (the log being written) is not received yet.
+        texts.resize(complete);
         return texts;
     }
     QStringList receivedTexts() const

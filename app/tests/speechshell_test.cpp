@@ -78,7 +78,7 @@ protected:
     // Types the answer (the expected one, or "x") and Enter: the verdict.
     void answer(bool right)
     {
-        QTest::keyClicks(focused(), right ? w().test.expectedAnswer() : QStringLiteral("x"));
+        typeText(right ? w().test.expectedAnswer() : QStringLiteral("x"));
         pressKey(Qt::Key_Return);
     }
 
@@ -223,11 +223,13 @@ TEST(SpeechShellFrozen, AFrozenServiceCostsTheWindowThreadNoWaitAndIsToldOnce)
     pressKey(Qt::Key_F5);
     EXPECT_LT(clock.elapsed(), 500);
 
-    // The learner is told once, within the answer wait, over the main window.
+    // The learner is told once, within the answer wait, over the main window (beside
+    // the start's notice that the plain-text word book file was kept).
     auto notices = [] {
         QStringList texts;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box && box->isVisible() && box->text().contains(QStringLiteral("読み上げ")))
                 texts << box->text();
         }
         return texts;
@@ -236,7 +238,7 @@ TEST(SpeechShellFrozen, AFrozenServiceCostsTheWindowThreadNoWaitAndIsToldOnce)
     while (notices().isEmpty() && !deadline.hasExpired())
         QTest::qWait(50);
     ASSERT_EQ(notices().size(), 1);
-    EXPECT_TRUE(notices().first().contains(QStringLiteral("応答しません")));
+    EXPECT_TRUE(notices().first().contains(QStringLiteral("応答しません"))) << notices().first().toStdString();
     EXPECT_TRUE(notices().first().contains(QStringLiteral("speech-dispatcher-espeak-ng")));
     clock.restart();
     pressKey(Qt::Key_F5);
