@@ -96,7 +96,10 @@ int main(int argc, char** argv)
     printFigures("F5 in the main window", mainWindow);
 
     w.mainWindow->findChild<QPushButton*>(QStringLiteral("testButton"))->click();
+    w.directionDialog->setItemIndex(0);  // English to Japanese: F5 speaks the question
     w.directionDialog->findChild<QPushButton*>(QStringLiteral("startButton"))->click();
+    if (!QTest::qWaitForWindowActive(w.testWindow.get()))
+        return 1;
     QWidget* answerBox = w.testWindow->findChild<QWidget*>(QStringLiteral("answerBox"));
     std::vector<qint64> testWindow;
     for (int i = 0; i < 20; ++i)
