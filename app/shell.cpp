@@ -15,6 +15,7 @@
 #include "platform/windowframe.h"
 #include "record/learningrecord.h"
 #include "recordwindow/bookrecord.h"
+#include "speech/speaker.h"
 #include "wordbook/listimport.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
@@ -138,6 +139,7 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     connect(w.testWindow.get(), &TestWindow::recordWindowRequested, this, &Shell::showRecordWindow);
     connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, [this] { m_record->flush(); });
     connect(w.recordWindow.get(), &RecordWindow::weakTestRequested, this, &Shell::beginWeakTest);
+    connect(w.recordWindow.get(), &RecordWindow::listeningTestRequested, this, &Shell::beginListeningTest);
     connect(w.recordWindow.get(), &RecordWindow::drawChosen, this, &Shell::chooseDraw);
     connect(w.recordWindow.get(), &RecordWindow::judgingRulesChosen, this, &Shell::chooseJudgingRules);
     connect(w.recordWindow.get(), &RecordWindow::closed, this, [this] {
@@ -150,6 +152,16 @@ Shell::Shell(const QString& wordBookPath, const QString& settingsPath, QObject* 
     connect(w.mainWindow.get(), &MainWindow::aboutBoxRequested, w.aboutBox.get(),
             [box = w.aboutBox.get()] { showWindow(box, FirstPlacement::CentreOnScreen); });
     connect(w.aboutBox.get(), &AboutBox::closedByOk, w.mainWindow.get(), &MainWindow::takeBackFocus);
+    // F5 in the main window and the test window, and the test by itself with [Speech]
+    // Auto=1, which reaches the service from the start so that its first word is not late.
+    const SpeechSettings speech = readSpeechSettings(settingsPath);
+    m_speaker = std::make_unique<Speaker>(speech);
+    w.testWindow->setSpeaksAutomatically(speech.automatic);
+    if (speech.automatic)
+        m_speaker->prepare();
+    connect(w.mainWindow.get(), &MainWindow::speechRequested, m_speaker.get(), &Speaker::say);
+    connect(w.testWindow.get(), &TestWindow::speechRequested, m_speaker.get(), &Speaker::say);
+    connect(m_speaker.get(), &Speaker::unavailable, this, &Shell::tellSpeechUnavailable);
     connect(w.testWindow.get(), &TestWindow::mainWindowRequested, this, &Shell::showMainWindow);
     // Dropped files are read once the drop is over, so that the file manager that
     // dragged them is not kept waiting while a message is open.
@@ -405,6 +417,8 @@ void Shell::shutDown()
         if (window)
             window->hide();
     }
+    // The speech service's thread is waited for only briefly: a frozen service keeps it.
+    m_speaker.reset();
     w.recordWindow.reset();
     w.aboutBox.reset();
     w.testWindow.reset();
@@ -501,6 +515,30 @@ void Shell::beginWeakTest(const std::vector<WordPair>& pairs)
     w.mainWindow->hide();
     w.test.setRandomSource(clockSeededDraw);
     w.testWindow->beginTestOf(pairs, directionOf(w.directionDialog->itemIndex()));
+}
+
+void Shell::beginListeningTest()
+{
+    Windows& w = m_windows;
+    w.mainWindow->finishLoading();
+    makePairTable(w.test, *m_session->wordBook());
+    if (w.test.pairs().size() < WordTest::questionsPerTest) {
+        showMessageBox(w.recordWindow.get(), QStringLiteral("エラー"), QStringLiteral("単語が１０個以上ありません。"));
+        return;
+    }
+    m_speaker->prepare();
+    w.recordWindow->hide();
+    w.mainWindow->hide();
+    beginTest(Direction::Listening);
+}
+
+void Shell::tellSpeechUnavailable(const QString& text)
+{
+    Windows& w = m_windows;
+    if (m_ending)
+        return;
+    QWidget* window = w.testWindow->isVisible() ? static_cast<QWidget*>(w.testWindow.get()) : w.mainWindow.get();
+    showNotice(window, programTitle, text, QMessageBox::Warning);
 }
 
 void Shell::chooseDraw(QuestionDraw draw)

@@ -15,6 +15,7 @@
 
 class DictionaryLoader;
 class RecordController;
+class Speaker;
 class WordBookSession;
 struct JudgedAnswer;
 enum class QuestionDraw;
@@ -118,6 +119,11 @@ private:
     void updateRecordWindow();
     // 苦手な単語でテスト: a test of those pairs in the direction chosen last.
     void beginWeakTest(const std::vector<WordPair>& pairs);
+    // 聞き取りテスト: ten words of the word book, drawn as the test draws, heard and
+    // typed in English.
+    void beginListeningTest();
+    // Speech cannot be had: told once, over the window the learner works in.
+    void tellSpeechUnavailable(const QString& text);
     // 出題のしかた: written to the settings file at once, or, before the file exists,
     // after the settings the program writes at its end, so that a new file still
     // begins with them.
@@ -137,6 +143,8 @@ private:
     std::optional<QuestionDraw> m_unwrittenDraw;
     std::optional<JudgingRules> m_unwrittenJudgingRules;
     Windows m_windows;
+    // Speaks the English that the windows ask for.
+    std::unique_ptr<Speaker> m_speaker;
     bool m_ending = false;
     bool m_shutDown = false;
     bool m_saving = false;

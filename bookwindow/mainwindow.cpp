@@ -10,6 +10,7 @@
 #include "platform/programidentity.h"
 #include "platform/windowframe.h"
 #include "platform/windowlayout.h"
+#include "speech/spokentext.h"
 #include "wordbook/wordbookdocument.h"
 #include "wordbook/wordbooksession.h"
 
@@ -160,6 +161,12 @@ void MainWindow::buildControls()
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &MainWindow::showHelp);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
             &MainWindow::recordWindowRequested);
+    // F5 speaks the English half of the line the editor's cursor stands in.
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
+        const QString english = englishHalfOf(m_editor->textCursor().block().text());
+        if (!english.isEmpty())
+            emit speechRequested(english);
+    });
 }
 
 QColor MainWindow::editorColour() const

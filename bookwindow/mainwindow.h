@@ -86,6 +86,8 @@ signals:
     void aboutBoxRequested();
     // Ctrl+R: the shell shows the learning record.
     void recordWindowRequested();
+    // F5: the English half of the line under the editor's cursor is to be spoken.
+    void speechRequested(const QString& english);
     // The main window was closed (its close check let it): the program ends.
     void closed();
     // Files were dropped on the window (the editor included) or pasted into the

@@ -370,7 +370,12 @@ const LearningRecord::PairState* LearningRecord::find(QStringView english, QStri
     if (pair < 0)
         return nullptr;
     const PairState& state = m_states[std::size_t(pair)];
-    return state.direction[0].wasAsked() || state.direction[1].wasAsked() ? &state : nullptr;
+    return state.wasAsked() ? &state : nullptr;
+}
+
+bool LearningRecord::PairState::wasAsked() const
+{
+    return std::any_of(direction.begin(), direction.end(), [](const LeitnerState& state) { return state.wasAsked(); });
 }
 
 qint32 LearningRecord::pairNumber(QStringView english, QStringView japanese) const
@@ -409,7 +414,7 @@ std::vector<const LearningRecord::PairState*> LearningRecord::statesOf(int count
         }
         for (std::size_t i = 0; i < states.size(); ++i) {
             const PairState& state = m_states[std::size_t(m_bookPairs[i])];
-            if (state.direction[0].wasAsked() || state.direction[1].wasAsked())
+            if (state.wasAsked())
                 states[i] = &state;
         }
         return states;

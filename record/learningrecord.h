@@ -68,7 +68,8 @@ class LearningRecord
 public:
     struct PairState
     {
-        std::array<LeitnerState, 2> direction;  // by AnswerDirection
+        std::array<LeitnerState, answerDirections> direction;  // by AnswerDirection
+        bool wasAsked() const;
     };
     // One answer as kept in memory, in the file's order.
     struct Answer

@@ -34,6 +34,8 @@ std::optional<AnswerDirection> directionOf(QByteArrayView field)
         return AnswerDirection::EnglishToJapanese;
     if (field == "JE")
         return AnswerDirection::JapaneseToEnglish;
+    if (field == "LE")
+        return AnswerDirection::Listening;
     return std::nullopt;
 }
 
@@ -182,7 +184,11 @@ std::optional<qint64> parseRecordTime(QByteArrayView text)
 QByteArray recordLine(const RecordedAnswer& answer)
 {
     QByteArray line = formatRecordTime(answer.time);
-    line += answer.direction == AnswerDirection::EnglishToJapanese ? "\tEJ\t" : "\tJE\t";
+    switch (answer.direction) {
+    case AnswerDirection::EnglishToJapanese: line += "\tEJ\t"; break;
+    case AnswerDirection::JapaneseToEnglish: line += "\tJE\t"; break;
+    case AnswerDirection::Listening: line += "\tLE\t"; break;
+    }
     line += escapeRecordField(answer.english);
     line += '\t';
     line += escapeRecordField(answer.japanese);

@@ -10,13 +10,15 @@
 
 // One line of the learning record: a judged answer. The record is UTF-8 text, one
 // answer a line, its fields separated by TAB: the time (ISO 8601, local time with its
-// offset, to the second), the direction ("EJ" or "JE"), the English half, the
+// offset, to the second), the direction ("EJ", "JE", or "LE": the English heard and
+// typed in a listening test), the English half, the
 // Japanese half, the typed answer and the outcome ("right", "wrong", or "overruled":
 // the learner counted as right an answer judged wrong; its line follows the wrong
 // one and takes its place, so that it counts as right). In the three
 // text fields a backslash, TAB, CR and LF are written "\\", "\t", "\r", "\n".
 
-enum class AnswerDirection : quint8 { EnglishToJapanese = 0, JapaneseToEnglish = 1 };
+enum class AnswerDirection : quint8 { EnglishToJapanese = 0, JapaneseToEnglish = 1, Listening = 2 };
+inline constexpr std::size_t answerDirections = 3;
 
 // The record file's first line.
 inline constexpr char recordHeader[] = "# mimi record 1";

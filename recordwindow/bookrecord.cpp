@@ -10,8 +10,15 @@ PairAt recordPairsOf(const PairTable& pairs)
 
 AnswerDirection answerDirectionOf(Direction direction)
 {
-    return direction == Direction::EnglishToJapanese ? AnswerDirection::EnglishToJapanese
-                                                     : AnswerDirection::JapaneseToEnglish;
+    switch (direction) {
+    case Direction::EnglishToJapanese:
+        return AnswerDirection::EnglishToJapanese;
+    case Direction::JapaneseToEnglish:
+        return AnswerDirection::JapaneseToEnglish;
+    case Direction::Listening:
+        break;
+    }
+    return AnswerDirection::Listening;
 }
 
 RecordedAnswer recordedAnswer(const JudgedAnswer& answer, const QDateTime& time)

@@ -232,6 +232,10 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     right->addWidget(judgingGroup);
     right->addLayout(drawLine);
     right->addLayout(buttons);
+    auto* listeningButton = new QPushButton(QStringLiteral("聞き取りテスト"), this);
+    listeningButton->setObjectName(QStringLiteral("listeningTestButton"));
+    right->addWidget(listeningButton);
+    connect(listeningButton, &QPushButton::clicked, this, &RecordWindow::listeningTestRequested);
     right->addStretch(1);
     right->addLayout(closeLine);
     auto* layout = new QHBoxLayout(this);

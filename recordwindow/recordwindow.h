@@ -52,6 +52,8 @@ public:
 signals:
     // 苦手な単語でテスト: a test of these pairs.
     void weakTestRequested(const std::vector<WordPair>& pairs);
+    // 聞き取りテスト: a test of ten words heard and typed in English.
+    void listeningTestRequested();
     // 出題のしかた changed.
     void drawChosen(QuestionDraw draw);
     // A box of the group 判定 was ticked or cleared: the rules the boxes now show.

@@ -8,7 +8,9 @@
 # exits with status 1.
 # dbus-daemon gives the input-method test a private session bus of its own; the
 # install test checks the desktop files with their validators and the manual pages
-# with man.
+# with man. Qt's speech module builds only with the QML headers (qt6-declarative-dev:
+# its CMake package asks for them); the speech tests start speech-dispatcher of their
+# own, and the program speaks through its plugin and espeak-ng.
 set -euo pipefail
 
 packages=(
@@ -16,6 +18,7 @@ packages=(
   zlib1g-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
   dbus-daemon
   desktop-file-utils appstream shared-mime-info man-db
 )

@@ -33,6 +33,12 @@ QuestionView nextQuestion(WordTest& test, Direction direction)
         view.questionPoints = 16;
         view.answerPoints = 12;
         view.instruction = QStringLiteral("次の英語に対応する日本語を答えなさい。");
+    } else if (direction == Direction::Listening) {
+        // The word is heard, never shown.
+        view.question = QStringLiteral("[ F5 ] でもう一度聞けます");
+        view.questionPoints = 12;
+        view.answerPoints = 16;
+        view.instruction = QStringLiteral("読み上げた英語を書きなさい。");
     } else {
         view.question = std::move(pair.japanese);
         view.questionPoints = 12;

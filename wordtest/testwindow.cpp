@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 
 namespace Layout = TestWindowLayout;
 
@@ -158,6 +159,15 @@ TestWindow::TestWindow(WordTest& test, QWidget* parent) : QWidget(parent), m_tes
     m_verdictBox->installEventFilter(this);
     m_answerBox->installEventFilter(this);
     m_questionLabel->installEventFilter(this);
+    // F5 speaks the English of the question, wherever the focus is in the window.
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] { speak(SpeechCue::Key); });
+}
+
+void TestWindow::speak(SpeechCue cue)
+{
+    const QString english = spokenEnglish(m_test, cue, m_speaksAutomatically);
+    if (!english.isEmpty())
+        emit speechRequested(english);
 }
 
 void TestWindow::beginTest(Direction direction)
@@ -216,6 +226,7 @@ void TestWindow::prepareFirstQuestion()
 void TestWindow::askNextQuestion()
 {
     showQuestion(nextQuestion(m_test, m_direction));
+    speak(SpeechCue::Asked);
 }
 
 void TestWindow::showQuestion(const QuestionView& view)
@@ -264,6 +275,7 @@ bool TestWindow::submitAnswer()
     setHint(hintWhileJudged);
     m_verdictBox->setText(verdict->text);
     showVerdictStrip(*verdict, m_test.mayOverrule());
+    speak(SpeechCue::Judged);
     return true;
 }
 

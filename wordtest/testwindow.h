@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wordtest/question.h"
+#include "wordtest/spokenenglish.h"
 #include "wordtest/wordtest.h"
 
 #include <QWidget>
@@ -25,8 +26,12 @@ public:
     // Starts a test of exactly these pairs (at most ten), each asked once, in direction;
     // the caption and the score count its questions.
     void beginTestOf(const std::vector<WordPair>& pairs, Direction direction);
+    // [Speech] Auto: the English is spoken as the question is asked or judged.
+    void setSpeaksAutomatically(bool automatic) { m_speaksAutomatically = automatic; }
 
 signals:
+    // F5, or a question or verdict that is heard: the shell has the English spoken.
+    void speechRequested(const QString& english);
     // The window closed: the shell shows the main window.
     void mainWindowRequested();
     // S on a result: the window has closed, and the shell shows the learning record.
@@ -63,6 +68,8 @@ private:
     void prepareFirstQuestion();
     void showVerdictFromStart();
     void returnToMainWindow();
+    // Asks for the English that cue speaks, when it speaks any.
+    void speak(SpeechCue cue);
 
     void showQuestion(const QuestionView& view);
     void showResult();
@@ -84,6 +91,7 @@ private:
     // Set by a Start; the activation that follows sets the start texts. Later
     // activations (coming back from another window mid-test) keep what is shown.
     bool m_startPending = false;
+    bool m_speaksAutomatically = false;
 
     QGroupBox* m_frame = nullptr;
     QLabel* m_instructionLabel = nullptr;

@@ -96,6 +96,13 @@ int WordTest::drawFromRemaining() const
     return remaining[std::size_t(std::clamp(pick, 0, int(remaining.size()) - 1))];
 }
 
+std::optional<WordPair> WordTest::currentPair() const
+{
+    if (m_asked.empty() || m_phase == Phase::Ready)
+        return std::nullopt;
+    return m_pairs.pair(m_asked.back());
+}
+
 int WordTest::drawQuestion(Direction direction)
 {
     if (isFinished() || isLastQuestion() || m_pairs.size() <= questionCount())

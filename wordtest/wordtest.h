@@ -16,8 +16,9 @@ using RandomSource = std::function<int(int count)>;
 int clockSeededDraw(int count);
 
 // The direction of a test, from the direction dialog's item index: 0 asks the
-// English half, any other index the Japanese half.
-enum class Direction { EnglishToJapanese, JapaneseToEnglish };
+// English half, any other index the Japanese half. A listening test (聞き取りテスト)
+// speaks the English half, shows nothing of it, and takes the English half typed.
+enum class Direction { EnglishToJapanese, JapaneseToEnglish, Listening };
 
 struct Verdict
 {
@@ -72,6 +73,10 @@ public:
     int askedIndex(int question) const { return m_asked.at(std::size_t(question)); }
     // The expected answer of the current question, as stored in the pair table.
     const QString& expectedAnswer() const { return m_expectedAnswer; }
+    // The direction of the current question.
+    Direction direction() const { return m_direction; }
+    // The pair of the current question (the last drawn); none before the first.
+    std::optional<WordPair> currentPair() const;
     // The pairs answered wrong in the running test (or the last one), in the order
     // they were asked.
     const std::vector<WordPair>& missedPairs() const { return m_missedPairs; }
