@@ -13,6 +13,17 @@
 #include <algorithm>
 
 namespace {
+// The direction as the record writes it.
+QByteArray directionField(AnswerDirection direction)
+{
+    switch (direction) {
+    case AnswerDirection::EnglishToJapanese: return "EJ";
+    case AnswerDirection::JapaneseToEnglish: return "JE";
+    case AnswerDirection::Listening: return "LE";
+    }
+    return {};
+}
+
 struct Row
 {
     qint32 pair;
@@ -56,7 +67,8 @@ QByteArray memoryTable(const QStringList& wordBookLines, LearningRecord& record,
         if (pair < 0 || listed[std::size_t(pair)])
             continue;
         listed[std::size_t(pair)] = true;
-        for (const AnswerDirection direction : {AnswerDirection::EnglishToJapanese, AnswerDirection::JapaneseToEnglish}) {
+        for (const AnswerDirection direction :
+             {AnswerDirection::EnglishToJapanese, AnswerDirection::JapaneseToEnglish, AnswerDirection::Listening}) {
             const ItemMemory& memory = memories[std::size_t(studyItemOf(pair, direction))];
             if (memory.wasAsked())
                 rows.push_back({pair, direction, i, memory.state, memoryOutlook(memory, today, model, settings.retention)});
@@ -72,7 +84,7 @@ QByteArray memoryTable(const QStringList& wordBookLines, LearningRecord& record,
     for (const Row& row : rows) {
         const auto [english, japanese] = pairs.pairView(row.bookIndex);
         table += escapeRecordField(english) + '\t' + escapeRecordField(japanese) + '\t'
-                 + (row.direction == AnswerDirection::EnglishToJapanese ? "EJ" : "JE") + '\t'
+                 + directionField(row.direction) + '\t'
                  + QByteArray::number(row.state.stability, 'f', 4) + '\t'
                  + QByteArray::number(row.state.difficulty, 'f', 4) + '\t'
                  + QByteArray::number(row.outlook.recall, 'f', 4) + '\t'

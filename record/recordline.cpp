@@ -234,13 +234,6 @@ bool isRecordLine(QByteArrayView line)
     const qsizetype timeEnd = line.indexOf('\t');
     if (timeEnd < 0)
         return false;
-    // A listening test's answers ("LE") are answers of the record too, though this
-    // version folds only those of the two written directions.
-    if (line.sliced(timeEnd).startsWith("\tLE\t")) {
-        QByteArray asWritten = line.toByteArray();
-        asWritten.replace(timeEnd + 1, 2, "EJ");
-        return isRecordLine(asWritten);
-    }
     const std::optional<RecordLineFields> fields = splitRecordLine(line);
     if (!fields)
         return false;

@@ -56,7 +56,7 @@ TEST(ItemAnswers, CarryTheirOwnOffsetAndTheOverrule)
         EXPECT_EQ(answers[i].right, expected[i].right);
     }
     EXPECT_EQ(answers[4].time, appended.toSecsSinceEpoch());
-    EXPECT_EQ(studyItemCount(record), 4);
+    EXPECT_EQ(studyItemCount(record), 2 * studyItemsPerPair);
 
     // The overruled answer, given the evening of the same learning day where it was
     // given, takes the same-day rule after a first right answer: the stability stays
