@@ -246,7 +246,7 @@ RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent), m_model(new Recor
     // Tab goes down the left column, then down the right one.
     QWidget* const tabOrder[] = {m_chartView, m_wholeSpanBox, m_listView, m_judgingBoxes[0], m_judgingBoxes[1],
                                  m_judgingBoxes[2], m_judgingBoxes[3], m_judgingBoxes[4], m_drawBox,
-                                 m_weakTestButton, exportButton, closeButton};
+                                 m_weakTestButton, exportButton, listeningButton, closeButton};
     m_chartView->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);

@@ -391,7 +391,8 @@ TEST_F(WindowFixture, TabReachesEveryControlAndLeavesTheList)
     const QStringList order = {u"chartView"_qs,      u"wholeSpanBox"_qs,   u"listView"_qs,    u"ignoreCaseBox"_qs,
                                u"ignoreWidthBox"_qs, u"kanaAsOneBox"_qs,   u"alternativesBox"_qs,
                                u"optionalPartsBox"_qs, u"drawBox"_qs,      u"weakTestButton"_qs,
-                               u"exportButton"_qs,   u"closeButton"_qs,    u"chartView"_qs};
+                               u"exportButton"_qs,   u"listeningTestButton"_qs, u"closeButton"_qs,
+                               u"chartView"_qs};
     QStringList reached = {focused()->objectName()};
     for (int i = 1; i < order.size(); ++i) {
         pressKey(Qt::Key_Tab);
