@@ -1,5 +1,6 @@
 #include "wordbook/duplicates.h"
 
+#include "formats/charactermatch.h"
 #include "wordbook/entrysplit.h"
 
 #include <QChar>
@@ -10,42 +11,6 @@
 namespace {
 // The English words an import notice names at most.
 constexpr qsizetype namedAtMost = 10;
-
-// Characters that CP932 writes with the bytes of another: both are one.
-char32_t sameInCp932(char32_t c)
-{
-    switch (c) {
-    case 0x00A2: return 0xFFE0;
-    case 0x00A3: return 0xFFE1;
-    case 0x00A5: return 0x005C;
-    case 0x00AC: return 0xFFE2;
-    case 0x2014: return 0x2015;
-    case 0x2016: return 0x2225;
-    case 0x203E: return 0x007E;
-    case 0x2212: return 0xFF0D;
-    case 0x301C: return 0xFF5E;
-    default: return c;
-    }
-}
-
-// The one character a full-width or half-width form stands for, or c itself.
-char32_t widthFolded(char32_t c)
-{
-    if (c == 0x3000)
-        return U' ';
-    if (c < 0xFF00 || c > 0xFFEF)
-        return c;
-    static const std::vector<char32_t> folded = [] {
-        std::vector<char32_t> table(0xF0);
-        for (char32_t form = 0xFF00; form <= 0xFFEF; ++form) {
-            const QChar::Decomposition tag = QChar::decompositionTag(form);
-            const QList<uint> one = QString(QChar::decomposition(form)).toUcs4();
-            table[form - 0xFF00] = (tag == QChar::Wide || tag == QChar::Narrow) && one.size() == 1 ? one.front() : form;
-        }
-        return table;
-    }();
-    return folded[c - 0xFF00];
-}
 
 QStringView englishOf(QStringView line)
 {

@@ -1,6 +1,6 @@
 #include "wordtest/answerdiff.h"
 
-#include "wordtest/charactermatch.h"
+#include "formats/charactermatch.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "wordtest/leniency.h"
 
-#include "wordtest/charactermatch.h"
+#include "formats/charactermatch.h"
 
 #include <QChar>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "wordtest/charactermatch.h"
+#include "formats/charactermatch.h"
 
 #include <QChar>
 #include <QList>
