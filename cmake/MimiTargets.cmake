@@ -18,7 +18,7 @@ function(mimi_folder_library name)
 endfunction()
 
 # Every tests/*_test.cpp of a folder becomes one GoogleTest executable under CTest.
-# Tests run in MIMI_TEST_ENVIRONMENT.
+# Tests run in MIMI_TEST_ENVIRONMENT, each with a home of its own.
 function(mimi_folder_tests library main)
   if(NOT MIMI_TESTS)
     return()
@@ -29,7 +29,12 @@ function(mimi_folder_tests library main)
     add_executable(${test_name} ${test_source})
     target_link_libraries(${test_name} PRIVATE ${library} ${main} GTest::gtest GTest::gmock Qt6::Test)
     add_test(NAME ${test_name} COMMAND ${test_name})
+    # Each test program has a home of its own: tests that run side by side never
+    # clear or fill each other's data folder.
+    set(home "${CMAKE_BINARY_DIR}/test-home/${test_name}")
+    file(MAKE_DIRECTORY "${home}")
     set_tests_properties(${test_name} PROPERTIES
-      ENVIRONMENT "${MIMI_TEST_ENVIRONMENT}" TIMEOUT 600)
+      ENVIRONMENT "${MIMI_TEST_ENVIRONMENT};HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config"
+      TIMEOUT 600)
   endforeach()
 endfunction()
